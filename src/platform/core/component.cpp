@@ -1,0 +1,74 @@
+#include "platform/core/component.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+
+namespace bd {
+
+namespace detail {
+thread_local SceneObject* constructingFor = nullptr;
+}
+
+Component::Component() : object_(detail::constructingFor) {}
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && created_ && object_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!created_ || !object_->activeInHierarchy()) return;
+    if (enabled && !activeNotified_) {
+        activeNotified_ = true;
+        onActivated();
+    } else if (!enabled && activeNotified_) {
+        activeNotified_ = false;
+        onDeactivated();
+    }
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    // A routine cannot start on an object that is not active (it would end at once anyway).
+    if (!object_->activeInHierarchy()) {
+        Log::error("cannot start a timed routine on inactive object '" + object_->name() + "'");
+        return {};
+    }
+    return world().routines().start(this, std::move(routine), world().time());
+}
+
+RoutineHandle Component::startRoutine(std::string_view name) {
+    for (auto& [routineName, make] : routines_)
+        if (routineName == name) return startRoutine(make());
+    Log::error("'" + object_->name() + "' has no timed routine named '" + std::string(name) + "'");
+    return {};
+}
+
+void Component::stopRoutine(RoutineHandle handle) { world().routines().stop(handle); }
+void Component::stopAllRoutines() { world().routines().stopAllOf(this); }
+bool Component::isRunning(RoutineHandle handle) const { return world().routines().isRunning(handle); }
+
+void Component::invoke(std::string_view name, double delaySeconds) {
+    for (auto& [operationName, operation] : operations_) {
+        if (operationName == name) {
+            world().delayedCalls().schedule(this, operationName, operation, world().time().time + delaySeconds);
+            return;
+        }
+    }
+    Log::error("'" + object_->name() + "' has no operation named '" + std::string(name) + "'");
+}
+
+void Component::cancelInvoke(std::string_view name) { world().delayedCalls().cancel(this, name); }
+bool Component::isInvoking(std::string_view name) const { return world().delayedCalls().pending(this, name); }
+
+void Component::defineOperation(std::string name, std::function<void()> operation) {
+    operations_.emplace_back(std::move(name), std::move(operation));
+}
+
+void Component::defineRoutine(std::string name, std::function<Routine()> make) {
+    routines_.emplace_back(std::move(name), std::move(make));
+}
+
+}  // namespace bd

@@ -1,0 +1,128 @@
+#include "platform/core/scene_object.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace bd {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::error("object layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
+        return;
+    }
+    layer_ = layer;
+}
+
+SceneObject* SceneObject::parent() const {
+    Transform* p = transform_.parent();
+    return p ? &p->sceneObject() : nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::children() const {
+    std::vector<SceneObject*> out;
+    out.reserve(transform_.childCount());
+    for (Transform* c : transform_.children()) out.push_back(&c->sceneObject());
+    return out;
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent && &newParent->world() != world_) {
+        Log::error("cannot parent '" + name_ + "' to an object of another world");
+        return;
+    }
+    if (!transform_.setParentRaw(newParent ? &newParent->transform() : nullptr, keepWorld)) {
+        Log::error("cannot parent '" + name_ + "' under itself or its own child");
+        return;
+    }
+    if (newParent) survivesLoads_ = false;  // only roots survive loads by themselves
+    refreshActivation();
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+    for (Transform* c : transform_.children())
+        if (c->sceneObject().name() == name) return &c->sceneObject();
+    return nullptr;
+}
+
+SceneObject* SceneObject::findDescendant(std::string_view name) const {
+    for (Transform* c : transform_.children()) {
+        SceneObject& o = c->sceneObject();
+        if (o.name() == name) return &o;
+        if (SceneObject* found = o.findDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    activeSelf_ = active;
+    refreshActivation();
+}
+
+void SceneObject::dontDestroyOnLoad() {
+    if (parent()) {
+        Log::error("only a root object can survive scene loads: '" + name_ + "'");
+        return;
+    }
+    survivesLoads_ = true;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    world_->registerComponent(c);
+    if (awake_ && activeInHierarchy_) {
+        c.created_ = true;
+        c.onCreated();
+        if (activeInHierarchy_ && c.enabled_ && !c.activeNotified_) {
+            c.activeNotified_ = true;
+            c.onActivated();
+        }
+    }
+}
+
+void SceneObject::awaken() {
+    if (awake_) return;
+    awake_ = true;
+    if (activeInHierarchy_) runActivationHooks(true);
+}
+
+void SceneObject::refreshActivation() {
+    const SceneObject* p = parent();
+    const bool wanted = activeSelf_ && !destroyed_ && (!p || p->activeInHierarchy_);
+    if (wanted == activeInHierarchy_) return;
+    activeInHierarchy_ = wanted;
+    if (awake_) runActivationHooks(wanted);
+    // Hooks may re-parent or reorder children; walk by index and let each child re-derive.
+    for (std::size_t i = 0; i < transform_.childCount(); ++i) transform_.child(i)->sceneObject().refreshActivation();
+}
+
+void SceneObject::runActivationHooks(bool nowActive) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (nowActive) {
+            if (!activeInHierarchy_) break;  // a hook switched the object off again
+            if (!c.created_) {
+                c.created_ = true;
+                c.onCreated();
+            }
+            if (activeInHierarchy_ && c.enabled_ && !c.activeNotified_) {
+                c.activeNotified_ = true;
+                c.onActivated();
+            }
+        } else {
+            world_->routines().stopAllOf(&c);
+            if (c.activeNotified_) {
+                c.activeNotified_ = false;
+                c.onDeactivated();
+            }
+        }
+    }
+}
+
+}  // namespace bd

@@ -1,0 +1,112 @@
+#pragma once
+// A scene object: name, object layer, own active flag and active-in-hierarchy state, a
+// transform and an ordered list of components. Objects are made and owned by the World.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace bd {
+
+class World;
+
+namespace detail {
+// The object a component being constructed belongs to, so constructors can reach it.
+extern thread_local SceneObject* constructingFor;
+}  // namespace detail
+
+class SceneObject {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    SceneObject* parent() const;
+    std::vector<SceneObject*> children() const;
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    SceneObject* findChild(std::string_view name) const;       // direct children only
+    SceneObject* findDescendant(std::string_view name) const;  // whole subtree, depth first
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    void dontDestroyOnLoad();
+    bool survivesLoads() const { return survivesLoads_; }
+    bool destroyPending() const { return destroyPending_; }
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        SceneObject* previous = detail::constructingFor;
+        detail::constructingFor = this;
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        detail::constructingFor = previous;
+        T& component = *owned;
+        attach(std::move(owned));
+        return component;
+    }
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (Transform* c : transform_.children())
+            if (auto* t = c->sceneObject().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* c : transform_.children()) c->sceneObject().getComponentsInChildren<T>(out, includeInactive);
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+
+    void attach(std::unique_ptr<Component> component);
+    // Brings the object to life once its builder is done: created/activated hooks.
+    void awaken();
+    // Recomputes active-in-hierarchy from the parent, running hooks for what changed.
+    void refreshActivation();
+    void runActivationHooks(bool nowActive);
+
+    World* world_;
+    std::string name_;
+    int layer_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool awake_ = false;
+    bool survivesLoads_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+    std::size_t worldIndex_ = 0;
+};
+
+}  // namespace bd

@@ -1,0 +1,110 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace bd {
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+    refresh();
+    return worldRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    refresh();
+    return worldScale_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(const glm::quat& r) {
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    refresh();
+    return world_;
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
+}
+
+bool Transform::isAncestorOf(const Transform& other) const {
+    for (const Transform* t = other.parent_; t; t = t->parent_)
+        if (t == this) return true;
+    return false;
+}
+
+bool Transform::setParentRaw(Transform* newParent, bool keepWorld) {
+    if (newParent == parent_) return true;
+    if (newParent == this || (newParent && isAncestorOf(*newParent))) return false;
+    glm::vec3 worldPos{}, worldScale{};
+    glm::quat worldRot{};
+    if (keepWorld) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        if (parent_) {
+            const glm::vec3 ps = parent_->lossyScale();
+            localPosition_ = parent_->inverseTransformPoint(worldPos);
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
+            localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                                    ps.z != 0 ? worldScale.z / ps.z : 0);
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    markDirty();
+    return true;
+}
+
+void Transform::markDirty() {
+    if (dirty_) return;  // descendants are dirty already
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+}  // namespace bd

@@ -1,0 +1,132 @@
+#pragma once
+// The world: every scene object, the scenes and their loading, the clocks, the random
+// generator, timed routines, delayed calls and the engine's facilities (a service locator).
+// The frame loop drives it phase by phase.
+#include <deque>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/delayed_calls.h"
+#include "platform/core/notification.h"
+#include "platform/core/object_template.h"
+#include "platform/core/random.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/scene_registry.h"
+#include "platform/core/time.h"
+#include "platform/core/trace_events.h"
+
+namespace bd {
+
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the running game, for class-wide operations that have no object at hand.
+    static World* current();
+
+    // --- objects
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame's late phase.
+    void destroy(SceneObject& object);
+    SceneObject* find(std::string_view name) const;  // active objects only
+    SceneObject* findIncludingInactive(std::string_view name) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+                if (auto* c = o->getComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_) f(*o);
+    }
+    std::size_t objectCount() const { return liveObjects_; }
+
+    // Objects created between begin and end come to life (created and activated hooks) at the
+    // outermost end, so builders can wire references first.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    // --- scenes
+    SceneRegistry& scenes() { return scenes_; }
+    void loadScene(const std::string& name);  // carried out at the start of the next frame
+    bool loadPending() const { return !pendingLoad_.empty(); }
+    bool carryOutPendingLoad();
+    const std::string& sceneName() const { return sceneName_; }
+    int loadCount() const { return loadCount_; }
+    // Raised after a scene's objects are created and activated; the argument is its name.
+    Notification<const std::string&> sceneLoaded;
+
+    // --- clocks, randomness, trace
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    TraceEvents& events() { return events_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+
+    // --- frame phases, in the order the frame loop calls them
+    void beginFrame(float unscaledDeltaTime);
+    void runFixedStep();
+    void runStartAndUpdate();
+    void runRoutinesAndDelayedCalls();
+    void runLateUpdate();
+    void runDestroys();
+    void runImmediateGui();
+    void endFrame() { ++time_.frameCount; }
+
+    // --- facilities
+    template <class T>
+    void provide(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class SceneObject;
+
+    SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    void registerComponent(Component& component);
+    void runStarts();
+    void destroyNow(SceneObject& object);
+    void compact();
+    void destroyAll();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::deque<SceneObject*> pendingAwake_;
+    std::size_t liveObjects_ = 0;
+    int buildDepth_ = 0;
+    bool needsCompaction_ = false;
+
+    SceneRegistry scenes_;
+    std::string pendingLoad_;
+    std::string sceneName_;
+    int loadCount_ = 0;
+
+    Time time_;
+    Random random_;
+    TraceEvents events_;
+    RoutineScheduler routines_;
+    DelayedCalls delayedCalls_;
+    std::unordered_map<std::type_index, void*> services_;
+    World* previousCurrent_;
+};
+
+}  // namespace bd
