@@ -1,1 +1,48 @@
-int main() { return 0; }
+// boxdive: the command line -> the app.
+#include <cstdio>
+#include <iostream>
+
+#include "level/levelChecker.h"
+#include "platform/app/app.h"
+#include "platform/app/engine.h"
+#include "platform/services/data_folder.h"
+#include "probe/traceProbe.h"
+#include "scenes/gameScenes.h"
+#include "scenes/sceneNames.h"
+#include "game/GlobalGameManager.h"
+
+int main(int argc, char** argv) {
+    const bd::CommandLineResult parsed = bd::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "boxdive: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const bd::CommandLine& options = parsed.options;
+    if (options.help) {
+        std::fputs(bd::usageText(), stdout);
+        return 0;
+    }
+    if (options.checkLevels) {
+        std::filesystem::path dir = options.checkLevelsDir;
+        if (dir.empty())
+            dir = (options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir)) /
+                  "levels";
+        return checkLevelFolder(dir, std::cout);
+    }
+
+    traceProbe probe;
+    bd::GameHooks hooks;
+    hooks.launchScene = scenes::launch;
+    hooks.registerScenes = scenes::registerAll;
+    hooks.afterLaunch = [](bd::Engine&, const bd::CommandLine& o) -> std::string {
+        if (!o.level) return {};
+        GlobalGameManager* manager = GlobalGameManager::instance;
+        if (*o.level < 0 || *o.level > manager->totalLevelsNumber)
+            return "--level " + std::to_string(*o.level) + ": levels are 0 (the tutorial) to " +
+                   std::to_string(manager->totalLevelsNumber);
+        manager->currentLevel = *o.level;
+        return {};
+    };
+    hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
+    return bd::runApp(options, hooks);
+}

@@ -17,7 +17,7 @@ void write(bool isError, std::string_view text) {
     // Keep the history bounded: a long run that logs every frame must not grow without end.
     if (lines.size() >= 10000) lines.erase(lines.begin(), lines.begin() + 5000);
     lines.push_back({isError, std::string(text)});
-    if (sink) sink->record({{"type", "log"}, {"error", isError}, {"text", std::string(text)}});
+    if (sink) sink->record(TraceEvents::Event{{"type", "log"}, {"error", isError}, {"text", std::string(text)}});
 }
 }  // namespace
 

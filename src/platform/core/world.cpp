@@ -149,7 +149,7 @@ bool World::carryOutPendingLoad() {
     beginBuild();
     (*scenes_.find(name))(*this);
     endBuild();
-    events_.record({{"type", "scene_loaded"}, {"name", name}});
+    events_.record(TraceEvents::Event{{"type", "scene_loaded"}, {"name", name}});
     sceneLoaded.raise(name);
     return true;
 }
@@ -157,10 +157,11 @@ bool World::carryOutPendingLoad() {
 // --- frame phases
 
 void World::beginFrame(float unscaledDeltaTime) {
+    // The clocks read the start of this frame: the first frame is at 0.
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += time_.unscaledDeltaTime;
     time_.unscaledDeltaTime = unscaledDeltaTime;
     time_.deltaTime = unscaledDeltaTime * time_.timeScale;
-    time_.unscaledTime += unscaledDeltaTime;
-    time_.time += time_.deltaTime;
 }
 
 void World::runStarts() {

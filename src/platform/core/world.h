@@ -77,6 +77,8 @@ public:
 
     // --- frame phases, in the order the frame loop calls them
     void beginFrame(float unscaledDeltaTime);
+    // "Before the first frame" for every live component not yet started.
+    void runStarts();
     void runFixedStep();
     void runStartAndUpdate();
     void runRoutinesAndDelayedCalls();
@@ -101,7 +103,6 @@ private:
 
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void registerComponent(Component& component);
-    void runStarts();
     void destroyNow(SceneObject& object);
     void compact();
     void destroyAll();

@@ -1,0 +1,48 @@
+#pragma once
+// The one long-lived component: progress, scene reloads and the analytics reports.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+class GlobalGameManager : public bd::Component {
+public:
+    static GlobalGameManager* instance;
+
+    int currentLevel = 1;
+    int unlockedLevelNumber = 0;
+    int totalLevelsNumber = 0;
+    int timesPlayed = 0;
+    std::vector<int> highScores;
+    int coins = 0;
+    int isDay = 0;
+
+    GlobalGameManager();
+
+    void onCreated() override;
+    void onDestroyed() override;
+
+    void loadLevelNumberUnlocked();
+    void loadTimesPlayed();
+    void loadHighScores();
+    void loadCoins();
+    void loadLightOn();
+    void saveLevelNumberUnlocked(int localLevel);
+    void saveHighScores(int score);
+    void addAndSaveTimesPlayed();
+    void saveCoins(int coinNumber);
+    void saveLightsOn(int lightsOn);
+    void reloadScene();
+    void reloadeAfter(float time);
+    void MoravelGameStarted();
+    void MoravelGameSuccess(int localScore);
+    void MoravelGameFail(int localScore);
+
+    // "LV_" + the current level, the name every report carries.
+    std::string levelName() const;
+    static std::string highScoreKey(int level);
+
+private:
+    int load(const char* key, int defaultValue) const;
+    void store(const std::string& key, int value);
+};

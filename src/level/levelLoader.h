@@ -1,0 +1,41 @@
+#pragma once
+// Reads the current level's file on every load of the game scene and announces it.
+#include <string>
+
+#include "level/levelObjectData.h"
+#include "platform/core/component.h"
+#include "platform/core/notification.h"
+
+namespace bd {
+class Label;
+class SceneObject;
+}  // namespace bd
+
+class levelLoader : public bd::Component {
+public:
+    using LevelLoaded = bd::Notification<>;
+
+    std::string levelDataFileName = "level001.json";
+    std::string levelLoadString;
+    levelObjectData levelData;
+    int levelNumber = 0;
+    int totalNumberOfSets = 0;
+    LevelLoaded OnLevelLoaded;
+    bd::Label* levelNumberText = nullptr;
+    bd::SceneObject* dayNightBtn = nullptr;
+    bd::SceneObject* levelSelectionBtn = nullptr;
+
+    // What the last read found wrong, empty when the level loaded; and how many reads there were.
+    std::string levelError;
+    int readCount = 0;
+
+    void onActivated() override;
+    void onDeactivated() override;
+
+    void loadCurrentLevel();
+    void loadLevel(int localLevelNumber);
+
+private:
+    void readLevelData();
+    void OnLevelFinishedLoading(const std::string& scene);
+};

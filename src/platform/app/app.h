@@ -1,0 +1,33 @@
+#pragma once
+// The app: sets up the engine from the command line, starts the launch scene and runs the
+// game loop on a backend until the run ends.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/command_line.h"
+
+namespace bd {
+
+class Engine;
+class World;
+
+// What the game gives the app; the engine knows nothing else of it.
+struct GameHooks {
+    std::string launchScene;
+    std::function<void(World&)> registerScenes;
+    // After the launch scene is up: apply game options (--level). Returns an error or "".
+    std::function<std::string(Engine&, const CommandLine&)> afterLaunch;
+    // Fills the game's fields of a trace line and records the game's events of the frame.
+    std::function<void(Engine&, nlohmann::ordered_json& line)> probe;
+};
+
+// Start-up: the launch scene comes up and its objects take their first frame's start, so
+// that frame 0 already runs the scene it asks for. Returns the load count after it.
+int bootLaunchScene(World& world, const std::string& launchScene);
+
+// Returns the process exit status.
+int runApp(const CommandLine& options, const GameHooks& hooks);
+
+}  // namespace bd

@@ -1,0 +1,56 @@
+#pragma once
+// The engine's facilities for one run: the world and everything it is provided with.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/services/analytics.h"
+#include "platform/services/data_folder.h"
+#include "platform/services/haptics.h"
+#include "platform/services/settings_store.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/pointer_router.h"
+
+namespace bd {
+
+struct EngineConfig {
+    std::filesystem::path saveFile;  // empty: the default place
+    std::filesystem::path dataDir;   // empty: the default shipped folder
+    std::uint64_t seed = 1;
+    glm::vec2 screenSize{1080.0f, 1920.0f};
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    World& world() { return *world_; }
+    Input& input() { return input_; }
+    ImmediateGui& gui() { return gui_; }
+    PointerRouter& pointer() { return pointer_; }
+    SettingsStore& settings() { return *settings_; }
+    Analytics& analytics() { return *analytics_; }
+    Haptics& haptics() { return *haptics_; }
+    DataFolder& data() { return *data_; }
+    glm::vec2 screenSize() const { return screenSize_; }
+
+private:
+    std::unique_ptr<World> world_;
+    Input input_;
+    ImmediateGui gui_;
+    PointerRouter pointer_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<DataFolder> data_;
+    glm::vec2 screenSize_;
+};
+
+}  // namespace bd

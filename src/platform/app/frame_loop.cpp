@@ -1,0 +1,44 @@
+#include "platform/app/frame_loop.h"
+
+#include "platform/ui/canvas.h"
+
+namespace bd {
+namespace {
+// A long frame (a debugger stop, a slow machine) must not turn into a burst of steps.
+constexpr int maxFixedStepsPerFrame = 20;
+}
+
+void FrameLoop::runFrame(float unscaledDeltaTime) {
+    World& world = engine_.world();
+    world.beginFrame(unscaledDeltaTime);
+
+    if (world.carryOutPendingLoad()) setScreenSizeOfCanvases(world, engine_.screenSize());
+
+    if (feedInput_) feedInput_();
+    engine_.input().beginFrame();
+    engine_.pointer().update(world, engine_.input());
+
+    const Time& time = world.time();
+    fixedAccumulator_ += time.deltaTime;
+    fixedStepsLastFrame_ = 0;
+    while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && fixedStepsLastFrame_ < maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= time.fixedDeltaTime;
+        world.runFixedStep();
+        if (physicsStep_) physicsStep_(time.fixedDeltaTime);
+        ++fixedStepsLastFrame_;
+    }
+    if (fixedStepsLastFrame_ == maxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
+
+    world.runStartAndUpdate();
+    world.runRoutinesAndDelayedCalls();
+    world.runLateUpdate();
+    world.runDestroys();
+
+    if (render_) render_();
+    engine_.gui().beginPass(engine_.screenSize());
+    world.runImmediateGui();
+
+    world.endFrame();
+}
+
+}  // namespace bd

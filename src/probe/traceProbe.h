@@ -1,0 +1,18 @@
+#pragma once
+// The trace's view of the game: fills a trace line's game fields and derives the game's
+// events of the frame from its state, so that no trace calls are spread through the game.
+#include <nlohmann/json.hpp>
+
+namespace bd {
+class World;
+class TraceEvents;
+}  // namespace bd
+
+class traceProbe {
+public:
+    void fill(bd::World& world, nlohmann::ordered_json& line);
+
+private:
+    int lastReadCount_ = 0;
+    const void* lastLoader_ = nullptr;
+};

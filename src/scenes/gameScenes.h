@@ -1,0 +1,12 @@
+#pragma once
+
+namespace bd {
+class World;
+}
+
+namespace scenes {
+// Registers every scene of the game with the world.
+void registerAll(bd::World& world);
+void buildLaunchScene(bd::World& world);
+void buildGameScene(bd::World& world);
+}  // namespace scenes
