@@ -1,0 +1,37 @@
+#pragma once
+// A clickable rectangle. The pointer clicks it by going down and coming up over it; scripts
+// click it by name.
+#include <string_view>
+
+#include "platform/core/notification.h"
+#include "platform/ui/ui_element.h"
+
+namespace bd {
+
+class PointerRouter;
+class World;
+
+class Button : public UiElement {
+public:
+    Button() : UiElement(true) {}
+
+    Notification<> onClick;
+
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool interactable) { interactable_ = interactable; }
+    // Raises onClick when the button is interactable and active and enabled; true if it did.
+    bool click();
+
+    void onDeactivated() override { pointerDown_ = false; }
+
+private:
+    friend class PointerRouter;
+
+    bool interactable_ = true;
+    bool pointerDown_ = false;  // a pointer went down on it and has not come up yet
+};
+
+// The active, enabled button on the first active object named `name`, or null.
+Button* findActiveButton(World& world, std::string_view name);
+
+}  // namespace bd

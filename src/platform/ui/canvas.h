@@ -1,0 +1,44 @@
+#pragma once
+// The root of an interface tree. Layout values below it are in reference pixels; the scale
+// factor turns them into screen pixels for the actual screen.
+#include <glm/vec2.hpp>
+
+#include "platform/core/component.h"
+#include "platform/ui/rect.h"
+
+namespace bd {
+
+class World;
+
+enum class CanvasScaleMode {
+    matchWidth,   // scale = screen width / reference width
+    matchHeight,  // scale = screen height / reference height
+    fitInside,    // the smaller of the two: the whole reference layout stays on screen
+};
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution() const { return referenceResolution_; }
+    void setReferenceResolution(glm::vec2 resolution);
+    glm::vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(glm::vec2 size);
+    CanvasScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
+    float scaleFactor() const;
+    Rect screenRect() const { return {0.0f, 0.0f, screenSize_.x, screenSize_.y}; }
+
+    // Canvases with a higher order are on top, for drawing and for the pointer.
+    int sortOrder() const { return sortOrder_; }
+    void setSortOrder(int order) { sortOrder_ = order; }
+
+private:
+    glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    CanvasScaleMode scaleMode_ = CanvasScaleMode::fitInside;
+    int sortOrder_ = 0;
+};
+
+// Tells every canvas of the world, active or not, the size of the screen.
+void setScreenSizeOfCanvases(World& world, glm::vec2 size);
+
+}  // namespace bd
