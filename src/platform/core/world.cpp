@@ -48,10 +48,13 @@ SceneObject& World::instantiate(const ObjectTemplate& objectTemplate, SceneObjec
 
 void World::endBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    // Hooks run here may build more objects; those come to life at once.
-    while (!pendingAwake_.empty()) {
-        SceneObject* object = pendingAwake_.front();
-        pendingAwake_.pop_front();
+    // Hooks run here may build more objects; those come to life at once. A build inside a
+    // hook (a pool filling itself when created) wakes only its own objects, so take this
+    // build's objects out first.
+    std::deque<SceneObject*> built = std::exchange(pendingAwake_, {});
+    while (!built.empty()) {
+        SceneObject* object = built.front();
+        built.pop_front();
         if (!object->destroyed_) object->awaken();
     }
 }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "recording_component.h"
+#include "run_frame.h"
+
+namespace bd {
+namespace {
+
+using Calls = std::vector<std::string>;
+using test::RecordingComponent;
+
+class CoreActivation : public ::testing::Test {
+protected:
+    // Returns the log since the last call.
+    Calls take() { return std::exchange(log, {}); }
+
+    Calls log;
+    World world;
+};
+
+TEST_F(CoreActivation, OwnFlagAndActiveInHierarchyDiffer) {
+    SceneObject& parent = world.createObject("parent");
+    SceneObject& child = world.createObject("child", &parent);
+    parent.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    child.setActive(false);
+    parent.setActive(true);
+    EXPECT_FALSE(child.activeInHierarchy());
+    child.setActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+
+    // Moving under an inactive parent switches it off, moving out switches it back on.
+    SceneObject& inactive = world.createObject("inactive");
+    inactive.setActive(false);
+    child.setParent(&inactive);
+    EXPECT_FALSE(child.activeInHierarchy());
+    child.setParent(nullptr);
+    EXPECT_TRUE(child.activeInHierarchy());
+}
+
+TEST_F(CoreActivation, HooksThroughAParentRunParentFirstAndSkipChildrenSwitchedOff) {
+    SceneObject& parent = world.createObject("parent");
+    SceneObject& child = world.createObject("child", &parent);
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    SceneObject& sleeper = world.createObject("sleeper", &parent);
+    parent.addComponent<RecordingComponent>(log, "p");
+    child.addComponent<RecordingComponent>(log, "c");
+    grandchild.addComponent<RecordingComponent>(log, "g");
+    sleeper.addComponent<RecordingComponent>(log, "s");
+    sleeper.setActive(false);
+    take();
+
+    parent.setActive(false);
+    EXPECT_EQ(take(), (Calls{"p.deactivated", "c.deactivated", "g.deactivated"}));
+    parent.setActive(true);
+    EXPECT_EQ(take(), (Calls{"p.activated", "c.activated", "g.activated"}));
+    sleeper.setActive(true);
+    EXPECT_EQ(take(), (Calls{"s.activated"}));
+}
+
+TEST_F(CoreActivation, ObjectBuiltInactiveGetsNoHooksUntilActivatedAndIsCreatedOnce) {
+    world.beginBuild();
+    SceneObject& object = world.createObject("copy");
+    object.addComponent<RecordingComponent>(log, "a");
+    object.addComponent<RecordingComponent>(log, "b");
+    object.setActive(false);
+    world.endBuild();
+    test::runFrame(world);
+    EXPECT_EQ(take(), Calls{});
+
+    object.setActive(true);
+    EXPECT_EQ(take(), (Calls{"a.created", "a.activated", "b.created", "b.activated"}));
+    object.setActive(false);
+    object.setActive(true);
+    EXPECT_EQ(take(), (Calls{"a.deactivated", "b.deactivated", "a.activated", "b.activated"}));
+}
+
+TEST_F(CoreActivation, ComponentAddedToALiveObjectIsCreatedAndActivatedAtOnce) {
+    SceneObject& object = world.createObject("live");
+    object.addComponent<RecordingComponent>(log, "a");
+    EXPECT_EQ(take(), (Calls{"a.created", "a.activated"}));
+}
+
+TEST_F(CoreActivation, DeactivatedOnlyAfterActivated) {
+    world.beginBuild();
+    SceneObject& object = world.createObject("object");
+    auto& component = object.addComponent<RecordingComponent>(log, "a");
+    component.setEnabled(false);
+    world.endBuild();
+    EXPECT_EQ(take(), (Calls{"a.created"}));
+
+    object.setActive(false);
+    object.setActive(true);
+    EXPECT_EQ(take(), Calls{});
+    component.setEnabled(true);
+    component.setEnabled(false);
+    EXPECT_EQ(take(), (Calls{"a.activated", "a.deactivated"}));
+    object.setActive(false);
+    component.setEnabled(true);  // the object is off: nothing until it is back
+    EXPECT_EQ(take(), Calls{});
+    object.setActive(true);
+    EXPECT_EQ(take(), (Calls{"a.activated"}));
+}
+
+TEST_F(CoreActivation, AHookSwitchingItsObjectOffStopsTheRestOfTheActivation) {
+    world.beginBuild();
+    SceneObject& object = world.createObject("object");
+    auto& first = object.addComponent<RecordingComponent>(log, "a");
+    object.addComponent<RecordingComponent>(log, "b");
+    first.react = [&](std::string_view hook) {
+        if (hook == "activated") object.setActive(false);
+    };
+    world.endBuild();
+    // b was never activated, so it is not deactivated either.
+    EXPECT_EQ(take(), (Calls{"a.created", "a.activated", "a.deactivated"}));
+}
+
+TEST_F(CoreActivation, StartOnceBeforeTheFirstUpdateAndPerFrameHooksOnlyWhileActiveAndEnabled) {
+    world.beginBuild();
+    SceneObject& object = world.createObject("object");
+    auto& component = object.addComponent<RecordingComponent>(log, "a");
+    object.setActive(false);
+    world.endBuild();
+    test::runFrame(world);
+    EXPECT_EQ(take(), Calls{});
+
+    object.setActive(true);
+    take();
+    test::runFrames(world, 2);
+    EXPECT_EQ(take(), (Calls{"a.start", "a.update", "a.late", "a.update", "a.late"}));
+
+    component.setEnabled(false);
+    take();
+    test::runFrame(world);
+    EXPECT_EQ(take(), Calls{});
+    component.setEnabled(true);
+    object.setActive(false);
+    take();
+    test::runFrame(world);
+    EXPECT_EQ(take(), Calls{});
+    object.setActive(true);
+    take();
+    test::runFrame(world);
+    EXPECT_EQ(take(), (Calls{"a.update", "a.late"}));
+}
+
+TEST_F(CoreActivation, DisabledComponentStartsWhenFirstEnabled) {
+    SceneObject& object = world.createObject("object");
+    auto& component = object.addComponent<RecordingComponent>(log, "a");
+    component.setEnabled(false);
+    take();
+    test::runFrame(world);
+    EXPECT_EQ(take(), Calls{});
+    EXPECT_FALSE(component.started());
+    component.setEnabled(true);
+    take();
+    test::runFrame(world);
+    EXPECT_EQ(take(), (Calls{"a.start", "a.update", "a.late"}));
+}
+
+}  // namespace
+}  // namespace bd

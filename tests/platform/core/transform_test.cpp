@@ -1,0 +1,123 @@
+#include "platform/core/transform.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace bd {
+namespace {
+
+glm::quat aroundY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat aroundX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+// q and -q are the same rotation.
+void expectSameRotation(const glm::quat& actual, const glm::quat& expected) {
+    EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, 1e-5f);
+}
+
+class CoreTransform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::clearHistory();
+        // Parent at (1,2,3), turned 90 degrees about y (x goes to -z), scaled by 2.
+        parent.transform().setLocalPosition({1, 2, 3});
+        parent.transform().setLocalRotation(aroundY(90));
+        parent.transform().setLocalScale(glm::vec3(2));
+        child.transform().setLocalPosition({1, 0, 0});
+        child.transform().setLocalRotation(aroundX(90));
+        child.transform().setLocalScale({1, 3, 1});
+    }
+
+    World world;
+    SceneObject& parent = world.createObject("parent");
+    SceneObject& child = world.createObject("child", &parent);
+    SceneObject& other = world.createObject("other");
+};
+
+TEST_F(CoreTransform, WorldValuesUnderARotatedScaledParent) {
+    const Transform& t = child.transform();
+    expectNear(t.position(), {1, 2, 1});
+    expectSameRotation(t.rotation(), aroundY(90) * aroundX(90));
+    expectNear(t.lossyScale(), {2, 6, 2});
+    expectNear(t.transformPoint({0, 0, 0}), {1, 2, 1});
+    expectNear(t.inverseTransformPoint(t.transformPoint({0.5f, -1, 2})), {0.5f, -1, 2});
+
+    child.transform().setPosition({5, 5, 5});
+    expectNear(child.transform().position(), {5, 5, 5});
+    // (5,5,5) - (1,2,3) = (4,3,2); undo the turn: (-2,3,4); undo the scale.
+    expectNear(child.transform().localPosition(), {-1, 1.5f, 2});
+    child.transform().setRotation(aroundX(30));
+    expectSameRotation(child.transform().rotation(), aroundX(30));
+    expectSameRotation(child.transform().localRotation(), glm::inverse(aroundY(90)) * aroundX(30));
+}
+
+TEST_F(CoreTransform, WorldValuesFollowChangesAboveAfterBeingRead) {
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    grandchild.transform().setLocalPosition({0, 1, 0});
+    const glm::vec3 before = grandchild.transform().position();  // every level is cached now
+
+    parent.transform().setLocalPosition({11, 2, 3});
+    expectNear(grandchild.transform().position(), before + glm::vec3(10, 0, 0));
+    child.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    // The child's local y (scaled 3, then 2 by the parent) now points up: 1 * 3 * 2.
+    expectNear(grandchild.transform().position(), child.transform().position() + glm::vec3(0, 6, 0));
+}
+
+struct ReparentCase {
+    const char* name;
+    const char* from;  // "parent", "other" or "" for a root
+    const char* to;
+};
+
+class CoreTransformReparent : public CoreTransform, public ::testing::WithParamInterface<ReparentCase> {
+protected:
+    SceneObject* byName(const std::string& name) { return name.empty() ? nullptr : world.find(name); }
+};
+
+TEST_P(CoreTransformReparent, KeepsWorldPositionAndRotation) {
+    const ReparentCase& c = GetParam();
+    other.transform().setLocalPosition({-4, 0, 7});
+    other.transform().setLocalRotation(aroundX(-45));
+    other.transform().setLocalScale({0.5f, 1, 4});
+    child.setParent(byName(c.from));
+    const glm::vec3 position = child.transform().position();
+    const glm::quat rotation = child.transform().rotation();
+
+    child.setParent(byName(c.to));
+    EXPECT_EQ(child.parent(), byName(c.to));
+    expectNear(child.transform().position(), position);
+    expectSameRotation(child.transform().rotation(), rotation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreTransformReparent,
+                         ::testing::Values(ReparentCase{"parentToOther", "parent", "other"},
+                                           ReparentCase{"rootToParent", "", "parent"},
+                                           ReparentCase{"parentToRoot", "parent", ""}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CoreTransform, RefusesToParentUnderItselfOrItsOwnChild) {
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    const glm::vec3 position = parent.transform().position();
+
+    parent.setParent(&grandchild);
+    ASSERT_FALSE(Log::history().empty());
+    EXPECT_TRUE(Log::history().back().error);
+    parent.setParent(&parent);
+    EXPECT_EQ(parent.parent(), nullptr);
+    EXPECT_EQ(grandchild.parent(), &child);
+    EXPECT_EQ(child.parent(), &parent);
+    EXPECT_TRUE(parent.transform().isAncestorOf(grandchild.transform()));
+    expectNear(parent.transform().position(), position);
+}
+
+}  // namespace
+}  // namespace bd
