@@ -15,7 +15,12 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     line["level"] = manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json();
     line["coins"] = manager ? manager->coins : 0;
 
-    levelLoader* loader = world.findComponent<levelLoader>(true);
+    if (world.loadCount() != loaderLoadCount_) {
+        loaderLoadCount_ = world.loadCount();
+        loader_ = world.findComponent<levelLoader>(true);
+        lastReadCount_ = 0;
+    }
+    levelLoader* loader = loader_;
     nlohmann::ordered_json hud = nlohmann::ordered_json::object();
     hud["level"] = loader && loader->levelNumberText ? nlohmann::ordered_json(loader->levelNumberText->text())
                                                      : nlohmann::ordered_json();
@@ -24,11 +29,6 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     const Fader* fader = world.findComponent<Fader>();
     line["fade"] = fader && fader->start ? nlohmann::ordered_json(rounded(fader->alpha)) : nlohmann::ordered_json();
 
-    // A new loader (a new scene) starts its count again.
-    if (loader != lastLoader_) {
-        lastLoader_ = loader;
-        lastReadCount_ = 0;
-    }
     if (loader && loader->readCount != lastReadCount_) {
         lastReadCount_ = loader->readCount;
         if (loader->levelError.empty())

@@ -13,6 +13,8 @@ public:
     void fill(bd::World& world, nlohmann::ordered_json& line);
 
 private:
+    // The loader is looked up once per scene load, not every frame.
+    int loaderLoadCount_ = -1;
+    class levelLoader* loader_ = nullptr;
     int lastReadCount_ = 0;
-    const void* lastLoader_ = nullptr;
 };
