@@ -31,7 +31,7 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXDIVE_TESTS=OFF -DBOXDIVE_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_level_parser
 	mkdir -p build-fuzz/corpus
 	cp -n data/levels/*.json build-fuzz/corpus/ 2>/dev/null || true
 	build-fuzz/fuzz_level_parser -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus

@@ -5,7 +5,8 @@
 namespace bd {
 
 Engine::Engine(const EngineConfig& config)
-    : world_(std::make_unique<World>(config.seed)), screenSize_(config.screenSize) {
+    : world_(std::make_unique<World>(config.seed)) {
+    screen_.size = config.screenSize;
     Log::setSink(&world_->events());
     TraceEvents* events = &world_->events();
     settings_ = std::make_unique<SettingsStore>(
@@ -13,7 +14,11 @@ Engine::Engine(const EngineConfig& config)
     analytics_ = std::make_unique<Analytics>(*settings_, events);
     haptics_ = std::make_unique<Haptics>(events);
     data_ = std::make_unique<DataFolder>(config.dataDir.empty() ? DataFolder::defaultRoot() : config.dataDir);
+    world_->provide<Screen>(&screen_);
+    world_->provide<VisibilitySystem>(&visibility_);
+    world_->provide<RenderSettings>(&renderSettings_);
     world_->provide<Input>(&input_);
+    world_->provide<PhysicsWorld>(&physics_);
     world_->provide<ImmediateGui>(&gui_);
     world_->provide<SettingsStore>(settings_.get());
     world_->provide<Analytics>(analytics_.get());

@@ -6,8 +6,12 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/visibility_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/haptics.h"
@@ -33,24 +37,30 @@ public:
 
     World& world() { return *world_; }
     Input& input() { return input_; }
+    PhysicsWorld& physics() { return physics_; }
     ImmediateGui& gui() { return gui_; }
     PointerRouter& pointer() { return pointer_; }
+    VisibilitySystem& visibility() { return visibility_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
     SettingsStore& settings() { return *settings_; }
     Analytics& analytics() { return *analytics_; }
     Haptics& haptics() { return *haptics_; }
     DataFolder& data() { return *data_; }
-    glm::vec2 screenSize() const { return screenSize_; }
+    glm::vec2 screenSize() const { return screen_.size; }
 
 private:
     std::unique_ptr<World> world_;
     Input input_;
+    PhysicsWorld physics_;
     ImmediateGui gui_;
     PointerRouter pointer_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<DataFolder> data_;
-    glm::vec2 screenSize_;
+    Screen screen_;
+    VisibilitySystem visibility_;
+    RenderSettings renderSettings_;
 };
 
 }  // namespace bd

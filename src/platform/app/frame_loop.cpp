@@ -24,7 +24,10 @@ void FrameLoop::runFrame(float unscaledDeltaTime) {
     while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && fixedStepsLastFrame_ < maxFixedStepsPerFrame) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         world.runFixedStep();
-        if (physicsStep_) physicsStep_(time.fixedDeltaTime);
+        if (physicsStep_)
+            physicsStep_(time.fixedDeltaTime);
+        else
+            engine_.physics().step(time.fixedDeltaTime);
         ++fixedStepsLastFrame_;
     }
     if (fixedStepsLastFrame_ == maxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
@@ -32,6 +35,7 @@ void FrameLoop::runFrame(float unscaledDeltaTime) {
     world.runStartAndUpdate();
     world.runRoutinesAndDelayedCalls();
     world.runLateUpdate();
+    engine_.visibility().update();
     world.runDestroys();
 
     if (render_) render_();

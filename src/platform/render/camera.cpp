@@ -1,0 +1,106 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
+#include "platform/core/world.h"
+#include "platform/render/visibility_system.h"
+
+namespace bd {
+
+glm::vec2 Camera::pixelSize() const {
+    const Screen* screen = world().service<Screen>();
+    return screen ? screen->size : glm::vec2(1080.0f, 1920.0f);
+}
+
+float Camera::aspect() const {
+    const glm::vec2 s = pixelSize();
+    return s.y > 0.0f ? s.x / s.y : 1.0f;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    const glm::vec3 eye = transform().position();
+    const glm::quat r = transform().rotation();
+    return glm::lookAtLH(eye, eye + r * glm::vec3(0, 0, 1), r * glm::vec3(0, 1, 0));
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& p) const {
+    const glm::vec4 view = viewMatrix() * glm::vec4(p, 1.0f);
+    const glm::vec4 clip = projectionMatrix() * view;
+    const float w = clip.w != 0.0f ? clip.w : 1e-6f;
+    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, view.z};
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& p) const {
+    const glm::vec3 v = worldToViewportPoint(p);
+    const glm::vec2 s = pixelSize();
+    return {v.x * s.x, v.y * s.y, v.z};
+}
+
+glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& v) const {
+    // A point at distance z ahead: scale the ray through the viewport point to that depth.
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const glm::vec3 local{(v.x * 2.0f - 1.0f) * tanHalf * aspect() * v.z, (v.y * 2.0f - 1.0f) * tanHalf * v.z, v.z};
+    return transform().position() + transform().rotation() * local;
+}
+
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
+    const glm::vec2 s = pixelSize();
+    return viewportToWorldPoint({s.x > 0 ? screen.x / s.x : 0.0f, s.y > 0 ? screen.y / s.y : 0.0f, screen.z});
+}
+
+bool Camera::sees(const glm::vec3& min, const glm::vec3& max) const {
+    // Frustum planes from the combined matrix; a box is out when all corners lie behind one plane.
+    const glm::mat4 m = glm::transpose(projectionMatrix() * viewMatrix());
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 farthest{p.x >= 0 ? max.x : min.x, p.y >= 0 ? max.y : min.y, p.z >= 0 ? max.z : min.z};
+        if (p.x * farthest.x + p.y * farthest.y + p.z * farthest.z + p.w < 0.0f) return false;
+    }
+    return true;
+}
+
+Camera* Camera::main(const World& world) {
+    const VisibilitySystem* v = world.service<VisibilitySystem>();
+    return v && !v->cameras().empty() ? v->cameras().front() : nullptr;
+}
+
+void Camera::onActivated() {
+    if (auto* v = world().service<VisibilitySystem>()) v->add(*this);
+}
+
+void Camera::onDeactivated() {
+    if (auto* v = world().service<VisibilitySystem>()) v->remove(*this);
+}
+
+glm::quat rotationFromEuler(float pitch, float yaw, float roll) {
+    return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
+           glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+}
+
+glm::vec3 eulerFromRotation(const glm::quat& q) {
+    // Inverse of yaw * pitch * roll; angles in degrees, yaw and roll in [0, 360).
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const glm::vec3 up = q * glm::vec3(0, 1, 0);
+    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    const float yaw = std::atan2(f.x, f.z);
+    const glm::quat noRoll = rotationFromEuler(glm::degrees(pitch), glm::degrees(yaw));
+    const glm::vec3 upNoRoll = noRoll * glm::vec3(0, 1, 0);
+    const glm::vec3 rightNoRoll = noRoll * glm::vec3(1, 0, 0);
+    const float roll = std::atan2(-glm::dot(up, rightNoRoll), glm::dot(up, upNoRoll));
+    auto wrap = [](float degrees) {
+        if (degrees < 0.0f) degrees += 360.0f;
+        return degrees >= 359.999f ? 0.0f : degrees;  // -0.0001 is 0, not 360
+    };
+    return {wrap(glm::degrees(pitch)), wrap(glm::degrees(yaw)), wrap(glm::degrees(roll))};
+}
+
+}  // namespace bd

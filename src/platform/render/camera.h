@@ -1,0 +1,43 @@
+#pragma once
+// A perspective camera looking along its +z, y up (x right, y up, z forward). Conversions
+// between world, viewport (0..1, origin bottom left, z = distance ahead) and screen pixels.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.h"
+
+namespace bd {
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+
+    glm::vec2 pixelSize() const;
+    float aspect() const;
+    glm::mat4 viewMatrix() const;
+    glm::mat4 projectionMatrix() const;
+
+    glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+    // `screen` is (x, y) in pixels and z, the distance ahead of the camera.
+    glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
+
+    // Whether an axis-aligned world box lies at least partly inside the view.
+    bool sees(const glm::vec3& min, const glm::vec3& max) const;
+
+    static Camera* main(const World& world);
+
+protected:
+    void onActivated() override;
+    void onDeactivated() override;
+};
+
+// Rotations as the game writes them: pitch (positive looks down), yaw (positive turns
+// clockwise seen from above), roll, in degrees.
+glm::quat rotationFromEuler(float pitchDegrees, float yawDegrees, float rollDegrees = 0.0f);
+glm::vec3 eulerFromRotation(const glm::quat& rotation);
+
+}  // namespace bd

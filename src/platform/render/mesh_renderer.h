@@ -1,0 +1,54 @@
+#pragma once
+// Draws a mesh with a list of shared materials. Enabling and disabling the component shows and
+// hides it. It is seen (or not) by the cameras through the visibility system.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/material_override.h"
+#include "platform/render/mesh.h"
+
+namespace bd {
+
+class VisibilitySystem;
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(Mesh mesh, MaterialRef material) : mesh_(mesh), materials_{std::move(material)} {}
+
+    const Mesh& mesh() const { return mesh_; }
+    void setMesh(const Mesh& mesh) { mesh_ = mesh; }
+
+    const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }
+    void setSharedMaterials(std::vector<MaterialRef> materials) { materials_ = std::move(materials); }
+    MaterialRef sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    void setSharedMaterial(MaterialRef material);
+
+    const MaterialOverride& propertyBlock() const { return override_; }
+    void getPropertyBlock(MaterialOverride& out) const { out = override_; }
+    void setPropertyBlock(const MaterialOverride& block) { override_ = block; }
+    // The colour this renderer shows: the override, else its first material's.
+    glm::vec4 shownColor() const;
+
+    // World-space bounds of the mesh.
+    void worldBounds(glm::vec3& min, glm::vec3& max) const;
+    bool isVisible() const { return visible_; }
+
+    virtual bool skinned() const { return false; }
+
+protected:
+    void onActivated() override;
+    void onDeactivated() override;
+
+private:
+    friend class VisibilitySystem;
+
+    Mesh mesh_;
+    std::vector<MaterialRef> materials_;
+    MaterialOverride override_;
+    bool visible_ = false;
+    VisibilitySystem* visibility_ = nullptr;
+};
+
+}  // namespace bd

@@ -1,0 +1,31 @@
+#pragma once
+// Which renderers the cameras see. Each frame, after the late phase, every active renderer is
+// tested against every active camera; one that was seen and is seen by none any more tells
+// the components of its object (onBecameInvisible). Camera maths only: it runs headless too.
+#include <vector>
+
+namespace bd {
+
+class Camera;
+class MeshRenderer;
+
+class VisibilitySystem {
+public:
+    void add(MeshRenderer& renderer);
+    void remove(MeshRenderer& renderer);
+    void add(Camera& camera);
+    void remove(Camera& camera);
+
+    void update();
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    std::size_t rendererCount() const { return renderers_.size(); }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+
+private:
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> leaving_;
+};
+
+}  // namespace bd
