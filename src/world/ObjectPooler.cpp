@@ -1,0 +1,107 @@
+#include "world/ObjectPooler.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "world/pooledObjectScript.h"
+
+// A request must give the same copy as walking pooledObjects from the front for the first
+// inactive copy of that layer, without the walk: the end-of-level platform asks for 1600 boxes
+// in one step. Each copy's root carries a pooledObjectScript whose activation hooks keep, per
+// layer, the set of free copies ordered by creation; a request takes the lowest one. The sets
+// are only as right as those hooks: every flip of a copy's active-in-hierarchy state must reach
+// its pooledObjectScript.
+//
+// A copy is filed under the layer its root has when it is made. The game never relayers a
+// pooled copy; one that did would still be handed out under its old layer.
+
+ObjectPooler* ObjectPooler::SharedInstance = nullptr;
+
+ObjectPooler::~ObjectPooler() {
+    releaseCopies();
+    if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+void ObjectPooler::onCreated() {
+    SharedInstance = this;
+    releaseCopies();
+    pooledObjects.clear();
+    std::size_t total = 0;
+    for (const ObjectPoolItem& item : itemsToPool) total += item.amountToPool > 0 ? std::size_t(item.amountToPool) : 0;
+    pooledObjects.reserve(total);
+    copies_.reserve(total);
+    // By index: a copy's own hooks may ask this pool for more while it is being filled.
+    for (std::size_t i = 0; i < itemsToPool.size(); ++i)
+        for (int n = 0; n < itemsToPool[i].amountToPool; ++n) addCopy(itemsToPool[i].objectToPool);
+}
+
+void ObjectPooler::onDestroyed() {
+    if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+bd::SceneObject* ObjectPooler::GetPooledObject(int layer) {
+    if (layer >= 0 && layer < static_cast<int>(layerCount)) {
+        const std::size_t slot = free_[layer].first();
+        if (slot != ObjectPoolerFreeSlots::none) return pooledObjects[copyOfSlot_[layer][slot]];
+    }
+    for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+        const ObjectPoolItem& item = itemsToPool[i];
+        if (item.objectToPool.layer == layer && item.shouldExpand) return addCopy(item.objectToPool);
+    }
+    return nullptr;
+}
+
+void ObjectPooler::deactivateUselessObjects(float yPos) { deactivateAbove(yPos); }
+
+void ObjectPooler::deactivateCurrentPathObjects(float yPos) { deactivateAbove(yPos); }
+
+void ObjectPooler::deactivateAbove(float yPos) {
+    // Every copy, whatever its layer or state. Copies made by hooks during the sweep are new and
+    // inactive, so the count is taken once.
+    const std::size_t count = copies_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        pooledObjectScript* member = copies_[i].member;
+        if (!member) continue;
+        bd::SceneObject& copy = member->sceneObject();
+        if (copy.transform().position().y > yPos) copy.setActive(false);
+    }
+}
+
+bd::SceneObject* ObjectPooler::addCopy(const bd::ObjectTemplate& objectTemplate) {
+    if (!objectTemplate.build) {
+        bd::Log::error("pool entry '" + objectTemplate.name + "' has no template to copy");
+        return nullptr;
+    }
+    bd::SceneObject& copy = world().instantiate(objectTemplate);
+    copy.setActive(false);
+
+    const std::size_t index = pooledObjects.size();
+    const int layer = copy.layer();
+    ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
+    pooledObjects.push_back(&copy);
+    copies_.push_back(Copy{nullptr, layer, freeOfLayer.size()});
+    copyOfSlot_[layer].push_back(index);
+    freeOfLayer.append(!copy.activeInHierarchy());
+    copies_[index].member = &copy.addComponent<pooledObjectScript>(*this, index);
+    return &copy;
+}
+
+void ObjectPooler::copyActivityChanged(std::size_t index) {
+    const Copy& copy = copies_[index];
+    if (!copy.member) return;
+    free_[copy.layer].set(copy.slot, !copy.member->sceneObject().activeInHierarchy());
+}
+
+void ObjectPooler::copyGone(std::size_t index) {
+    Copy& copy = copies_[index];
+    if (!copy.member) return;
+    copy.member = nullptr;
+    free_[copy.layer].set(copy.slot, false);
+}
+
+void ObjectPooler::releaseCopies() {
+    for (Copy& copy : copies_)
+        if (copy.member) copy.member->pool_ = nullptr;
+    copies_.clear();
+    for (auto& slots : copyOfSlot_) slots.clear();
+    for (auto& slots : free_) slots.clear();
+}

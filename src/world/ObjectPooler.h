@@ -1,0 +1,57 @@
+#pragma once
+// The pool every tower piece and play-time effect comes from. Copies are made up front, handed
+// out by their object layer, and go back simply by being deactivated (themselves or through a
+// parent).
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "world/ObjectPoolItem.h"
+#include "world/ObjectPoolerFreeSlots.h"
+
+class pooledObjectScript;
+
+class ObjectPooler : public bd::Component {
+public:
+    static ObjectPooler* SharedInstance;
+
+    // Every copy ever made, in creation order; only appended.
+    std::vector<bd::SceneObject*> pooledObjects;
+    // Authoring data: set before the object comes to life.
+    std::vector<ObjectPoolItem> itemsToPool;
+
+    ~ObjectPooler() override;
+
+    void onCreated() override;
+    void onDestroyed() override;
+
+    // The earliest-made copy of that layer that is not active in the hierarchy, still inactive;
+    // or a new copy if the layer may grow; or nullptr.
+    bd::SceneObject* GetPooledObject(int layer);
+    // Deactivates every copy whose world y is above yPos.
+    void deactivateUselessObjects(float yPos);
+    void deactivateCurrentPathObjects(float yPos);
+
+private:
+    friend class pooledObjectScript;
+
+    static constexpr std::size_t layerCount = 32;
+
+    struct Copy {
+        pooledObjectScript* member = nullptr;  // nullptr once the copy is gone
+        int layer = 0;
+        std::size_t slot = 0;  // its place among the copies of its layer
+    };
+
+    bd::SceneObject* addCopy(const bd::ObjectTemplate& objectTemplate);
+    void copyActivityChanged(std::size_t index);
+    void copyGone(std::size_t index);
+    void deactivateAbove(float yPos);
+    void releaseCopies();
+
+    std::vector<Copy> copies_;  // parallel to pooledObjects
+    std::array<std::vector<std::size_t>, layerCount> copyOfSlot_;
+    std::array<ObjectPoolerFreeSlots, layerCount> free_;
+};

@@ -1,0 +1,21 @@
+#include "world/pooledObjectScript.h"
+
+#include "world/ObjectPooler.h"
+
+pooledObjectScript::~pooledObjectScript() {
+    // A copy that was never handed out has no destroyed hook; its memory going is the last word.
+    if (pool_) pool_->copyGone(index_);
+}
+
+void pooledObjectScript::onActivated() {
+    if (pool_) pool_->copyActivityChanged(index_);
+}
+
+void pooledObjectScript::onDeactivated() {
+    if (pool_) pool_->copyActivityChanged(index_);
+}
+
+void pooledObjectScript::onDestroyed() {
+    if (pool_) pool_->copyGone(index_);
+    pool_ = nullptr;
+}
