@@ -116,6 +116,7 @@ void SceneObject::runActivationHooks(bool nowActive) {
                 c.onActivated();
             }
         } else {
+            if (activeInHierarchy_) break;  // a hook switched the object back on
             world_->routines().stopAllOf(&c);
             if (c.activeNotified_) {
                 c.activeNotified_ = false;
