@@ -2,17 +2,31 @@
 
 #include "game/Fader.h"
 #include "game/GlobalGameManager.h"
+#include "hud/ScoreManager.h"
 #include "level/levelLoader.h"
 #include "platform/core/world.h"
 #include "platform/ui/label.h"
 
 namespace {
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
+
+nlohmann::ordered_json textOf(const bd::Label* label) {
+    return label ? nlohmann::ordered_json(label->text()) : nlohmann::ordered_json();
+}
+
+// The end panel's button on show, by its object's name; null while neither is shown.
+nlohmann::ordered_json shownPanelButton(const ScoreManager& score) {
+    for (const bd::SceneObject* button : {score.nextLevelBtn, score.goHomeBtn})
+        if (button && button->activeInHierarchy()) return button->name();
+    return nullptr;
+}
 }  // namespace
 
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     const GlobalGameManager* manager = GlobalGameManager::instance;
     line["level"] = manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json();
+    const ScoreManager* score = ScoreManager::instance;
+    line["score"] = score ? score->currentScore : 0;
     line["coins"] = manager ? manager->coins : 0;
 
     if (world.loadCount() != loaderLoadCount_) {
@@ -24,6 +38,19 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     nlohmann::ordered_json hud = nlohmann::ordered_json::object();
     hud["level"] = loader && loader->levelNumberText ? nlohmann::ordered_json(loader->levelNumberText->text())
                                                      : nlohmann::ordered_json();
+    const bool panelOpen = score && score->scorePanel && score->scorePanel->activeInHierarchy();
+    hud["coins"] = textOf(score ? score->coinLabelText : nullptr);
+    hud["score"] = textOf(score ? score->scoreLabelText : nullptr);
+    hud["best"] = textOf(score ? score->bestScoreLabelText : nullptr);
+    hud["panel"] = panelOpen;
+    hud["button"] = score ? shownPanelButton(*score) : nlohmann::ordered_json();
+    if (panelOpen && !panelWasOpen_ && manager)
+        world.events().record(bd::TraceEvents::Event{
+            {"type", "end_panel"},
+            {"score", score->currentScore},
+            {"best", manager->highScores[static_cast<std::size_t>(manager->currentLevel)]},
+            {"button", hud["button"]}});
+    panelWasOpen_ = panelOpen;
     line["hud"] = std::move(hud);
 
     const Fader* fader = world.findComponent<Fader>();

@@ -17,4 +17,5 @@ private:
     int loaderLoadCount_ = -1;
     class levelLoader* loader_ = nullptr;
     int lastReadCount_ = 0;
+    bool panelWasOpen_ = false;
 };

@@ -55,6 +55,8 @@ void buildGameScene(bd::World& world) {
     loader.levelNumberText = &levelNumberText;
     loader.dayNightBtn = &dayNightBtn.sceneObject();
     loader.levelSelectionBtn = &levelSelectionBtn.sceneObject();
+
+    buildScoreHud(world, canvas);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace bd {
+class SceneObject;
 class World;
 }
 
@@ -9,4 +10,5 @@ namespace scenes {
 void registerAll(bd::World& world);
 void buildLaunchScene(bd::World& world);
 void buildGameScene(bd::World& world);
+void buildScoreHud(bd::World& world, bd::SceneObject& canvas);
 }  // namespace scenes
