@@ -1,0 +1,48 @@
+#include "camera/cameraTrace.h"
+
+#include <cmath>
+
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+
+namespace {
+
+double rounded(double v) {
+    const double r = std::round(v * 1e6) / 1e6;
+    return r == 0.0 ? 0.0 : r;  // no "-0.0" in the trace
+}
+
+// A yaw of -45 reads as -45, not 315.
+double signedDegrees(float degrees) { return degrees > 180.0f ? degrees - 360.0 : degrees; }
+
+}  // namespace
+
+std::string_view followStateName(cameraController::followState state) {
+    using s = cameraController::followState;
+    switch (state) {
+        case s::playing: return "playing";
+        case s::landing: return "landing";
+        case s::bouncing: return "bouncing";
+        case s::swinging: return "swinging";
+        case s::finishing: return "finishing";
+        case s::perfectFinishing: return "perfectFinishing";
+        case s::dancing: return "dancing";
+        case s::bonusDiving: return "bonusDiving";
+        case s::finished: return "finished";
+        case s::chickenDancing: return "chickenDancing";
+        case s::dying: return "dying";
+        case s::fallingForEOL: return "fallingForEOL";
+    }
+    return "unknown";
+}
+
+nlohmann::ordered_json cameraTrace(const cameraController& camera) {
+    const glm::vec3 p = camera.transform().position();
+    const glm::vec3 angles = bd::eulerFromRotation(camera.transform().rotation());
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["state"] = followStateName(camera.state());
+    out["pos"] = {rounded(p.x), rounded(p.y), rounded(p.z)};
+    out["pitch"] = rounded(signedDegrees(angles.x));
+    out["yaw"] = rounded(signedDegrees(angles.y));
+    return out;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The camera's part of a trace line: {"state":name,"pos":[x,y,z],"pitch":p,"yaw":w}.
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "camera/cameraController.h"
+
+std::string_view followStateName(cameraController::followState state);
+
+// Angles in degrees within (-180, 180], numbers rounded to 6 decimals.
+nlohmann::ordered_json cameraTrace(const cameraController& camera);

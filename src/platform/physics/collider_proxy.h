@@ -1,0 +1,44 @@
+#pragma once
+// The physics world's record of one collider that takes part: its placed shape, where it was
+// at the last contact search, its cells and the body it moves with.
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/aabb.h"
+#include "platform/physics/spatial_hash.h"
+#include "platform/physics/world_shape.h"
+
+namespace bd {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+struct ColliderProxy {
+    // Read every step for every collider, so kept together at the front.
+    const Transform* transform = nullptr;
+    glm::mat4 matrix{0.0f};  // the transform the shape was made from
+    bool reshaped = false;   // the collider changed its size or centre since
+    bool settled = true;     // not moved since the last search
+    bool bodyKnown = false;
+    bool chainEndsAtRoot = false;
+    Rigidbody* body = nullptr;
+    // The ancestors walked to find the body; if they change, the body is looked up again.
+    std::vector<const Transform*> chain;
+
+    Collider* collider = nullptr;  // null: a free slot
+    // New for every switch-on, so a collider that comes back starts all its contacts afresh.
+    std::uint32_t contactId = 0;
+    std::uint32_t stamp = 0;  // last query that saw it, so each query sees it once
+
+    WorldShape shape;
+    Aabb bounds;
+    glm::vec3 sweepFrom{0.0f};  // the centre at the last contact search
+    Aabb reach;                 // bounds over the whole move since then: what the grid holds
+    SpatialHash::Placement placement;
+};
+
+}  // namespace bd

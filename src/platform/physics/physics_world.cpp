@@ -1,0 +1,475 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_ray_hit.h"
+
+namespace bd {
+namespace {
+
+// Enough samples for a sweep across a few hundred units at the thinnest sizes the game uses.
+constexpr int maxSweepSamples = 64;
+// Solid bodies are left this deep in what they rest on, so a resting contact stays one contact.
+constexpr float penetrationSlop = 0.005f;
+// Nothing in the game moves this fast; a body that does has been blown up by a bad push.
+constexpr float maxSpeed = 1000.0f;
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (std::uint64_t(a) << 32) | b;
+}
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool inMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+
+// The objects an event about this collider goes to: its own and its body's, once each.
+std::array<SceneObject*, 2> recipientsOf(Collider& collider, Rigidbody* body) {
+    SceneObject* own = &collider.sceneObject();
+    SceneObject* bodyObject = body ? &body->sceneObject() : nullptr;
+    return {own, bodyObject != own ? bodyObject : nullptr};
+}
+
+// By index and re-checking activity: a handler may switch the object off or add components.
+template <class F>
+void sendToComponents(SceneObject& object, F&& hook) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        if (!object.activeInHierarchy()) return;
+        hook(*object.components()[i]);
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() = default;
+
+PhysicsWorld::~PhysicsWorld() {
+    for (ColliderProxy& p : proxies_)
+        if (p.collider) p.collider->physics_ = nullptr;
+    for (Rigidbody* b : bodies_)
+        if (b) b->physics_ = nullptr;
+}
+
+// --- membership
+
+void PhysicsWorld::add(Collider& collider) {
+    std::uint32_t index;
+    if (!freeProxies_.empty()) {
+        index = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    ColliderProxy& p = proxies_[index];
+    p = ColliderProxy{};
+    p.collider = &collider;
+    p.contactId = ++nextContactId_;
+    collider.physics_ = this;
+    collider.proxy_ = index;
+    p.transform = &collider.transform();
+    resolveBody(p);
+    p.matrix = p.transform->localToWorld();
+    p.shape = collider.worldShape();
+    p.bounds = p.shape.bounds();
+    // A collider switched on is placed, not swept from wherever it was before.
+    p.sweepFrom = p.shape.center;
+    p.reach = p.bounds;
+    grid_.insert(index, p.reach, p.placement);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    const std::uint32_t index = collider.proxy_;
+    ColliderProxy& p = proxies_[index];
+    grid_.remove(index, p.placement);
+    p.collider = nullptr;
+    p.body = nullptr;
+    p.chain.clear();
+    freeProxies_.push_back(index);
+    collider.physics_ = nullptr;
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    std::uint32_t slot;
+    if (!freeBodies_.empty()) {
+        slot = freeBodies_.back();
+        freeBodies_.pop_back();
+        bodies_[slot] = &body;
+    } else {
+        slot = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.push_back(&body);
+    }
+    body.physics_ = this;
+    body.slot_ = slot;
+    bodyByObject_.try_emplace(&body.sceneObject(), &body);
+    forgetBodiesBelow(body.sceneObject());
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+    bodies_[body.slot_] = nullptr;
+    freeBodies_.push_back(body.slot_);
+    body.physics_ = nullptr;
+    auto it = bodyByObject_.find(&body.sceneObject());
+    if (it != bodyByObject_.end() && it->second == &body) bodyByObject_.erase(it);
+    forgetBodiesBelow(body.sceneObject());
+}
+
+// --- which body a collider moves with
+
+void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
+    std::vector<SceneObject*> open{&root};
+    while (!open.empty()) {
+        SceneObject* o = open.back();
+        open.pop_back();
+        for (const auto& component : o->components())
+            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->physics_ == this)
+                proxies_[c->proxy_].bodyKnown = false;
+        for (Transform* child : o->transform().children()) open.push_back(&child->sceneObject());
+    }
+}
+
+void PhysicsWorld::resolveBody(ColliderProxy& p) {
+    p.chain.clear();
+    p.body = nullptr;
+    p.chainEndsAtRoot = false;
+    const SceneObject* o = &p.transform->sceneObject();
+    for (;;) {
+        if (auto it = bodyByObject_.find(o); it != bodyByObject_.end()) {
+            p.body = it->second;
+            break;
+        }
+        const Transform* parent = o->transform().parent();
+        if (!parent) {
+            p.chainEndsAtRoot = true;
+            break;
+        }
+        p.chain.push_back(parent);
+        o = &parent->sceneObject();
+    }
+    p.bodyKnown = true;
+}
+
+bool PhysicsWorld::bodyStillValid(const ColliderProxy& p) const {
+    if (!p.bodyKnown) return false;
+    const Transform* t = p.transform->parent();
+    for (const Transform* expected : p.chain) {
+        if (t != expected) return false;
+        t = t->parent();
+    }
+    return !p.chainEndsAtRoot || t == nullptr;
+}
+
+Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) {
+    ColliderProxy& p = proxies_[collider.proxy_];
+    if (!bodyStillValid(p)) resolveBody(p);
+    return p.body;
+}
+
+void PhysicsWorld::reshape(const Collider& collider) { proxies_[collider.proxy_].reshaped = true; }
+
+// --- the step
+
+void PhysicsWorld::refresh(std::uint32_t index) {
+    ColliderProxy& p = proxies_[index];
+    if (!bodyStillValid(p)) resolveBody(p);
+    const glm::mat4& m = p.transform->localToWorld();
+    if (m == p.matrix && !p.reshaped) return;
+    p.matrix = m;
+    p.reshaped = false;
+    p.shape = p.collider->worldShape();
+    p.bounds = p.shape.bounds();
+    glm::vec3 move = p.shape.center - p.sweepFrom;
+    if (!(glm::dot(move, move) <= maxSweepDistance_ * maxSweepDistance_)) {
+        p.sweepFrom = p.shape.center;  // put there, not moved there
+        move = glm::vec3(0.0f);
+    }
+    p.reach = move == glm::vec3(0.0f) ? p.bounds : p.bounds.merged(p.bounds.translated(-move));
+    grid_.update(index, p.reach, p.placement);
+    if (p.settled) {
+        p.settled = false;
+        unsettled_.push_back(index);
+    }
+}
+
+void PhysicsWorld::refreshAll() {
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i)
+        if (proxies_[i].collider) refresh(i);
+}
+
+std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, const ColliderProxy& b) const {
+    const glm::vec3 da = a.shape.center - a.sweepFrom;
+    const glm::vec3 db = b.shape.center - b.sweepFrom;
+    const float distance = glm::length(da - db);
+    int samples = 1;
+    if (distance > 0.0f) {
+        // Samples no further apart than the two could overlap along the way.
+        const float spacing = a.shape.thinnest() + b.shape.thinnest();
+        samples = spacing > 0.0f ? static_cast<int>(std::min<float>(maxSweepSamples, std::ceil(distance / spacing)))
+                                 : maxSweepSamples;
+        samples = std::max(1, samples);
+    }
+    for (int k = 1; k <= samples; ++k) {
+        const float back = 1.0f - float(k) / float(samples);
+        const WorldShape sa = back > 0.0f ? a.shape.movedBy(-da * back) : a.shape;
+        const WorldShape sb = back > 0.0f ? b.shape.movedBy(-db * back) : b.shape;
+        if (auto contact = ShapeContact::between(sa, sb)) return contact;
+    }
+    return std::nullopt;
+}
+
+void PhysicsWorld::findContacts() {
+    touchingNow_.clear();
+    movers_.clear();
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        ColliderProxy& a = proxies_[i];
+        if (!a.collider || !a.body) continue;
+        movers_.push_back(i);
+        ++queryStamp_;
+        candidates_.clear();
+        grid_.query(a.reach, [&](std::uint32_t id) {
+            if (id == i) return;
+            ColliderProxy& b = proxies_[id];
+            if (b.stamp == queryStamp_) return;
+            b.stamp = queryStamp_;
+            candidates_.push_back(id);
+        });
+        std::sort(candidates_.begin(), candidates_.end());
+        for (std::uint32_t id : candidates_) {
+            const ColliderProxy& b = proxies_[id];
+            if (b.body == a.body) continue;
+            if (b.body && id < i) continue;  // b searched from its own side already
+            if (!a.reach.overlaps(b.reach)) continue;
+            const auto contact = sweptContact(a, b);
+            if (!contact) continue;
+            const std::uint64_t key = pairKey(a.contactId, b.contactId);
+            touchingNow_.insert(key);
+            if (touching_.count(key)) continue;
+            PendingContact e;
+            e.a = a.collider;
+            e.b = b.collider;
+            e.aId = a.contactId;
+            e.bId = b.contactId;
+            e.trigger = a.collider->isTrigger() || b.collider->isTrigger();
+            e.contact = *contact;
+            e.relativeVelocity = a.body->velocity() - (b.body ? b.body->velocity() : glm::vec3(0.0f));
+            pending_.push_back(e);
+        }
+    }
+    touching_.swap(touchingNow_);
+}
+
+void PhysicsWorld::settle() {
+    for (std::uint32_t index : unsettled_) {
+        ColliderProxy& p = proxies_[index];
+        if (!p.collider || p.settled) continue;
+        p.sweepFrom = p.shape.center;
+        p.reach = p.bounds;
+        grid_.update(index, p.reach, p.placement);
+        p.settled = true;
+    }
+    unsettled_.clear();
+}
+
+bool PhysicsWorld::alive(const Collider* collider, std::uint32_t contactId) const {
+    if (collider->physics_ != this) return false;
+    const ColliderProxy& p = proxies_[collider->proxy_];
+    return p.collider == collider && p.contactId == contactId;
+}
+
+void PhysicsWorld::deliver() {
+    std::vector<PendingContact> events;
+    events.swap(pending_);
+    for (const PendingContact& e : events) {
+        // A collider switched off by an earlier handler takes part in nothing more.
+        if (!alive(e.a, e.aId) || !alive(e.b, e.bId)) continue;
+        Collider& a = *e.a;
+        Collider& b = *e.b;
+        Rigidbody* bodyA = a.attachedRigidbody();
+        Rigidbody* bodyB = b.attachedRigidbody();
+        const auto toA = recipientsOf(a, bodyA);
+        const auto toB = recipientsOf(b, bodyB);
+        if (e.trigger) {
+            for (SceneObject* o : toA)
+                if (o) sendToComponents(*o, [&](Component& c) { c.onTriggerEnter(b); });
+            for (SceneObject* o : toB)
+                if (o) sendToComponents(*o, [&](Component& c) { c.onTriggerEnter(a); });
+            continue;
+        }
+        const Collision seenByA{&b, bodyB, &b.sceneObject(), &a, e.contact.point, -e.contact.normal, e.relativeVelocity};
+        const Collision seenByB{&a, bodyA, &a.sceneObject(), &b, e.contact.point, e.contact.normal, -e.relativeVelocity};
+        for (SceneObject* o : toA)
+            if (o) sendToComponents(*o, [&](Component& c) { c.onCollisionEnter(seenByA); });
+        for (SceneObject* o : toB)
+            if (o) sendToComponents(*o, [&](Component& c) { c.onCollisionEnter(seenByB); });
+    }
+    events.clear();
+    if (pending_.empty()) pending_.swap(events);  // keep the capacity
+}
+
+void PhysicsWorld::integrate(float dt) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* b = bodies_[i];
+        if (!b) continue;
+        if (b->kinematic_) {
+            b->force_ = b->torque_ = glm::vec3(0.0f);
+            continue;
+        }
+        glm::vec3 acceleration = b->force_ / b->mass_;
+        if (b->useGravity_) acceleration += gravity_;
+        b->velocity_ += acceleration * dt;
+        if (b->torque_ != glm::vec3(0.0f)) b->angularVelocity_ += b->torque_ / b->inertia() * dt;
+        b->force_ = b->torque_ = glm::vec3(0.0f);
+        b->velocity_ /= 1.0f + b->drag_ * dt;
+        b->angularVelocity_ /= 1.0f + b->angularDrag_ * dt;
+        if (!finite(b->velocity_)) b->velocity_ = glm::vec3(0.0f);
+        if (!finite(b->angularVelocity_)) b->angularVelocity_ = glm::vec3(0.0f);
+        const float speed = glm::length(b->velocity_);
+        if (speed > maxSpeed) b->velocity_ *= maxSpeed / speed;
+        const float spin = glm::length(b->angularVelocity_);
+        if (spin > b->maxAngularVelocity_) b->angularVelocity_ *= b->maxAngularVelocity_ / spin;
+
+        Transform& t = b->transform();
+        if (b->velocity_ != glm::vec3(0.0f)) t.setPosition(t.position() + b->velocity_ * dt);
+        if (b->angularVelocity_ != glm::vec3(0.0f)) {
+            const glm::quat q = t.rotation();
+            const glm::quat w(0.0f, b->angularVelocity_.x, b->angularVelocity_.y, b->angularVelocity_.z);
+            t.setRotation(glm::normalize(q + (w * q) * (0.5f * dt)));
+        }
+    }
+}
+
+void PhysicsWorld::respond() {
+    int passes = 0;
+    for (Rigidbody* b : bodies_)
+        if (b && !b->kinematic_) passes = std::max(passes, b->solverIterations_);
+    std::vector<std::uint32_t> near;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::uint32_t index : movers_) {
+            if (!proxies_[index].collider) continue;
+            Collider& ca = *proxies_[index].collider;
+            if (ca.isTrigger()) continue;
+            Rigidbody* a = bodyOf(ca);
+            if (!a || a->kinematic_ || a->physics_ != this || pass >= a->solverIterations_) continue;
+            WorldShape sa = ca.worldShape();
+            ++queryStamp_;
+            near.clear();
+            grid_.query(sa.bounds(), [&](std::uint32_t id) {
+                ColliderProxy& p = proxies_[id];
+                if (p.stamp == queryStamp_) return;
+                p.stamp = queryStamp_;
+                near.push_back(id);
+            });
+            std::sort(near.begin(), near.end());
+            for (std::uint32_t id : near) {
+                if (!proxies_[id].collider) continue;
+                Collider& cb = *proxies_[id].collider;
+                if (cb.isTrigger()) continue;
+                Rigidbody* b = bodyOf(cb);
+                if (b == a) continue;
+                const bool bMoves = b && !b->kinematic_ && b->physics_ == this;
+                if (bMoves && b->slot_ < a->slot_) continue;  // that pair is pushed from b's side
+                const WorldShape sb = bMoves ? cb.worldShape() : proxies_[id].shape;
+                const auto contact = ShapeContact::between(sb, sa);
+                if (!contact || contact->depth <= penetrationSlop) continue;
+                const float inverseA = 1.0f / a->mass_;
+                const float inverseB = bMoves ? 1.0f / b->mass_ : 0.0f;
+                const glm::vec3 n = contact->normal;  // towards a
+                const float push = (contact->depth - penetrationSlop) / (inverseA + inverseB);
+                Transform& ta = a->transform();
+                ta.setPosition(ta.position() + n * (push * inverseA));
+                if (bMoves) b->transform().setPosition(b->transform().position() - n * (push * inverseB));
+                const glm::vec3 bVelocity = b ? b->velocity_ : glm::vec3(0.0f);
+                const float closing = glm::dot(a->velocity_ - bVelocity, n);
+                if (closing < 0.0f) {
+                    const float impulse = -closing / (inverseA + inverseB);
+                    a->velocity_ += n * (impulse * inverseA);
+                    if (bMoves) b->velocity_ -= n * (impulse * inverseB);
+                }
+                sa = ca.worldShape();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.0f)) return;
+    for (Rigidbody* b : bodies_) {
+        if (!b || !b->kinematic_) continue;
+        const glm::vec3 position = b->transform().position();
+        b->velocity_ = (position - b->lastPosition_) / dt;
+        b->lastPosition_ = position;
+    }
+    refreshAll();
+    findContacts();
+    settle();
+    deliver();
+    integrate(dt);
+    respond();
+    world2D_.step(dt);
+}
+
+// --- queries
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                                   bool includeTriggers) {
+    refreshAll();
+    const WorldShape probe = WorldShape::sphere(center, std::max(0.0f, radius));
+    const Aabb area = probe.bounds();
+    std::vector<std::uint32_t> ids;
+    ++queryStamp_;
+    grid_.query(area, [&](std::uint32_t id) {
+        ColliderProxy& p = proxies_[id];
+        if (p.stamp == queryStamp_) return;
+        p.stamp = queryStamp_;
+        ids.push_back(id);
+    });
+    std::sort(ids.begin(), ids.end());
+    std::vector<Collider*> found;
+    for (std::uint32_t id : ids) {
+        const ColliderProxy& p = proxies_[id];
+        if (!inMask(layerMask, p.collider->layer()) || (!includeTriggers && p.collider->isTrigger())) continue;
+        if (p.bounds.overlaps(area) && ShapeContact::between(probe, p.shape)) found.push_back(p.collider);
+    }
+    return found;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                std::uint32_t layerMask, bool includeTriggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-9f) || !(maxDistance >= 0.0f)) return std::nullopt;
+    refreshAll();
+    const glm::vec3 unit = direction / length;
+    const float reachDistance = std::min(maxDistance, 1e6f);
+    const glm::vec3 end = origin + unit * reachDistance;
+    const Aabb area{glm::min(origin, end), glm::max(origin, end)};
+    std::vector<std::uint32_t> ids;
+    ++queryStamp_;
+    grid_.query(area, [&](std::uint32_t id) {
+        ColliderProxy& p = proxies_[id];
+        if (p.stamp == queryStamp_) return;
+        p.stamp = queryStamp_;
+        ids.push_back(id);
+    });
+    std::sort(ids.begin(), ids.end());
+    std::optional<RaycastHit> best;
+    for (std::uint32_t id : ids) {
+        const ColliderProxy& p = proxies_[id];
+        if (!inMask(layerMask, p.collider->layer()) || (!includeTriggers && p.collider->isTrigger())) continue;
+        if (!p.bounds.overlaps(area)) continue;
+        const auto hit = ShapeRayHit::cast(p.shape, origin, unit, reachDistance);
+        if (!hit || (best && hit->distance >= best->distance)) continue;
+        best = RaycastHit{p.collider, p.body, hit->point, hit->normal, hit->distance};
+    }
+    return best;
+}
+
+}  // namespace bd

@@ -1,0 +1,110 @@
+#pragma once
+// The 3D physics world, with the 2D world beside it. Colliders and rigid bodies join it when
+// they are switched on with their object active and leave when switched off. Each step:
+// kinematic bodies take their transforms, contacts are searched for the whole step, the new
+// ones are delivered, dynamic bodies move, then the 2D world steps.
+//
+// Contacts: only pairs where at least one side moves with a rigid body are ever tested. A pair
+// that starts to overlap makes one event, a trigger entry if either side is a trigger and a
+// solid contact otherwise; it goes to the objects of both colliders and of their bodies.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/collider_proxy.h"
+#include "platform/physics/pending_contact.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/spatial_hash.h"
+
+namespace bd {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+class PhysicsWorld {
+public:
+    static constexpr std::uint32_t allLayers = 0xffffffffu;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void step(float dt);
+
+    glm::vec3 gravity() const { return gravity_; }
+    void setGravity(const glm::vec3& gravity) { gravity_ = gravity; }
+    // Edge of the broad phase's cells; only before the first collider joins.
+    void setCellSize(float size) { grid_.setCellSize(size); }
+    // A collider that jumps further than this in one step was put there, not moved: it is not
+    // swept along the way.
+    float maxSweepDistance() const { return maxSweepDistance_; }
+    void setMaxSweepDistance(float distance) { maxSweepDistance_ = distance; }
+
+    // Colliders as they are now, in the order they joined.
+    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = allLayers,
+                                         bool includeTriggers = true);
+    std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e6f,
+                                      std::uint32_t layerMask = allLayers, bool includeTriggers = true);
+
+    PhysicsWorld2D& world2D() { return world2D_; }
+
+    std::size_t colliderCount() const { return proxies_.size() - freeProxies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size() - freeBodies_.size(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+    Rigidbody* bodyOf(const Collider& collider);
+    void reshape(const Collider& collider);
+
+    void refresh(std::uint32_t index);
+    void refreshAll();
+    void resolveBody(ColliderProxy& proxy);
+    bool bodyStillValid(const ColliderProxy& proxy) const;
+    void forgetBodiesBelow(SceneObject& root);
+    std::optional<ShapeContact> sweptContact(const ColliderProxy& a, const ColliderProxy& b) const;
+    void findContacts();
+    void settle();
+    void deliver();
+    void integrate(float dt);
+    void respond();
+    bool alive(const Collider* collider, std::uint32_t contactId) const;
+
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    float maxSweepDistance_ = 50.0f;
+    float lastDt_ = 1.0f / 60.0f;
+
+    SpatialHash grid_;
+    std::vector<ColliderProxy> proxies_;
+    std::vector<std::uint32_t> freeProxies_;
+    std::vector<std::uint32_t> unsettled_;
+    std::vector<std::uint32_t> movers_;  // proxies with a body, at the last search
+    std::uint32_t nextContactId_ = 0;
+    std::uint32_t queryStamp_ = 0;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<std::uint32_t> freeBodies_;
+    std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
+
+    // Pairs overlapping at the last search, by the pair's contact ids.
+    std::unordered_set<std::uint64_t> touching_;
+    std::unordered_set<std::uint64_t> touchingNow_;
+    std::vector<PendingContact> pending_;
+    std::vector<std::uint32_t> candidates_;
+
+    PhysicsWorld2D world2D_;
+};
+
+}  // namespace bd

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
+#include "physics_scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace bd {
+namespace {
+
+using test::Calls;
+
+class RigidbodyMotion : public ::testing::Test, public test::PhysicsScene {
+public:
+    Rigidbody& body(SceneObject& o, bool gravity = false) {
+        auto& b = o.addComponent<Rigidbody>();
+        b.setUseGravity(gravity);
+        return b;
+    }
+};
+
+TEST_F(RigidbodyMotion, GravityIsIntegratedSemiImplicitly) {
+    physics.setGravity({0.0f, -10.0f, 0.0f});
+    SceneObject& stone = object("stone");
+    Rigidbody& b = body(stone, true);
+    const float step = 0.1f;
+    const float expectedY[] = {-0.1f, -0.3f, -0.6f};  // velocity first, then position
+    for (float y : expectedY) {
+        physics.step(step);
+        EXPECT_NEAR(stone.transform().position().y, y, 1e-5f);
+    }
+    EXPECT_NEAR(b.velocity().y, -3.0f, 1e-5f);
+
+    b.setUseGravity(false);
+    physics.step(step);
+    EXPECT_NEAR(b.velocity().y, -3.0f, 1e-5f);
+}
+
+TEST_F(RigidbodyMotion, ExplosionPushesAwayAndFallsOffLinearlyToNothingAtTheRadius) {
+    // force 120 on mass 2 over one step of 0.5 s: 30 units/s at the centre.
+    struct Case {
+        glm::vec3 position;
+        glm::vec3 velocity;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.0f, 0.0f}, {22.5f, 0.0f, 0.0f}},    // a quarter of the way out
+        {{-2.0f, 0.0f, 0.0f}, {-15.0f, 0.0f, 0.0f}},  // halfway, the other side
+        {{0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 7.5f}},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 30.0f, 0.0f}},  // at the centre: straight up
+        {{0.0f, -4.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},  // at the radius: nothing
+        {{6.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.position.x << "," << c.position.y << "," << c.position.z);
+        SceneObject& piece = object("piece", c.position);
+        Rigidbody& b = body(piece);
+        b.setMass(2.0f);
+        b.addExplosionForce(120.0f, glm::vec3(0.0f), 4.0f);
+        EXPECT_EQ(b.velocity(), glm::vec3(0.0f));  // a force waits for the step
+        physics.step(0.5f);
+        EXPECT_NEAR(glm::length(b.velocity() - c.velocity), 0.0f, 1e-4f);
+        piece.setActive(false);
+    }
+}
+
+TEST_F(RigidbodyMotion, UpwardsModifierLiftsWithoutChangingTheFalloff) {
+    SceneObject& piece = object("piece", {2.0f, 0.0f, 0.0f});
+    Rigidbody& b = body(piece);
+    b.addExplosionForce(60.0f, glm::vec3(0.0f), 4.0f, 2.0f);
+    physics.step(1.0f);
+    EXPECT_NEAR(glm::length(b.velocity()), 30.0f, 1e-4f);
+    EXPECT_NEAR(b.velocity().x, b.velocity().y, 1e-4f);  // pushed from (0, -2, 0)
+}
+
+TEST_F(RigidbodyMotion, KinematicBodiesIgnorePushesAndReportHowFastTheirTransformMoved) {
+    SceneObject& lift = object("lift");
+    Rigidbody& b = body(lift, true);
+    b.setKinematic(true);
+    b.addForce({0.0f, 100.0f, 0.0f}, ForceMode::impulse);
+    b.addExplosionForce(100.0f, {1.0f, 0.0f, 0.0f}, 5.0f);
+    step();
+    EXPECT_EQ(lift.transform().position(), glm::vec3(0.0f));
+    lift.transform().setPosition({0.0f, 0.5f, 0.0f});
+    step();
+    EXPECT_NEAR(b.velocity().y, 0.5f / dt, 1e-3f);
+}
+
+TEST_F(RigidbodyMotion, ForceModesScaleByMassAndTimeAsNamed) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one step of 0.5 s, push 8 on mass 4
+    };
+    for (const Case& c : {Case{ForceMode::force, 1.0f}, Case{ForceMode::acceleration, 4.0f},
+                          Case{ForceMode::impulse, 2.0f}, Case{ForceMode::velocityChange, 8.0f}}) {
+        SceneObject& o = object("o");
+        Rigidbody& b = body(o);
+        b.setMass(4.0f);
+        b.addForce({8.0f, 0.0f, 0.0f}, c.mode);
+        physics.step(0.5f);
+        EXPECT_NEAR(b.velocity().x, c.expected, 1e-5f) << int(c.mode);
+        o.setActive(false);
+    }
+}
+
+TEST_F(RigidbodyMotion, AngularImpulseTurnsByTheInertiaOfTheCollidersUpToTheSpinLimit) {
+    SceneObject& cube = object("cube");
+    cube.addComponent<BoxCollider>();  // a unit cube of mass 1: inertia 1/6
+    Rigidbody& b = body(cube);
+    EXPECT_NEAR(b.inertia(), 1.0f / 6.0f, 1e-5f);
+    b.setMaxAngularVelocity(100.0f);
+    b.setAngularDrag(0.0f);
+    b.addTorque({0.0f, 0.5f, 0.0f}, ForceMode::impulse);
+    EXPECT_NEAR(b.angularVelocity().y, 3.0f, 1e-5f);
+    physics.step(0.1f);
+    const glm::vec3 x = cube.transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(std::atan2(-x.z, x.x), 0.3f, 0.01f);  // 3 rad/s about y for 0.1 s
+
+    b.setMaxAngularVelocity(7.0f);
+    b.addTorque({3600.0f, 0.0f, 3600.0f}, ForceMode::impulse);
+    EXPECT_NEAR(glm::length(b.angularVelocity()), 7.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyMotion, AbsurdPushesDoNotBreakTheNumbers) {
+    SceneObject& o = object("o");
+    Rigidbody& b = body(o, true);
+    b.addForce(glm::vec3(1e30f), ForceMode::impulse);
+    b.addTorque(glm::vec3(std::numeric_limits<float>::quiet_NaN()), ForceMode::impulse);
+    step(3);
+    const glm::vec3 p = o.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(glm::length(b.velocity())));
+    const glm::quat q = o.transform().rotation();
+    EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x));
+}
+
+TEST_F(RigidbodyMotion, ABodyDroppedOnAFloorComesToRestOnItWithOneContact) {
+    SceneObject& floor = object("floor", {0.0f, -0.5f, 0.0f});
+    floor.addComponent<BoxCollider>(glm::vec3(10.0f, 1.0f, 10.0f));
+    listen(floor);
+    SceneObject& ball = object("ball", {0.0f, 2.0f, 0.0f});
+    ball.addComponent<SphereCollider>(0.5f);
+    Rigidbody& b = body(ball, true);
+    b.setSolverIterations(2);
+    step(180);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(b.velocity().y, 0.0f, 0.5f);
+    EXPECT_EQ(take(), Calls{"floor contact ball"});
+}
+
+TEST_F(RigidbodyMotion, SolverIterationsAreKeptAtLeastOne) {
+    SceneObject& o = object("o");
+    Rigidbody& b = body(o);
+    EXPECT_EQ(b.solverIterations(), 6);
+    b.setSolverIterations(1);
+    EXPECT_EQ(b.solverIterations(), 1);
+    b.setSolverIterations(0);
+    EXPECT_EQ(b.solverIterations(), 1);
+}
+
+TEST_F(RigidbodyMotion, ABodyThatComesBackStartsAtRest) {
+    SceneObject& o = object("o");
+    Rigidbody& b = body(o, true);
+    step(10);
+    ASSERT_LT(b.velocity().y, 0.0f);
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(b.velocity(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace bd
