@@ -1,0 +1,67 @@
+// One physics step over the end-of-level floor (40 x 40 unit boxes, 2 apart) while the trigger
+// sphere of the destruction grows in it, at several radii from nothing to 30.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace {
+
+class Floor {
+public:
+    Floor() {
+        world.provide<bd::PhysicsWorld>(&physics);
+        bd::SceneObject& plane = world.createObject("floor");
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 40; ++j) {
+                bd::SceneObject& box = world.createObject("box", &plane);
+                box.transform().setLocalPosition({2.0f * i - 40.0f, 0.0f, 2.0f * j - 40.0f});
+                box.addComponent<bd::BoxCollider>();
+            }
+        bd::SceneObject& blast = world.createObject("destructionSphere");
+        blast.addComponent<bd::Rigidbody>().setKinematic(true);
+        sphere = &blast.addComponent<bd::SphereCollider>(0.0f);
+        sphere->setTrigger(true);
+        physics.step(dt);
+    }
+
+    static constexpr float dt = 1.0f / 60.0f;
+    bd::PhysicsWorld physics;
+    bd::World world;
+    bd::SphereCollider* sphere = nullptr;
+};
+
+// The sphere keeps its radius: every box in reach stays a touching pair.
+void stepWithSphereOfRadius(benchmark::State& state) {
+    Floor floor;
+    floor.sphere->setRadius(static_cast<float>(state.range(0)));
+    floor.physics.step(Floor::dt);
+    for (auto _ : state) floor.physics.step(Floor::dt);
+    state.counters["colliders"] = static_cast<double>(floor.physics.colliderCount());
+}
+BENCHMARK(stepWithSphereOfRadius)->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The sphere grows from nothing to 30 and starts again, a little more every step.
+void stepWhileTheSphereGrows(benchmark::State& state) {
+    Floor floor;
+    float radius = 0.0f;
+    for (auto _ : state) {
+        radius = radius >= 30.0f ? 0.0f : radius + 0.5f;
+        floor.sphere->setRadius(radius);
+        floor.physics.step(Floor::dt);
+    }
+}
+BENCHMARK(stepWhileTheSphereGrows)->Unit(benchmark::kMicrosecond);
+
+// Nothing moves: the cost of 1600 static colliders that stay where they are.
+void stepOverAStillFloor(benchmark::State& state) {
+    Floor floor;
+    floor.sphere->setEnabled(false);
+    for (auto _ : state) floor.physics.step(Floor::dt);
+}
+BENCHMARK(stepOverAStillFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
