@@ -1,0 +1,118 @@
+#include "hazards/groupOfTNTsScript.h"
+
+#include <cmath>
+
+#include "hazards/dynamiteScript.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "world/ObjectPooler.h"
+
+namespace {
+constexpr int tntLayer = 14;
+// 2 pi as the single-precision value the phase wraps at.
+constexpr float fullTurn = 6.2831855f;
+constexpr float degreesToRadians = 0.017453292f;
+}  // namespace
+
+void groupOfTNTsScript::onCreated() { dynamites.clear(); }
+
+void groupOfTNTsScript::onActivated() {
+    theta = 0.0f;
+    switch (moveInt) {
+        case 1: tempY = y0; break;
+        case 2: tempX = x0; break;
+        case 4:
+            center = glm::vec3(x0, y0, transform().position().z);
+            // The offset's x is x0 itself: x1 plays no part in the circle.
+            v = glm::vec3(x0, y1 - y0, 0.0f);
+            degreesPerSecond = speed * 60.0f;
+            break;
+        default: break;
+    }
+    addStep();
+}
+
+void groupOfTNTsScript::onDeactivated() { removeStep(); }
+
+void groupOfTNTsScript::update() {
+    if (!handleMovement.empty()) handleMovement.raise();
+}
+
+void groupOfTNTsScript::addStep() {
+    switch (moveInt) {
+        case 1: handleMovement.subscribe<&groupOfTNTsScript::xMove>(this); break;
+        case 2: handleMovement.subscribe<&groupOfTNTsScript::yMove>(this); break;
+        case 3: handleMovement.subscribe<&groupOfTNTsScript::diagonalMove>(this); break;
+        case 4: handleMovement.subscribe<&groupOfTNTsScript::circMove>(this); break;
+        default: break;
+    }
+}
+
+void groupOfTNTsScript::removeStep() {
+    switch (moveInt) {
+        case 1: handleMovement.unsubscribe<&groupOfTNTsScript::xMove>(this); break;
+        case 2: handleMovement.unsubscribe<&groupOfTNTsScript::yMove>(this); break;
+        case 3: handleMovement.unsubscribe<&groupOfTNTsScript::diagonalMove>(this); break;
+        case 4: handleMovement.unsubscribe<&groupOfTNTsScript::circMove>(this); break;
+        default: break;
+    }
+}
+
+void groupOfTNTsScript::disableMovement() {
+    removeStep();
+    moveInt = 0;
+}
+
+void groupOfTNTsScript::srink() {
+    if (!onBoxPlatformSrinkEvent.empty()) onBoxPlatformSrinkEvent.raise();
+}
+
+void groupOfTNTsScript::createTNTs(int numberOfTNTsToCreate) {
+    const int n = numberOfTNTsToCreate;
+    if (n <= 0) return;
+    ObjectPooler* pool = ObjectPooler::SharedInstance;
+    if (!pool) return;
+    for (int i = 0; i < n; ++i) {
+        bd::SceneObject* stick = pool->GetPooledObject(tntLayer);
+        if (!stick) return;
+        stick->transform().setPosition(transform().position() + glm::vec3(float(1 - n + 2 * i), 0.0f, 0.0f));
+        dynamites.push_back(stick);
+        stick->setParent(&sceneObject(), true);
+        if (dynamiteScript* d = stick->getComponent<dynamiteScript>()) d->assignGroupOfTNTsScript(this);
+        stick->setActive(true);
+    }
+}
+
+void groupOfTNTsScript::advancePhase() {
+    theta = std::fmod(theta + speed * world().time().deltaTime, fullTurn);
+}
+
+void groupOfTNTsScript::xMove() {
+    advancePhase();
+    const float c = std::cos(theta);
+    tempX = x1 * (1.0f - c) * 0.5f + x0 * (c + 1.0f) * 0.5f;
+    transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
+}
+
+void groupOfTNTsScript::yMove() {
+    advancePhase();
+    const float c = std::cos(theta);
+    tempY = y1 * (1.0f - c) * 0.5f + y0 * (c + 1.0f) * 0.5f;
+    transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
+}
+
+void groupOfTNTsScript::diagonalMove() {
+    advancePhase();
+    const float c = std::cos(theta);
+    tempX = x1 * (1.0f - c) * 0.5f + x0 * (c + 1.0f) * 0.5f;
+    tempY = y1 * (1.0f - c) * 0.5f + y0 * (c + 1.0f) * 0.5f;
+    transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
+}
+
+void groupOfTNTsScript::circMove() {
+    const float alpha = degreesPerSecond * float(direction) * world().time().deltaTime * degreesToRadians;
+    const float c = std::cos(alpha);
+    const float s = std::sin(alpha);
+    v = glm::vec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+    transform().setPosition(center + v);
+}

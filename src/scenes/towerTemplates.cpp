@@ -1,0 +1,126 @@
+#include "scenes/towerTemplates.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "hazards/dynamiteScript.h"
+#include "hazards/groupOfTNTsScript.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "scenes/towerLayout.h"
+#include "world/wallsScript.h"
+
+namespace scenes {
+namespace {
+
+bd::MaterialRef glowing(const char* name, glm::vec4 color, float emission) {
+    auto m = std::make_shared<bd::Material>();
+    m->name = name;
+    m->color = color;
+    m->emission = emission;
+    return m;
+}
+
+// Shared by every copy, made once.
+const bd::MaterialRef& stickMaterial() {
+    static const bd::MaterialRef m = bd::makeMaterial("tnt", {0.86f, 0.12f, 0.10f, 1.0f});
+    return m;
+}
+const bd::MaterialRef& stickLightMaterial() {
+    static const bd::MaterialRef m = glowing("tntLight", {1.0f, 0.85f, 0.3f, 1.0f}, 2.0f);
+    return m;
+}
+const bd::MaterialRef& coinMaterial() {
+    static const bd::MaterialRef m = glowing("coin", {1.0f, 0.8f, 0.15f, 1.0f}, 0.3f);
+    return m;
+}
+const bd::MaterialRef& markerMaterial() {
+    static const bd::MaterialRef m = glowing("levelUpMarker", {1.0f, 0.55f, 0.1f, 0.8f}, 1.5f);
+    return m;
+}
+
+bd::ParticleSystem& effect(bd::World& world, const char* name, bd::SceneObject& parent, bd::ParticleLook look) {
+    bd::ParticleSystem& particles = world.createObject(name, &parent).addComponent<bd::ParticleSystem>();
+    particles.look = look;
+    return particles;
+}
+
+bd::SceneObject& buildStick(bd::World& world) {
+    bd::SceneObject& root = world.createObject("dynamite");
+    dynamiteScript& stick = root.addComponent<dynamiteScript>();
+    stick.dynamiteMeshrenderer =
+        &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::cylinder, {0.7f, 1.4f, 0.7f}}, stickMaterial());
+    stick.destroyCollider = &root.addComponent<bd::SphereCollider>(tower::stickColliderRadius);
+
+    // Solid and on the stick's layer, so the character it reaches dies of it.
+    bd::SceneObject& blast = world.createObject("explodeCollider", &root);
+    blast.setLayer(tower::tntStickLayer);
+    blast.addComponent<bd::SphereCollider>(tower::blastRadius);
+    blast.setActive(false);
+    stick.explodeCollider = &blast;
+
+    bd::SceneObject& light = world.createObject("lightGO", &root);
+    light.transform().setLocalPosition({0.0f, 0.85f, 0.0f});
+    light.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(0.3f)}, stickLightMaterial());
+    stick.lightGO = &light;
+
+    stick.explodeParticles = &effect(world, "explodeParticles", root,
+                                     {{1.0f, 0.7f, 0.2f, 1.0f}, {0.3f, 0.3f, 0.3f, 0.0f}, 0.8f, 0.6f, 40, false, 0.0f});
+    stick.destroyParticles = &effect(world, "destroyParticles", root,
+                                     {{0.9f, 0.9f, 0.9f, 1.0f}, {0.9f, 0.9f, 0.9f, 0.0f}, 0.3f, 0.4f, 12, false, -4.0f});
+    return root;
+}
+
+bd::SceneObject& buildGroup(bd::World& world) {
+    bd::SceneObject& root = world.createObject("groupOfTNTs");
+    root.addComponent<groupOfTNTsScript>();
+    return root;
+}
+
+bd::SceneObject& buildCoin(bd::World& world) {
+    bd::SceneObject& root = world.createObject("coin");
+    root.addComponent<bd::SphereCollider>(tower::coinRadius).setTrigger(true);
+    // A flat disc standing up, facing the camera along z.
+    bd::SceneObject& face = world.createObject("coinMesh", &root);
+    face.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    face.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::cylinder, {1.2f, 0.2f, 1.2f}}, coinMaterial());
+    return root;
+}
+
+bd::SceneObject& buildMarker(bd::World& world) {
+    bd::SceneObject& root = world.createObject("levelUpMarker");
+    root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::disc, {3.0f, 0.05f, 3.0f}}, markerMaterial());
+    return root;
+}
+
+bd::SceneObject& buildWall(bd::World& world) {
+    bd::SceneObject& root = world.createObject("wall");
+    wallsScript& wall = root.addComponent<wallsScript>();
+    wall.capsuleCollider =
+        &root.addComponent<bd::CapsuleCollider>(tower::wallRadius, tower::wallLength, bd::CapsuleCollider::Axis::x);
+    wall.capsuleCollider->setTrigger(true);
+    return root;
+}
+
+}  // namespace
+
+bd::ObjectTemplate tntStickTemplate() { return {"dynamite", tower::tntStickLayer, buildStick}; }
+bd::ObjectTemplate movingGroupTemplate() { return {"groupOfTNTs", tower::movingGroupLayer, buildGroup}; }
+bd::ObjectTemplate coinTemplate() { return {"coin", tower::coinLayer, buildCoin}; }
+bd::ObjectTemplate levelUpMarkerTemplate() { return {"levelUpMarker", tower::levelUpMarkerLayer, buildMarker}; }
+bd::ObjectTemplate wallTemplate() { return {"wall", 0, buildWall}; }
+
+bd::MaterialRef daySkyMaterial() {
+    static const bd::MaterialRef m = bd::makeMaterial("daySky", {0.62f, 0.80f, 0.95f, 1.0f});
+    return m;
+}
+
+bd::MaterialRef nightSkyMaterial() {
+    static const bd::MaterialRef m = bd::makeMaterial("nightSky", {0.05f, 0.06f, 0.15f, 1.0f});
+    return m;
+}
+
+}  // namespace scenes
