@@ -1,0 +1,25 @@
+#pragma once
+// One level's button on the level selection screen: locked, or the level number with its
+// best score; a click on an unlocked level plays it.
+#include "platform/core/component.h"
+
+namespace bd {
+class Button;
+class Label;
+class SceneObject;
+}  // namespace bd
+
+class levelSelecButtonScript : public bd::Component {
+public:
+    bd::Button* buttonComponent = nullptr;
+    int index = 0;
+    bd::SceneObject* lockedLevelView = nullptr;
+    bd::SceneObject* unlockeLevelView = nullptr;
+    bd::Label* numberView = nullptr;
+    bd::SceneObject* bestScoreLabel = nullptr;
+
+    void start() override;
+
+    void HandleClick();
+    void enableButton();
+};
