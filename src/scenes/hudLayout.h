@@ -36,4 +36,36 @@ inline constexpr Placement panelTutorialButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f
 inline constexpr float panelButtonFontSize = 60.0f;
 inline constexpr glm::vec4 panelButtonTextColor{0.1f, 0.1f, 0.15f, 1.0f};
 
+// Play: the progress bar under the level label, the power bar low on the screen, the hand
+// hint under the start hint. The comment bubble places and sizes itself over the character.
+inline constexpr Placement fillParent{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+inline constexpr Placement levelProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {720.0f, 36.0f}};
+inline constexpr glm::vec4 levelProgressBackColor{1.0f, 1.0f, 1.0f, 0.3f};
+inline constexpr glm::vec4 levelProgressFillColor{1.0f, 1.0f, 1.0f, 0.9f};
+inline constexpr Placement powerSliderBar{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 120.0f}, {600.0f, 44.0f}};
+inline constexpr glm::vec4 powerSliderBackColor{0.0f, 0.0f, 0.0f, 0.35f};
+inline constexpr Placement bottomHand{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 1.0f}, {60.0f, -90.0f}, {180.0f, 180.0f}};
+inline constexpr Placement commentTextArea{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-24.0f, -12.0f}};
+inline constexpr float commentFontSize = 26.0f;
+inline constexpr glm::vec4 commentTextColor{0.1f, 0.1f, 0.15f, 1.0f};
+
+// Level selection: a screen over everything, a title, a close button and the grid of levels,
+// three to a row.
+inline constexpr int levelSelectionSortOrder = 10;
+inline constexpr glm::vec4 levelSelectionBackColor{0.08f, 0.08f, 0.12f, 0.95f};
+inline constexpr Placement levelSelectionTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {700.0f, 130.0f}};
+inline constexpr float levelSelectionTitleFontSize = 80.0f;
+inline constexpr Placement levelSelectionCloseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {150.0f, 150.0f}};
+inline constexpr float levelSelectionCloseFontSize = 80.0f;
+inline constexpr Placement levelGrid{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 1220.0f}};
+inline constexpr int levelGridColumns = 3;
+inline constexpr glm::vec2 levelCellSize{260.0f, 260.0f};
+inline constexpr glm::vec2 levelCellSpacing{60.0f, 60.0f};
+inline constexpr Placement levelNumberView{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -25.0f}, {240.0f, 140.0f}};
+inline constexpr float levelNumberFontSize = 110.0f;
+inline constexpr Placement levelBestScore{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 25.0f}, {240.0f, 70.0f}};
+inline constexpr float levelBestScoreFontSize = 44.0f;
+inline constexpr Placement levelLock{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 140.0f}};
+inline constexpr glm::vec4 levelLockedColor{0.45f, 0.45f, 0.5f, 0.85f};
+
 }  // namespace scenes::hud

@@ -1,0 +1,167 @@
+// The play HUD of "gameScene". The bubble, the bars and the hand take no touches, so that a
+// press over them still starts a jump; the level selection screen takes them all while open.
+#include "scenes/playHud.h"
+
+#include <string>
+
+#include "hud/commentsScript.h"
+#include "hud/gridLayoutScript.h"
+#include "hud/levelProgresionScript.h"
+#include "hud/levelScreenSetupScript.h"
+#include "hud/levelSelecButtonScript.h"
+#include "hud/powerSliderScript.h"
+#include "hud/screenSwitchScript.h"
+#include "platform/anim/animator.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/screen_rect.h"
+#include "platform/ui/slider.h"
+#include "scenes/hudLayout.h"
+
+namespace scenes {
+namespace {
+
+bd::SceneObject& element(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place) {
+    bd::SceneObject& object = world.createObject(name, &parent);
+    bd::ScreenRect& rect = object.addComponent<bd::ScreenRect>();
+    rect.setAnchors(place.anchorMin, place.anchorMax);
+    rect.setPivot(place.pivot);
+    rect.setAnchoredPosition(place.position);
+    rect.setSizeDelta(place.size);
+    return object;
+}
+
+bd::Label& label(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
+                 float fontSize, std::string text = {}) {
+    bd::Label& l = element(world, name, parent, place).addComponent<bd::Label>();
+    l.setFontSize(fontSize);
+    l.setText(std::move(text));
+    return l;
+}
+
+bd::Image& image(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
+                 glm::vec4 color, std::string picture = {}) {
+    bd::Image& i = element(world, name, parent, place).addComponent<bd::Image>();
+    i.setColor(color);
+    i.setPicture(std::move(picture));
+    return i;
+}
+
+// A bar for showing a value only: it takes no touches.
+bd::Slider& bar(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
+                glm::vec4 backColor) {
+    bd::SceneObject& object = element(world, name, parent, place);
+    object.addComponent<bd::Image>().setColor(backColor);
+    bd::Slider& slider = object.addComponent<bd::Slider>();
+    slider.setInteractable(false);
+    slider.setMinValue(0.0f);
+    slider.setMaxValue(1.0f);
+    return slider;
+}
+
+void buildCommentBubble(bd::World& world, bd::SceneObject& canvas) {
+    // Its rectangle is placed by the component each time it shows; until then it is hidden.
+    bd::SceneObject& bubble = element(world, "commentBubble", canvas, hud::fillParent);
+    bd::Animator& animator = bubble.addComponent<bd::Animator>();
+    bd::Image& picture = image(world, "bubbleImage", bubble, hud::fillParent, glm::vec4(1.0f), "bubble");
+    bd::Label& text = label(world, "commentText", bubble, hud::commentTextArea, hud::commentFontSize);
+    text.setColor(hud::commentTextColor);
+
+    commentsScript& comments = bubble.addComponent<commentsScript>();
+    comments.commentAnimator = &animator;
+    comments.myRect = bubble.getComponent<bd::ScreenRect>();
+    comments.bubbleImage = &picture.sceneObject();
+    comments.commentText = &text;
+    bubble.setActive(false);
+}
+
+void buildBars(bd::World& world, bd::SceneObject& canvas) {
+    bd::Slider& progressBar = bar(world, "levelProgress", canvas, hud::levelProgressBar, hud::levelProgressBackColor);
+    progressBar.setFillColor(hud::levelProgressFillColor);
+    levelProgresionScript& progress = progressBar.sceneObject().addComponent<levelProgresionScript>();
+    progress.slider = &progressBar;
+
+    bd::Slider& powerBar = bar(world, "powerSlider", canvas, hud::powerSliderBar, hud::powerSliderBackColor);
+    // Empty shows green; the glide recolours the fill as it goes.
+    bd::Image& fill = image(world, "fillImage", powerBar.sceneObject(), hud::fillParent, {0.048f, 0.95f, 0.048f, 1.0f});
+    powerSliderScript& power = powerBar.sceneObject().addComponent<powerSliderScript>();
+    power.slider = &powerBar;
+    power.fillImage = &fill;
+}
+
+// One level's button: a locked look, and an unlocked one with the number and the best score.
+bd::SceneObject& buildLevelButton(bd::World& world) {
+    bd::SceneObject& root = world.createObject("levelSelectionItem");
+    bd::ScreenRect& rect = root.addComponent<bd::ScreenRect>();
+    rect.setSizeDelta(hud::levelCellSize);
+    root.addComponent<bd::Image>().setColor(hud::buttonColor);
+    bd::Button& button = root.addComponent<bd::Button>();
+
+    bd::SceneObject& locked = element(world, "lockedLevelView", root, hud::fillParent);
+    image(world, "lock", locked, hud::levelLock, hud::levelLockedColor, "lock");
+    bd::SceneObject& unlocked = element(world, "unlockeLevelView", root, hud::fillParent);
+    bd::Label& number = label(world, "numberView", unlocked, hud::levelNumberView, hud::levelNumberFontSize);
+    number.setColor(hud::panelButtonTextColor);
+    bd::Label& best = label(world, "bestScoreLabel", unlocked, hud::levelBestScore, hud::levelBestScoreFontSize);
+    best.setColor(hud::panelButtonTextColor);
+    unlocked.setActive(false);
+
+    levelSelecButtonScript& script = root.addComponent<levelSelecButtonScript>();
+    script.buttonComponent = &button;
+    script.lockedLevelView = &locked;
+    script.unlockeLevelView = &unlocked;
+    script.numberView = &number;
+    script.bestScoreLabel = &best.sceneObject();
+    return root;
+}
+
+void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
+    // A canvas of its own, above the HUD, so it covers the game and every other button.
+    bd::SceneObject& screen = world.createObject("levelSelectionCanvas");
+    bd::Canvas& screenCanvas = screen.addComponent<bd::Canvas>();
+    screenCanvas.setSortOrder(hud::levelSelectionSortOrder);
+    image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor)
+        .setRaycastTarget(true);
+    label(world, "levelSelectionTitle", screen, hud::levelSelectionTitle, hud::levelSelectionTitleFontSize,
+          "SELECT LEVEL");
+    bd::SceneObject& close = element(world, "levelSelectionCloseBtn", screen, hud::levelSelectionCloseButton);
+    close.addComponent<bd::Image>().setColor(hud::buttonColor);
+    bd::Button& closeButton = close.addComponent<bd::Button>();
+    label(world, "caption", close, hud::fillParent, hud::levelSelectionCloseFontSize, "X")
+        .setColor(hud::panelButtonTextColor);
+
+    bd::SceneObject& grid = element(world, "levelGrid", screen, hud::levelGrid);
+    gridLayoutScript& layout = grid.addComponent<gridLayoutScript>();
+    layout.columns = hud::levelGridColumns;
+    layout.cellSize = hud::levelCellSize;
+    layout.spacing = hud::levelCellSpacing;
+    levelScreenSetupScript& setup = grid.addComponent<levelScreenSetupScript>();
+    setup.levelSelectionCanvas = &screen;
+    setup.levelSelectionItem =
+        bd::ObjectTemplate{"levelSelectionItem", 0, [](bd::World& w) -> bd::SceneObject& { return buildLevelButton(w); }};
+    setup.MainCanvas = &canvas;
+    // The grid is built when the screen first opens, from the progress of that moment.
+    screen.setActive(false);
+
+    screenSwitchScript& opener = world.createObject("levelSelectionSwitch").addComponent<screenSwitchScript>();
+    opener.screen = &screen;
+    closeButton.onClick.subscribe<&screenSwitchScript::hide>(&opener);
+    if (bd::SceneObject* openButton = canvas.findChild("levelSelectionBtn"))
+        if (auto* button = openButton->getComponent<bd::Button>())
+            button->onClick.subscribe<&screenSwitchScript::show>(&opener);
+}
+
+}  // namespace
+
+void buildPlayHud(bd::World& world, bd::SceneObject& canvas) {
+    buildBars(world, canvas);
+    image(world, "bottomHand", canvas, hud::bottomHand, glm::vec4(1.0f), "hand");
+    buildLevelSelection(world, canvas);
+    // Last, so that it is drawn over the rest of the HUD.
+    buildCommentBubble(world, canvas);
+}
+
+}  // namespace scenes
