@@ -3,9 +3,14 @@
 #include "game/Fader.h"
 #include "game/GlobalGameManager.h"
 #include "hud/ScoreManager.h"
+#include "hud/commentsScript.h"
+#include "hud/levelProgresionScript.h"
+#include "hud/powerSliderScript.h"
 #include "level/levelLoader.h"
+#include "platform/anim/animator.h"
 #include "platform/core/world.h"
 #include "platform/ui/label.h"
+#include "platform/ui/slider.h"
 
 namespace {
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
@@ -20,6 +25,16 @@ nlohmann::ordered_json shownPanelButton(const ScoreManager& score) {
         if (button && button->activeInHierarchy()) return button->name();
     return nullptr;
 }
+
+// The bubble's text while it is up: shown and not yet played out by its hide animation.
+nlohmann::ordered_json shownComment(const commentsScript* comments) {
+    if (!comments || !comments->sceneObject().activeInHierarchy() || !comments->commentText) return nullptr;
+    static const int hideHash = bd::Animator::stringToHash("hideComment");
+    if (comments->commentAnimator && comments->commentAnimator->lastTrigger() == hideHash) return nullptr;
+    return comments->commentText->text();
+}
+
+double sliderValue(const bd::Slider* slider) { return slider ? rounded(slider->value()) : 0.0; }
 }  // namespace
 
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
@@ -33,6 +48,9 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
         loaderLoadCount_ = world.loadCount();
         loader_ = world.findComponent<levelLoader>(true);
         lastReadCount_ = 0;
+        comments_ = world.findComponent<commentsScript>(true);
+        powerSlider_ = world.findComponent<powerSliderScript>(true);
+        levelProgress_ = world.findComponent<levelProgresionScript>(true);
     }
     levelLoader* loader = loader_;
     nlohmann::ordered_json hud = nlohmann::ordered_json::object();
@@ -51,6 +69,9 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
             {"best", manager->highScores[static_cast<std::size_t>(manager->currentLevel)]},
             {"button", hud["button"]}});
     panelWasOpen_ = panelOpen;
+    hud["comment"] = shownComment(comments_);
+    hud["power"] = sliderValue(powerSlider_ ? powerSlider_->slider : nullptr);
+    hud["progress"] = sliderValue(levelProgress_ ? levelProgress_->slider : nullptr);
     line["hud"] = std::move(hud);
 
     const Fader* fader = world.findComponent<Fader>();

@@ -13,9 +13,12 @@ public:
     void fill(bd::World& world, nlohmann::ordered_json& line);
 
 private:
-    // The loader is looked up once per scene load, not every frame.
+    // The loader and the HUD parts are looked up once per scene load, not every frame.
     int loaderLoadCount_ = -1;
     class levelLoader* loader_ = nullptr;
+    class commentsScript* comments_ = nullptr;
+    class powerSliderScript* powerSlider_ = nullptr;
+    class levelProgresionScript* levelProgress_ = nullptr;
     int lastReadCount_ = 0;
     bool panelWasOpen_ = false;
 };
