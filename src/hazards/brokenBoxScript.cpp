@@ -1,0 +1,49 @@
+#include "hazards/brokenBoxScript.h"
+
+#include <cstddef>
+
+#include "hazards/brokenBoxPartScript.h"
+#include "hazards/brokenEOLBoxPartScript.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+
+namespace {
+constexpr std::size_t platformPieces = 4;
+constexpr std::size_t endOfLevelPieces = 3;
+constexpr float platformBlastForce = 1100.0f;
+constexpr float platformBlastRadius = 3.0f;
+constexpr float spinPerDegree = 100.0f;
+
+void spin(bd::World& world, bd::Rigidbody& body) {
+    const glm::vec3 angles = bd::eulerFromRotation(world.random().rotationUniform());
+    body.addTorque(angles * spinPerDegree, bd::ForceMode::impulse);
+}
+}  // namespace
+
+void brokenBoxScript::explodePieces(glm::vec3 /*explodePos*/) {
+    // One unit behind the version, so the pieces fly away from the camera.
+    const glm::vec3 centre = transform().position() - glm::vec3(0.0f, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < platformPieces && i < brokenBoxPartScripts.size() && i < rigidBodies.size(); ++i) {
+        brokenBoxPartScripts[i]->enablePiece();
+        spin(world(), *rigidBodies[i]);
+        rigidBodies[i]->addExplosionForce(platformBlastForce, centre, platformBlastRadius);
+    }
+}
+
+void brokenBoxScript::explodePiecesForEOL() {
+    bd::Random& random = world().random();
+    const float s = random.rangeFloat(3.0f, 5.0f);
+    const float dx = random.rangeFloat(-0.5f, 0.5f);
+    const float dy = random.rangeFloat(0.1f, 0.5f);
+    const float dz = random.rangeFloat(-0.5f, 0.5f);
+    const glm::vec3 centre = transform().position() + glm::vec3(dx, -dy, dz);
+    const float force = 500.0f + 100.0f * s;
+    const float radius = s + 2.0f;
+    for (std::size_t i = 0; i < endOfLevelPieces && i < brokenEOLBoxPartScripts.size() && i < rigidBodies.size(); ++i) {
+        brokenEOLBoxPartScripts[i]->enablePiece();
+        spin(world(), *rigidBodies[i]);
+        rigidBodies[i]->addExplosionForce(force, centre, radius);
+    }
+}

@@ -1,0 +1,23 @@
+#include "hazards/brokenEOLBoxPartScript.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
+
+void brokenEOLBoxPartScript::enablePiece() { sceneObject().setActive(true); }
+
+void brokenEOLBoxPartScript::onCreated() {
+    defaultPosition = transform().localPosition();
+    deactivate();
+    // Thousands of these fly at once at the end of a level.
+    if (auto* body = sceneObject().getComponent<bd::Rigidbody>()) body->setSolverIterations(1);
+}
+
+void brokenEOLBoxPartScript::onBecameInvisible() { deactivate(); }
+
+void brokenEOLBoxPartScript::deactivate() {
+    transform().setLocalPosition(defaultPosition);
+    transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    sceneObject().setActive(false);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A piece of a shattered end-of-level box. It flies until no camera sees it, then goes back to
+// its authored place, switched off.
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.h"
+
+namespace bd {
+class MeshRenderer;
+}
+
+class brokenEOLBoxPartScript : public bd::Component {
+private:
+    glm::vec3 defaultPosition{0.0f};
+
+public:
+    bd::MeshRenderer* meshRenderer = nullptr;
+
+    void enablePiece();
+
+    void onCreated() override;
+    void onBecameInvisible() override;
+
+private:
+    void deactivate();
+};

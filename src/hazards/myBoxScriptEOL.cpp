@@ -1,0 +1,35 @@
+#include "hazards/myBoxScriptEOL.h"
+
+#include <cstddef>
+
+#include "hazards/brokenBoxScript.h"
+#include "hazards/innerSideColors.h"
+#include "hud/ScoreManager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+constexpr int destructionLayer = 22;
+constexpr int shatteredVersions = 5;
+}  // namespace
+
+void myBoxScriptEOL::changeInnerSideColors(int colorIndex) { applyInnerSideColor(brokenPiecesMeshrenderers, colorIndex); }
+
+void myBoxScriptEOL::onActivated() {
+    if (plankSphereCollider) plankSphereCollider->setEnabled(true);
+    if (meshRenderer) meshRenderer->setEnabled(true);
+    transform().setLocalScale(glm::vec3(1.0f));
+}
+
+void myBoxScriptEOL::onTriggerEnter(bd::Collider& other) {
+    if (other.sceneObject().layer() != destructionLayer) return;
+    if (ScoreManager::instance) ScoreManager::instance->addScore(1);
+    if (plankSphereCollider) plankSphereCollider->setEnabled(false);
+    const int version = world().random().rangeInt(0, shatteredVersions);
+    if (static_cast<std::size_t>(version) < brokenBoxScripts.size() && brokenBoxScripts[version])
+        brokenBoxScripts[version]->explodePiecesForEOL();
+    if (meshRenderer) meshRenderer->setEnabled(false);
+    ++brokenCount;
+}

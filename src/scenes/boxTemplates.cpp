@@ -1,0 +1,278 @@
+#include "scenes/boxTemplates.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "hazards/boxPlane.h"
+#include "hazards/boxPlatformScript.h"
+#include "hazards/brokenBoxPartScript.h"
+#include "hazards/brokenBoxScript.h"
+#include "hazards/brokenEOLBoxPartScript.h"
+#include "hazards/myBoxScript.h"
+#include "hazards/myBoxScriptEOL.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "scenes/boxTuning.h"
+
+namespace scenes {
+namespace {
+
+using namespace boxes;
+
+struct Look {
+    bd::MaterialRef box;    // the intact box
+    bd::MaterialRef outer;  // slot 1 of the pieces: the box's outside
+};
+
+const Look& dayLook() {
+    static const Look look{bd::makeMaterial("boxDay", {0.96f, 0.94f, 0.90f, 1.0f}),
+                           bd::makeMaterial("boxOuterDay", {0.90f, 0.88f, 0.84f, 1.0f})};
+    return look;
+}
+
+const Look& nightLook() {
+    static const Look look{bd::makeMaterial("boxNight", {0.22f, 0.24f, 0.32f, 1.0f}),
+                           bd::makeMaterial("boxOuterNight", {0.18f, 0.20f, 0.27f, 1.0f})};
+    return look;
+}
+
+const std::vector<bd::MaterialRef>& palette() {
+    static const std::vector<bd::MaterialRef> colours{
+        bd::makeMaterial("coral", {0.96f, 0.42f, 0.38f, 1.0f}),
+        bd::makeMaterial("tangerine", {0.98f, 0.62f, 0.25f, 1.0f}),
+        bd::makeMaterial("sunflower", {0.99f, 0.84f, 0.30f, 1.0f}),
+        bd::makeMaterial("lime", {0.66f, 0.86f, 0.32f, 1.0f}),
+        bd::makeMaterial("mint", {0.35f, 0.82f, 0.60f, 1.0f}),
+        bd::makeMaterial("teal", {0.20f, 0.70f, 0.74f, 1.0f}),
+        bd::makeMaterial("sky", {0.34f, 0.62f, 0.95f, 1.0f}),
+        bd::makeMaterial("indigo", {0.42f, 0.42f, 0.86f, 1.0f}),
+        bd::makeMaterial("violet", {0.66f, 0.40f, 0.86f, 1.0f}),
+        bd::makeMaterial("rose", {0.94f, 0.44f, 0.70f, 1.0f}),
+    };
+    return colours;
+}
+
+const bd::MaterialRef& floorMaterial() {
+    static const bd::MaterialRef m = bd::makeMaterial("endOfLevelFloor", {0.92f, 0.92f, 0.95f, 1.0f});
+    return m;
+}
+
+const bd::MaterialRef& destructionMaterial() {
+    static const bd::MaterialRef m = bd::makeMaterial("destruction", {1.0f, 0.75f, 0.35f, 0.35f}, true);
+    return m;
+}
+
+bd::ParticleLook spikeLook() {
+    bd::ParticleLook look;
+    look.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    look.startSize = 0.25f;
+    look.lifetime = 0.5f;
+    look.burst = 12;
+    look.looping = false;
+    look.gravity = 9.81f;
+    return look;
+}
+
+const char* indexedName(const char* const (&names)[10], int i) { return names[i]; }
+
+constexpr const char* boxNames[10]{"box0", "box1", "box2", "box3", "box4", "box5", "box6", "box7", "box8", "box9"};
+constexpr const char* versionNames[10]{"shattered0", "shattered1", "shattered2", "shattered3", "shattered4",
+                                       "shattered5", "shattered6", "shattered7", "shattered8", "shattered9"};
+constexpr const char* pieceNames[10]{"piece0", "piece1", "piece2", "piece3", "piece4",
+                                     "piece5", "piece6", "piece7", "piece8", "piece9"};
+
+// A piece: its script first, so that its "created" hook switches it off before anything else
+// on it comes to life.
+template <class Part>
+bd::SceneObject& piece(bd::World& world, bd::SceneObject& version, int index, const bd::Mesh& mesh,
+                       const Look& look, brokenBoxScript& owner, Part*& part, bd::MeshRenderer*& renderer) {
+    bd::SceneObject& object = world.createObject(indexedName(pieceNames, index), &version);
+    part = &object.addComponent<Part>();
+    renderer = &object.addComponent<bd::MeshRenderer>();
+    renderer->setMesh(mesh);
+    renderer->setSharedMaterials({look.outer, look.outer});
+    bd::Rigidbody& body = object.addComponent<bd::Rigidbody>();
+    body.setMass(pieceMass);
+    owner.rigidBodies.push_back(&body);
+    return object;
+}
+
+// The four pieces of version v of a wedge: two cuts, one along the radius and one across it.
+// Pieces rest at the version's origin; their meshes carry the offsets.
+void platformVersion(bd::World& world, bd::SceneObject& box, int v, const Look& look, myBoxScript& owner,
+                     boxPlatformScript& platform) {
+    bd::SceneObject& object = world.createObject(indexedName(versionNames, v), &box);
+    brokenBoxScript& version = object.addComponent<brokenBoxScript>();
+    owner.brokenBoxScripts.push_back(&version);
+    const float halfLength = wedgeLength * 0.5f;
+    const float halfWidth = wedgeMiddleWidth * 0.5f;
+    const float cutX = platformRadialCuts[v];
+    const float cutZ = platformAcrossCuts[v];
+    const std::array<std::array<float, 2>, 2> spanX{{{-halfLength, cutX}, {cutX, halfLength}}};
+    const std::array<std::array<float, 2>, 2> spanZ{{{-halfWidth, cutZ}, {cutZ, halfWidth}}};
+    int index = 0;
+    for (const auto& x : spanX) {
+        for (const auto& z : spanZ) {
+            const bd::Mesh mesh{bd::MeshKind::box, {x[1] - x[0], thickness, z[1] - z[0]},
+                                {(x[0] + x[1]) * 0.5f, 0.0f, (z[0] + z[1]) * 0.5f}};
+            brokenBoxPartScript* part = nullptr;
+            bd::MeshRenderer* renderer = nullptr;
+            piece(world, object, index, mesh, look, version, part, renderer);
+            part->boxPlatformScriptRef = &platform;
+            part->meshRenderer = renderer;
+            part->CubeIndex = index;
+            version.brokenBoxPartScripts.push_back(part);
+            owner.brokenPiecesMeshrenderers.push_back(renderer);
+            ++index;
+        }
+    }
+}
+
+void platformBox(bd::World& world, bd::SceneObject& root, boxPlatformScript& platform, int i, const Look& look) {
+    bd::SceneObject& object = world.createObject(indexedName(boxNames, i), &root);
+    const float middle = glm::radians(wedgeDegrees * (float(i) + 0.5f));
+    object.transform().setLocalPosition(
+        glm::vec3(boxCentreRadius * std::cos(middle), 0.0f, boxCentreRadius * std::sin(middle)));
+    // Local +x points outward along the wedge's middle.
+    object.transform().setLocalRotation(glm::angleAxis(-middle, glm::vec3(0.0f, 1.0f, 0.0f)));
+
+    myBoxScript& box = object.addComponent<myBoxScript>();
+    box.boxIndex = i;
+    box.boxPlatformScriptRef = &platform;
+    box.meshRenderer = &object.addComponent<bd::MeshRenderer>(
+        bd::Mesh{bd::MeshKind::wedge, {wedgeLength, thickness, wedgeOuterWidth}}, look.box);
+    box.platformCollider = &object.addComponent<bd::BoxCollider>(platformColliderSize);
+    box.plankSphereCollider = &object.addComponent<bd::SphereCollider>(plankSphereRadius);
+    box.plankSphereCollider->setTrigger(true);
+    bd::ParticleSystem& spikes = object.addComponent<bd::ParticleSystem>();
+    spikes.look = spikeLook();
+    box.spikeParticles = &spikes;
+    for (int v = 0; v < shatteredVersions; ++v) platformVersion(world, object, v, look, box, platform);
+    platform.myBoxScripts.push_back(&box);
+}
+
+bd::SceneObject& buildPlatform(bd::World& world, const char* name, const Look& look) {
+    bd::SceneObject& root = world.createObject(name);
+    root.setActive(false);
+    boxPlatformScript& platform = root.addComponent<boxPlatformScript>();
+    bd::BoxCollider& landing = root.addComponent<bd::BoxCollider>(landingTriggerSize, landingTriggerCentre);
+    landing.setTrigger(true);
+    platform.myBoxScripts.reserve(boxesPerPlatform);
+    for (int i = 0; i < boxesPerPlatform; ++i) platformBox(world, root, platform, i, look);
+    return root;
+}
+
+// Five ways to cut a tile into three: slabs along x, along z, across y, and a half with two
+// quarters either way round. Pieces stand at their own centres around the tile's centre.
+struct Cut {
+    glm::vec3 centre;
+    glm::vec3 size;
+};
+const std::array<std::array<Cut, 3>, 5>& tileCuts() {
+    constexpr float third = 2.0f / 3.0f;
+    static const std::array<std::array<Cut, 3>, 5> cuts{{
+        {{{{-third, 0, 0}, {third, 1, 2}}, {{0, 0, 0}, {third, 1, 2}}, {{third, 0, 0}, {third, 1, 2}}}},
+        {{{{0, 0, -third}, {2, 1, third}}, {{0, 0, 0}, {2, 1, third}}, {{0, 0, third}, {2, 1, third}}}},
+        {{{{0, -1.0f / 3, 0}, {2, 1.0f / 3, 2}}, {{0, 0, 0}, {2, 1.0f / 3, 2}}, {{0, 1.0f / 3, 0}, {2, 1.0f / 3, 2}}}},
+        {{{{-0.5f, 0, 0}, {1, 1, 2}}, {{0.5f, 0, -0.5f}, {1, 1, 1}}, {{0.5f, 0, 0.5f}, {1, 1, 1}}}},
+        {{{{0, 0, -0.5f}, {2, 1, 1}}, {{-0.5f, 0, 0.5f}, {1, 1, 1}}, {{0.5f, 0, 0.5f}, {1, 1, 1}}}},
+    }};
+    return cuts;
+}
+
+bd::SceneObject& buildEndOfLevelBox(bd::World& world, const char* name, const Look& look) {
+    bd::SceneObject& root = world.createObject(name);
+    root.setActive(false);
+    myBoxScriptEOL& box = root.addComponent<myBoxScriptEOL>();
+    box.meshRenderer = &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, tileSize, tileCentre}, look.box);
+    box.plankSphereCollider = &root.addComponent<bd::SphereCollider>(tileSphereRadius, tileCentre);
+    box.plankSphereCollider->setTrigger(true);
+    for (int v = 0; v < shatteredVersions; ++v) {
+        bd::SceneObject& object = world.createObject(indexedName(versionNames, v), &root);
+        object.transform().setLocalPosition(tileCentre);
+        brokenBoxScript& version = object.addComponent<brokenBoxScript>();
+        box.brokenBoxScripts.push_back(&version);
+        for (int k = 0; k < endOfLevelPieces; ++k) {
+            const Cut& cut = tileCuts()[v][k];
+            brokenEOLBoxPartScript* part = nullptr;
+            bd::MeshRenderer* renderer = nullptr;
+            bd::SceneObject& p =
+                piece(world, object, k, bd::Mesh{bd::MeshKind::box, cut.size}, look, version, part, renderer);
+            p.transform().setLocalPosition(cut.centre);
+            part->meshRenderer = renderer;
+            version.brokenEOLBoxPartScripts.push_back(part);
+            box.brokenPiecesMeshrenderers.push_back(renderer);
+        }
+    }
+    return root;
+}
+
+bd::SceneObject& buildEndOfLevelPlatform(bd::World& world) {
+    bd::SceneObject& root = world.createObject("endOfLevelPlatform");
+    root.setActive(false);
+    boxPlane& plane = root.addComponent<boxPlane>();
+    // The platform's own trigger: the diving character's body starts the destruction here.
+    root.addComponent<bd::BoxCollider>(fieldTriggerSize, platformTriggerCentre).setTrigger(true);
+
+    bd::SceneObject& floor = world.createObject("endOfLevelFloor", &root);
+    floor.setLayer(endOfLevelFloorLayer);
+    floor.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, floorSize, floorCentre}, floorMaterial());
+    floor.addComponent<bd::BoxCollider>(floorSize, floorCentre);
+
+    bd::SceneObject& goal = world.createObject("diveGoal", &root);
+    goal.setLayer(diveGoalLayer);
+    goal.addComponent<bd::BoxCollider>(fieldTriggerSize, diveGoalCentre).setTrigger(true);
+
+    bd::SceneObject& sphere = world.createObject("destructonSphere", &root);
+    sphere.setLayer(destructionSphereLayer);
+    sphere.setActive(false);
+    sphere.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(1.0f)}, destructionMaterial());
+    // Moved only by the platform; the body makes it meet the boxes, which have none.
+    sphere.addComponent<bd::Rigidbody>().setKinematic(true);
+    bd::SphereCollider& collider = sphere.addComponent<bd::SphereCollider>(destructionSphereStartRadius);
+    collider.setTrigger(true);
+    plane.destructonSphere = &sphere;
+    plane.explosionCollider = &collider;
+    return root;
+}
+
+}  // namespace
+
+bd::ObjectTemplate dayBoxPlatformTemplate() {
+    return {"boxPlatformDay", dayPlatformLayer,
+            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformDay", dayLook()); }};
+}
+
+bd::ObjectTemplate nightBoxPlatformTemplate() {
+    return {"boxPlatformNight", nightPlatformLayer,
+            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformNight", nightLook()); }};
+}
+
+bd::ObjectTemplate endOfLevelPlatformTemplate() {
+    return {"endOfLevelPlatform", endOfLevelPlatformLayer, [](bd::World& world) -> bd::SceneObject& {
+                return buildEndOfLevelPlatform(world);
+            }};
+}
+
+bd::ObjectTemplate dayEndOfLevelBoxTemplate() {
+    return {"endOfLevelBoxDay", dayEndOfLevelBoxLayer,
+            [](bd::World& world) -> bd::SceneObject& { return buildEndOfLevelBox(world, "endOfLevelBoxDay", dayLook()); }};
+}
+
+bd::ObjectTemplate nightEndOfLevelBoxTemplate() {
+    return {"endOfLevelBoxNight", nightEndOfLevelBoxLayer, [](bd::World& world) -> bd::SceneObject& {
+                return buildEndOfLevelBox(world, "endOfLevelBoxNight", nightLook());
+            }};
+}
+
+std::vector<bd::MaterialRef> boxInnerSideMaterials() { return palette(); }
+
+}  // namespace scenes
