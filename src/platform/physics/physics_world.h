@@ -47,7 +47,7 @@ public:
     float maxSweepDistance() const { return maxSweepDistance_; }
     void setMaxSweepDistance(float distance) { maxSweepDistance_ = distance; }
 
-    // Colliders as they are now, in the order they joined.
+    // Colliders as they are now (not as at the last step), always in the same order.
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = allLayers,
                                          bool includeTriggers = true);
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e6f,
@@ -84,7 +84,6 @@ private:
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     float maxSweepDistance_ = 50.0f;
-    float lastDt_ = 1.0f / 60.0f;
 
     SpatialHash grid_;
     std::vector<ColliderProxy> proxies_;
