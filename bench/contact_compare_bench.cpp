@@ -1,0 +1,186 @@
+// The end-of-level blast as contact work, through our physics and through Bullet's collision
+// world side by side: the same shapes, the same motion, computed here, so both only find
+// contacts. 40 x 40 unit boxes; a trigger sphere grows from the middle to radius 30 (the
+// growth routine's law); every box it reaches breaks into three pieces that fly away and fall.
+#include <benchmark/benchmark.h>
+
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace {
+
+constexpr float dt = 1.0f / 60.0f;
+constexpr int steps = 150;  // 2.5 s: the sphere passes 30 within it
+constexpr int side = 40;
+constexpr int piecesPerBox = 3;
+constexpr float pieceSize = 0.45f;
+
+struct Blast {
+    struct Piece {
+        glm::vec3 start, velocity;
+        float bornAt;
+    };
+    std::vector<glm::vec3> boxes;
+    std::vector<bool> broken;
+    std::vector<Piece> pieces;
+    float radius = 0.2f;
+
+    Blast() {
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j) boxes.push_back({i - side / 2 + 0.5f, -0.5f, j - side / 2 + 0.5f});
+        broken.assign(boxes.size(), false);
+    }
+
+    // The sphere's radius after `t` seconds: r += (33 - r) * 0.14 every 0.04 s, stopping at 30.
+    static float radiusAt(float t) {
+        float r = 0.2f;
+        for (int k = 0; k < static_cast<int>(t / 0.04f) && r < 30.0f; ++k) r += (33.0f - r) * 0.14f;
+        return r;
+    }
+
+    static glm::vec3 pieceAt(const Piece& p, float t) {
+        const float age = t - p.bornAt;
+        return p.start + p.velocity * age + glm::vec3(0.0f, -4.9f * age * age, 0.0f);
+    }
+
+    // Boxes the sphere now reaches; each gives three new pieces.
+    template <class OnBreak>
+    void advance(float t, OnBreak onBreak) {
+        radius = radiusAt(t);
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            if (broken[b] || glm::length(boxes[b]) > radius + 0.5f) continue;
+            broken[b] = true;
+            const glm::vec3 out = glm::normalize(boxes[b] + glm::vec3(0.001f, 0.0f, 0.0f));
+            for (int k = 0; k < piecesPerBox; ++k)
+                pieces.push_back({boxes[b] + glm::vec3(0.0f, 0.3f * k, 0.0f), out * (6.0f + k) + glm::vec3(0, 5.0f + k, 0), t});
+            onBreak(b);
+        }
+    }
+};
+
+void ourPhysics(benchmark::State& state) {
+    std::size_t contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto physics = std::make_unique<bd::PhysicsWorld>();
+        auto world = std::make_unique<bd::World>();
+        world->provide<bd::PhysicsWorld>(physics.get());
+        Blast blast;
+        std::vector<bd::BoxCollider*> boxes;
+        for (const glm::vec3& p : blast.boxes) {
+            bd::SceneObject& box = world->createObject("eolBox");
+            box.transform().setPosition(p);
+            boxes.push_back(&box.addComponent<bd::BoxCollider>());
+        }
+        bd::SceneObject& sphereObject = world->createObject("destructionSphere");
+        sphereObject.addComponent<bd::Rigidbody>().setKinematic(true);
+        auto& sphere = sphereObject.addComponent<bd::SphereCollider>(blast.radius);
+        sphere.setTrigger(true);
+        std::vector<bd::SceneObject*> pieces;
+        physics->step(dt);
+        state.ResumeTiming();
+
+        for (int s = 1; s <= steps; ++s) {
+            const float t = s * dt;
+            blast.advance(t, [&](std::size_t b) {
+                boxes[b]->setEnabled(false);
+                for (int k = 0; k < piecesPerBox; ++k) {
+                    bd::SceneObject& piece = world->createObject("piece");
+                    piece.addComponent<bd::Rigidbody>().setKinematic(true);
+                    piece.addComponent<bd::BoxCollider>(glm::vec3(pieceSize));
+                    pieces.push_back(&piece);
+                }
+            });
+            sphere.setRadius(blast.radius);
+            for (std::size_t k = 0; k < pieces.size(); ++k)
+                pieces[k]->transform().setPosition(Blast::pieceAt(blast.pieces[k], t));
+            physics->step(dt);
+        }
+        contacts += pieces.size();
+
+        state.PauseTiming();
+        world.reset();
+        physics.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+}
+BENCHMARK(ourPhysics)->Unit(benchmark::kMillisecond);
+
+void bulletCollisionWorld(benchmark::State& state) {
+    std::size_t contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher(&configuration);
+        btDbvtBroadphase broadphase;
+        btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+        world.setForceUpdateAllAabbs(false);
+        Blast blast;
+        btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+        btBoxShape pieceShape(btVector3(pieceSize / 2, pieceSize / 2, pieceSize / 2));
+        btSphereShape sphereShape(blast.radius);
+        std::vector<std::unique_ptr<btCollisionObject>> boxes, pieces;
+        for (const glm::vec3& p : blast.boxes) {
+            auto box = std::make_unique<btCollisionObject>();
+            box->setCollisionShape(&boxShape);
+            box->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            box->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            world.addCollisionObject(box.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            boxes.push_back(std::move(box));
+        }
+        btCollisionObject sphere;
+        sphere.setCollisionShape(&sphereShape);
+        sphere.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        sphere.setActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(&sphere);
+        world.performDiscreteCollisionDetection();
+        state.ResumeTiming();
+
+        for (int s = 1; s <= steps; ++s) {
+            const float t = s * dt;
+            blast.advance(t, [&](std::size_t b) {
+                world.removeCollisionObject(boxes[b].get());
+                for (int k = 0; k < piecesPerBox; ++k) {
+                    auto piece = std::make_unique<btCollisionObject>();
+                    piece->setCollisionShape(&pieceShape);
+                    piece->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+                    piece->setActivationState(DISABLE_DEACTIVATION);
+                    world.addCollisionObject(piece.get());
+                    pieces.push_back(std::move(piece));
+                }
+            });
+            sphereShape.setUnscaledRadius(blast.radius);
+            world.updateSingleAabb(&sphere);
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                const glm::vec3 p = Blast::pieceAt(blast.pieces[k], t);
+                pieces[k]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            }
+            world.performDiscreteCollisionDetection();
+            for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+                benchmark::DoNotOptimize(dispatcher.getManifoldByIndexInternal(m)->getNumContacts());
+        }
+        contacts += pieces.size();
+
+        state.PauseTiming();
+        for (auto& piece : pieces) world.removeCollisionObject(piece.get());
+        for (std::size_t b = 0; b < boxes.size(); ++b)
+            if (!blast.broken[b]) world.removeCollisionObject(boxes[b].get());
+        world.removeCollisionObject(&sphere);
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+}
+BENCHMARK(bulletCollisionWorld)->Unit(benchmark::kMillisecond);
+
+}  // namespace
