@@ -265,7 +265,9 @@ void cameraController::turn(const glm::quat& goal, float factor) {
     if (length > 1e-12f) transform().setRotation(blended / length);
 }
 
-void cameraController::turnToPitchYawGoal(float factor) { turn(bd::rotationFromEuler(xRotToFollow, yRotToFollow), factor); }
+void cameraController::turnToPitchYawGoal(float factor) {
+    turn(bd::rotationFromEuler(xRotToFollow, yRotToFollow), factor);
+}
 
 void cameraController::lookAtTarget(float rate) {
     const glm::vec3 toTarget = target - cameraPosition();

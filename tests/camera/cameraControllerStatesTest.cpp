@@ -74,19 +74,16 @@ TEST_P(SwingGoalTest, GoalPointFollowsTheNewTarget) {
     expectNear(camera.finishingTarget, newTarget + c.fromNewTarget);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SwingGoalTest,
-    ::testing::Values(
-        swingGoalCase{"landingStraight", [](cameraController& c, glm::vec3 to, float z) { c.setToLanding(to, z); }, 0.0f,
-                      -27.0f, {12, 22, -27}},
-        swingGoalCase{"landingSwung", [](cameraController& c, glm::vec3 to, float z) { c.setToLanding(to, z); }, -20.0f,
-                      -37.0f, {12, 22, -37}},
-        swingGoalCase{"bouncingAsThePlayerCallsIt",
-                      [](cameraController& c, glm::vec3 to, float z) { c.setToBouncing(to, z); }, -20.0f, -44.0f,
-                      {18, 10, -44}},
-        swingGoalCase{"bouncingStraight", [](cameraController& c, glm::vec3 to, float z) { c.setToBouncing(to, z); }, 0.0f,
-                      -34.0f, {18, 10, -34}}),
-    [](const auto& test) { return std::string(test.param.name); });
+const auto landing = [](cameraController& c, glm::vec3 to, float z) { c.setToLanding(to, z); };
+const auto bouncing = [](cameraController& c, glm::vec3 to, float z) { c.setToBouncing(to, z); };
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwingGoalTest,
+                         ::testing::Values(swingGoalCase{"landingStraight", landing, 0.0f, -27.0f, {12, 22, -27}},
+                                           swingGoalCase{"landingSwung", landing, -20.0f, -37.0f, {12, 22, -37}},
+                                           swingGoalCase{"bouncingAsThePlayerCallsIt", bouncing, -20.0f, -44.0f,
+                                                         {18, 10, -44}},
+                                           swingGoalCase{"bouncingStraight", bouncing, 0.0f, -34.0f, {18, 10, -34}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StatesTest, BouncingFillsTheEndOfLevelOffsetAndLeavesThePitchGoal) {
     camera.yOffset = 10.0f;
