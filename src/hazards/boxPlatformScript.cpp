@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "hazards/brokenBoxPartScript.h"
+#include "hazards/brokenBoxScript.h"
 #include "hazards/dynamiteScript.h"
 #include "hazards/myBoxScript.h"
 #include "platform/core/scene_object.h"
@@ -23,8 +25,8 @@ void boxPlatformScript::boxPlatformCreated(int start, int step) {
 }
 
 // A copy used before comes back with boxes shrunk away or turned into sticks (switched off),
-// broken ones without their solid collider, and the sticks that replaced boxes still parented
-// here. Only a platform that is not in play is touched, so a live one never changes under the
+// broken ones without their solid collider and perhaps with pieces still out, and the sticks
+// that replaced boxes still parented here. Only a platform that is not in play is touched, so a live one never changes under the
 // character; the boxes' own activation hooks do the rest when the platform is switched on.
 void boxPlatformScript::restoreFromPool() {
     if (sceneObject().activeInHierarchy()) return;
@@ -34,11 +36,25 @@ void boxPlatformScript::restoreFromPool() {
         if (box->platformCollider) box->platformCollider->setEnabled(true);
         if (box->plankSphereCollider) box->plankSphereCollider->setEnabled(true);
         box->transform().setLocalScale(glm::vec3(1.0f));
+        // Pieces of a box broken shortly before the sweep are still out: their put-back is
+        // due. (Pieces that never flew are switched on but not yet alive; they stay as they are.)
+        for (brokenBoxScript* version : box->brokenBoxScripts) {
+            if (!version) continue;
+            for (brokenBoxPartScript* piece : version->brokenBoxPartScripts) {
+                if (!piece || !piece->isInvoking("deactivate")) continue;
+                piece->cancelInvoke("deactivate");
+                piece->deactivate();
+            }
+        }
     }
     // Sticks of the last use would come back to life with the platform, where this level has
-    // none. Switched off they stay free for the pool.
-    for (bd::SceneObject* child : sceneObject().children())
-        if (child->getComponent<dynamiteScript>()) child->setActive(false);
+    // none, and go with it once it is passed. Switched off they stay free for the pool.
+    for (bd::SceneObject* child : sceneObject().children()) {
+        auto* stick = child->getComponent<dynamiteScript>();
+        if (!stick) continue;
+        child->setActive(false);
+        unsubscribeSrink<&dynamiteScript::destroyDynamites>(stick);
+    }
 }
 
 void boxPlatformScript::changeToTNT(const std::vector<int>& boxesToChange) {

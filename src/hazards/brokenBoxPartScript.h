@@ -30,6 +30,9 @@ public:
     void onActivated() override;
 
 private:
+    // A platform back from the pool puts pieces still out from its last use away.
+    friend class boxPlatformScript;
+
     void deactivate();
 
     bool restPoseKnown_ = false;
