@@ -9,6 +9,8 @@
 
 #include "hud/ScoreManager.h"
 #include "hud/commentsScript.h"
+#include "hud/levelProgresionScript.h"
+#include "hud/powerSliderScript.h"
 #include "platform/anim/animator.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
@@ -17,6 +19,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen_rect.h"
+#include "platform/ui/slider.h"
+#include "probe/traceProbe.h"
 #include "scenes/playHud.h"
 
 namespace {
@@ -167,4 +171,31 @@ TEST_F(CommentBubbleTest, OnAPortraitPhoneItIs288By96Pixels) {
     EXPECT_NEAR(rect.w / 1080.0f, 0.2667f, 1e-4f);
     EXPECT_NEAR(rect.w, 288.0f, 0.01f);
     EXPECT_NEAR(rect.h, 96.0f, 0.01f);
+}
+
+TEST_F(CommentBubbleTest, TheTraceShowsTheCommentOnlyWhileItIsUpAndReadsBothBars) {
+    traceProbe probe;
+    auto hud = [&] {
+        nlohmann::ordered_json line;
+        probe.fill(world, line);
+        return line["hud"];
+    };
+    EXPECT_TRUE(hud()["comment"].is_null());
+    EXPECT_EQ(hud()["power"], 0.0);
+    EXPECT_EQ(hud()["progress"], 0.0);
+
+    comments->commentShow({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(hud()["comment"], hint);
+    comments->commentHide();
+    EXPECT_TRUE(hud()["comment"].is_null()) << "hidden by its animation, though still active";
+    comments->commentShow({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(hud()["comment"], hint);
+
+    world.findComponent<powerSliderScript>()->slider->setValue(0.25f);
+    levelProgresionScript& progress = *world.findComponent<levelProgresionScript>();
+    progress.totalDistance = 800.0f;
+    progress.currentDistance = 200.0f;
+    progress.setFillRate();
+    EXPECT_EQ(hud()["power"], 0.25);
+    EXPECT_EQ(hud()["progress"], 0.25);
 }
