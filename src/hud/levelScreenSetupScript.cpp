@@ -36,7 +36,8 @@ void levelScreenSetupScript::enableAllLevels() {
 }
 
 void levelScreenSetupScript::loadLevel(int levelNumber) {
-    GlobalGameManager& manager = *GlobalGameManager::instance;
-    manager.currentLevel = levelNumber;
-    manager.reloadScene();
+    GlobalGameManager* manager = GlobalGameManager::instance;
+    if (!manager) return;
+    manager->currentLevel = levelNumber;
+    manager->reloadScene();
 }
