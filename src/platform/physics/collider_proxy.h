@@ -39,6 +39,8 @@ struct ColliderProxy {
     glm::vec3 sweepFrom{0.0f};  // the centre at the last contact search
     Aabb reach;                 // bounds over the whole move since then: what the grid holds
     SpatialHash::Placement placement;
+    // The count of searches when it was switched on: until the next one it is put, not moved.
+    std::uint64_t joinedBefore = 0;
 };
 
 }  // namespace bd

@@ -81,8 +81,10 @@ void PhysicsWorld::add(Collider& collider) {
     p.matrix = p.transform->localToWorld();
     p.shape = collider.worldShape();
     p.bounds = p.shape.bounds();
-    // A collider switched on is placed, not swept from wherever it was before.
+    // A collider switched on is placed, not swept from wherever it was before; that holds for
+    // wherever it is put until the next search too (a fresh object is made, then moved).
     p.sweepFrom = p.shape.center;
+    p.joinedBefore = searches_;
     p.reach = p.bounds;
     grid_.insert(index, p.reach, p.placement);
 }
@@ -188,7 +190,7 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     p.shape = p.collider->worldShape();
     p.bounds = p.shape.bounds();
     glm::vec3 move = p.shape.center - p.sweepFrom;
-    if (!(glm::dot(move, move) <= maxSweepDistance_ * maxSweepDistance_)) {
+    if (p.joinedBefore == searches_ || !(glm::dot(move, move) <= maxSweepDistance_ * maxSweepDistance_)) {
         p.sweepFrom = p.shape.center;  // put there, not moved there
         move = glm::vec3(0.0f);
     }
@@ -265,6 +267,7 @@ void PhysicsWorld::findContacts() {
         }
     }
     touching_.swap(touchingNow_);
+    ++searches_;
 }
 
 void PhysicsWorld::settle() {

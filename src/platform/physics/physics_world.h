@@ -92,6 +92,7 @@ private:
     std::vector<std::uint32_t> movers_;  // proxies with a body, at the last search
     std::uint32_t nextContactId_ = 0;
     std::uint32_t queryStamp_ = 0;
+    std::uint64_t searches_ = 0;
 
     std::vector<Rigidbody*> bodies_;
     std::vector<std::uint32_t> freeBodies_;

@@ -62,5 +62,25 @@ TEST_F(Sweep, AJumpFurtherThanTheSweepLimitIsAPlacementNotAMove) {
     EXPECT_EQ(take(), Calls{});
 }
 
+// A piece is made where its template leaves it and then put in its place before any step:
+// that is a placement, not a move through whatever lies between. Its next move is swept.
+TEST_F(Sweep, AColliderMovedBeforeItsFirstStepIsPlacedThere) {
+    ball.addComponent<Rigidbody>().setKinematic(true);
+    ball.transform().setPosition({0.0f, -2.5f, 0.0f});
+    step();
+    EXPECT_EQ(take(), Calls{});
+    ball.transform().setPosition({0.0f, 2.5f, 0.0f});
+    step();
+    EXPECT_EQ(take(), Calls{"floor contact ball"});
+
+    auto& collider = *ball.getComponent<SphereCollider>();
+    collider.setEnabled(false);
+    step();
+    collider.setEnabled(true);
+    ball.transform().setPosition({0.0f, -2.5f, 0.0f});
+    step();
+    EXPECT_EQ(take(), Calls{});
+}
+
 }  // namespace
 }  // namespace bd
