@@ -5,6 +5,7 @@
 #include "game/GlobalGameManager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/render/color.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -13,22 +14,7 @@ ScoreManager* ScoreManager::instance = nullptr;
 
 namespace {
 
-glm::vec4 colorFromHsv(float h, float s, float v) {
-    const float h6 = (h - std::floor(h)) * 6.0f;
-    const int sector = static_cast<int>(h6) % 6;
-    const float f = h6 - std::floor(h6);
-    const float p = v * (1.0f - s);
-    const float q = v * (1.0f - s * f);
-    const float t = v * (1.0f - s * (1.0f - f));
-    switch (sector) {
-        case 0: return {v, t, p, 1.0f};
-        case 1: return {q, v, p, 1.0f};
-        case 2: return {p, v, t, 1.0f};
-        case 3: return {p, q, v, 1.0f};
-        case 4: return {t, p, v, 1.0f};
-        default: return {v, p, q, 1.0f};
-    }
-}
+using bd::colorFromHsv;
 
 // Digits grouped by three with ",", whatever the device's locale.
 std::string grouped(std::int64_t num) {

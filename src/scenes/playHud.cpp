@@ -19,36 +19,15 @@
 #include "platform/ui/label.h"
 #include "platform/ui/screen_rect.h"
 #include "platform/ui/slider.h"
+#include "scenes/hudBuilder.h"
 #include "scenes/hudLayout.h"
 
 namespace scenes {
 namespace {
 
-bd::SceneObject& element(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place) {
-    bd::SceneObject& object = world.createObject(name, &parent);
-    bd::ScreenRect& rect = object.addComponent<bd::ScreenRect>();
-    rect.setAnchors(place.anchorMin, place.anchorMax);
-    rect.setPivot(place.pivot);
-    rect.setAnchoredPosition(place.position);
-    rect.setSizeDelta(place.size);
-    return object;
-}
-
-bd::Label& label(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
-                 float fontSize, std::string text = {}) {
-    bd::Label& l = element(world, name, parent, place).addComponent<bd::Label>();
-    l.setFontSize(fontSize);
-    l.setText(std::move(text));
-    return l;
-}
-
-bd::Image& image(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
-                 glm::vec4 color, std::string picture = {}) {
-    bd::Image& i = element(world, name, parent, place).addComponent<bd::Image>();
-    i.setColor(color);
-    i.setPicture(std::move(picture));
-    return i;
-}
+using hud::element;
+using hud::label;
+using hud::image;
 
 // A bar for showing a value only: it takes no touches.
 bd::Slider& bar(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,

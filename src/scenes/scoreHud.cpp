@@ -10,28 +10,14 @@
 #include "platform/ui/label.h"
 #include "platform/ui/screen_rect.h"
 #include "scenes/gameScenes.h"
+#include "scenes/hudBuilder.h"
 #include "scenes/hudLayout.h"
 
 namespace scenes {
 namespace {
 
-bd::SceneObject& element(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place) {
-    bd::SceneObject& object = world.createObject(name, &parent);
-    bd::ScreenRect& rect = object.addComponent<bd::ScreenRect>();
-    rect.setAnchors(place.anchorMin, place.anchorMax);
-    rect.setPivot(place.pivot);
-    rect.setAnchoredPosition(place.position);
-    rect.setSizeDelta(place.size);
-    return object;
-}
-
-bd::Label& label(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
-                 float fontSize, std::string text = {}) {
-    bd::Label& l = element(world, name, parent, place).addComponent<bd::Label>();
-    l.setFontSize(fontSize);
-    l.setText(std::move(text));
-    return l;
-}
+using hud::element;
+using hud::label;
 
 // A panel button: hidden until the panel shows it, unless `shown`.
 bd::Button& panelButton(bd::World& world, const char* name, bd::SceneObject& panel, const hud::Placement& place,
