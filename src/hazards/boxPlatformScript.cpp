@@ -26,26 +26,20 @@ void boxPlatformScript::boxPlatformCreated(int start, int step) {
 
 // A copy used before comes back with boxes shrunk away or turned into sticks (switched off),
 // broken ones without their solid collider and perhaps with pieces still out, and the sticks
-// that replaced boxes still parented here. Only a platform that is not in play is touched, so a live one never changes under the
-// character; the boxes' own activation hooks do the rest when the platform is switched on.
+// that replaced boxes still parented here. Only a platform that is not in play is touched, so
+// a live one never changes under the character; the boxes' own activation hooks do the rest
+// when the platform is switched on.
 void boxPlatformScript::restoreFromPool() {
     if (sceneObject().activeInHierarchy()) return;
     for (myBoxScript* box : myBoxScripts) {
         if (!box) continue;
         box->sceneObject().setActive(true);
-        if (box->platformCollider) box->platformCollider->setEnabled(true);
+        if (box->platformCollider && !box->platformCollider->enabled()) {
+            box->platformCollider->setEnabled(true);
+            putPiecesBack(*box);
+        }
         if (box->plankSphereCollider) box->plankSphereCollider->setEnabled(true);
         box->transform().setLocalScale(glm::vec3(1.0f));
-        // Pieces of a box broken shortly before the sweep are still out: their put-back is
-        // due. (Pieces that never flew are switched on but not yet alive; they stay as they are.)
-        for (brokenBoxScript* version : box->brokenBoxScripts) {
-            if (!version) continue;
-            for (brokenBoxPartScript* piece : version->brokenBoxPartScripts) {
-                if (!piece || !piece->isInvoking("deactivate")) continue;
-                piece->cancelInvoke("deactivate");
-                piece->deactivate();
-            }
-        }
     }
     // Sticks of the last use would come back to life with the platform, where this level has
     // none, and go with it once it is passed. Switched off they stay free for the pool.
@@ -54,6 +48,19 @@ void boxPlatformScript::restoreFromPool() {
         if (!stick) continue;
         child->setActive(false);
         unsubscribeSrink<&dynamiteScript::destroyDynamites>(stick);
+    }
+}
+
+// A box broken shortly before the sweep may still have its pieces out, their put-back due.
+// (Pieces that never flew are switched on but not yet alive; they stay as they are.)
+void boxPlatformScript::putPiecesBack(myBoxScript& box) {
+    for (brokenBoxScript* version : box.brokenBoxScripts) {
+        if (!version) continue;
+        for (brokenBoxPartScript* piece : version->brokenBoxPartScripts) {
+            if (!piece || !piece->isInvoking("deactivate")) continue;
+            piece->cancelInvoke("deactivate");
+            piece->deactivate();
+        }
     }
 }
 

@@ -41,4 +41,5 @@ public:
 
 private:
     void restoreFromPool();
+    static void putPiecesBack(myBoxScript& box);
 };
