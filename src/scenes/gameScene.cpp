@@ -6,39 +6,16 @@
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/screen_rect.h"
 #include "scenes/gameScenes.h"
+#include "scenes/hudBuilder.h"
 #include "scenes/hudLayout.h"
+#include "scenes/playHud.h"
 
 namespace scenes {
-namespace {
 
-bd::SceneObject& element(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place) {
-    bd::SceneObject& object = world.createObject(name, &parent);
-    bd::ScreenRect& rect = object.addComponent<bd::ScreenRect>();
-    rect.setAnchors(place.anchorMin, place.anchorMax);
-    rect.setPivot(place.pivot);
-    rect.setAnchoredPosition(place.position);
-    rect.setSizeDelta(place.size);
-    return object;
-}
-
-bd::Label& label(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
-                 float fontSize) {
-    bd::Label& l = element(world, name, parent, place).addComponent<bd::Label>();
-    l.setFontSize(fontSize);
-    return l;
-}
-
-bd::Button& button(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place) {
-    bd::SceneObject& object = element(world, name, parent, place);
-    object.addComponent<bd::Image>().setColor(hud::buttonColor);
-    return object.addComponent<bd::Button>();
-}
-
-}  // namespace
+using hud::button;
+using hud::label;
 
 void buildGameScene(bd::World& world) {
     bd::SceneObject& canvas = world.createObject("canvas");
@@ -57,6 +34,8 @@ void buildGameScene(bd::World& world) {
     loader.levelSelectionBtn = &levelSelectionBtn.sceneObject();
 
     buildScoreHud(world, canvas);
+    buildPlayHud(world, canvas);  // after the level selection button: its screen hooks the click
+    buildTower(world);
 }
 
 }  // namespace scenes

@@ -11,4 +11,5 @@ void registerAll(bd::World& world);
 void buildLaunchScene(bd::World& world);
 void buildGameScene(bd::World& world);
 void buildScoreHud(bd::World& world, bd::SceneObject& canvas);
+void buildTower(bd::World& world);
 }  // namespace scenes
