@@ -2,6 +2,7 @@
 
 #include "game/Fader.h"
 #include "game/GlobalGameManager.h"
+#include "hazards/dynamiteScript.h"
 #include "hud/ScoreManager.h"
 #include "hud/commentsScript.h"
 #include "hud/levelProgresionScript.h"
@@ -11,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
+#include "world/worldGenerator.h"
 
 namespace {
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
@@ -48,6 +50,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
         loaderLoadCount_ = world.loadCount();
         loader_ = world.findComponent<levelLoader>(true);
         lastReadCount_ = 0;
+        lastSetIndex_ = 0;
         comments_ = world.findComponent<commentsScript>(true);
         powerSlider_ = world.findComponent<powerSliderScript>(true);
         levelProgress_ = world.findComponent<levelProgresionScript>(true);
@@ -86,4 +89,15 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
             world.events().record(bd::TraceEvents::Event{
                 {"type", "level_error"}, {"file", loader->levelDataFileName}, {"message", loader->levelError}});
     }
+
+    if (const worldGenerator* generator = worldGenerator::instance)
+        for (; lastSetIndex_ < generator->setIndex; ++lastSetIndex_)
+            world.events().record(bd::TraceEvents::Event{{"type", "set_built"}, {"index", lastSetIndex_}});
+    for (; lastTntExploded_ < dynamiteScript::explodedCount; ++lastTntExploded_)
+        world.events().record(bd::TraceEvents::Event{{"type", "tnt_exploded"}});
+    for (; lastTntRemoved_ < dynamiteScript::removedCount; ++lastTntRemoved_)
+        world.events().record(bd::TraceEvents::Event{{"type", "tnt_removed"}});
 }
+
+int traceProbe::tntExplodedSoFar() { return dynamiteScript::explodedCount; }
+int traceProbe::tntRemovedSoFar() { return dynamiteScript::removedCount; }

@@ -21,4 +21,10 @@ private:
     class levelProgresionScript* levelProgress_ = nullptr;
     int lastReadCount_ = 0;
     bool panelWasOpen_ = false;
+    // The tower's events: sets built in this load, sticks gone off and removed over the run.
+    int lastSetIndex_ = 0;
+    int lastTntExploded_ = tntExplodedSoFar();
+    int lastTntRemoved_ = tntRemovedSoFar();
+    static int tntExplodedSoFar();
+    static int tntRemovedSoFar();
 };
