@@ -3,6 +3,8 @@
 #include "game/Fader.h"
 #include "game/GlobalGameManager.h"
 #include "hazards/dynamiteScript.h"
+#include "hazards/myBoxScript.h"
+#include "hazards/myBoxScriptEOL.h"
 #include "hud/ScoreManager.h"
 #include "hud/commentsScript.h"
 #include "hud/levelProgresionScript.h"
@@ -97,7 +99,13 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
         world.events().record(bd::TraceEvents::Event{{"type", "tnt_exploded"}});
     for (; lastTntRemoved_ < dynamiteScript::removedCount; ++lastTntRemoved_)
         world.events().record(bd::TraceEvents::Event{{"type", "tnt_removed"}});
+    for (; lastBoxBroken_ < myBoxScript::brokenCount; ++lastBoxBroken_)
+        world.events().record(bd::TraceEvents::Event{{"type", "box_broken"}});
+    for (; lastEolBoxBroken_ < myBoxScriptEOL::brokenCount; ++lastEolBoxBroken_)
+        world.events().record(bd::TraceEvents::Event{{"type", "eol_box_broken"}});
 }
 
 int traceProbe::tntExplodedSoFar() { return dynamiteScript::explodedCount; }
 int traceProbe::tntRemovedSoFar() { return dynamiteScript::removedCount; }
+int traceProbe::boxesBrokenSoFar() { return myBoxScript::brokenCount; }
+int traceProbe::endOfLevelBoxesBrokenSoFar() { return myBoxScriptEOL::brokenCount; }

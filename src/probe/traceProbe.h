@@ -27,4 +27,9 @@ private:
     int lastTntRemoved_ = tntRemovedSoFar();
     static int tntExplodedSoFar();
     static int tntRemovedSoFar();
+    // Boxes of platforms and of the end-of-level floor broken over the run.
+    int lastBoxBroken_ = boxesBrokenSoFar();
+    int lastEolBoxBroken_ = endOfLevelBoxesBrokenSoFar();
+    static int boxesBrokenSoFar();
+    static int endOfLevelBoxesBrokenSoFar();
 };
