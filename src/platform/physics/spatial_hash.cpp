@@ -50,6 +50,8 @@ glm::ivec3 SpatialHash::cellFromKey(std::uint64_t key) {
 void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placement) {
     placement.min = cellOf(bounds.min);
     placement.max = cellOf(bounds.max);
+    if (id >= entries_.size()) entries_.resize(std::size_t(id) + 1);
+    entries_[id] = {bounds, placement.min};
     const glm::ivec3 d = placement.max - placement.min + 1;
     placement.oversized = std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry;
     placement.placed = true;
@@ -68,14 +70,17 @@ void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placem
 }
 
 void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placement) {
-    if (placement.placed && !placement.oversized && cellOf(bounds.min) == placement.min &&
-        cellOf(bounds.max) == placement.max)
-        return;
-    if (placement.placed && placement.oversized) {
-        const glm::ivec3 d = cellOf(bounds.max) - cellOf(bounds.min) + 1;
-        if (std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry) {
-            placement.min = cellOf(bounds.min);
-            placement.max = cellOf(bounds.max);
+    if (placement.placed) {
+        const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
+        if (!placement.oversized && lo == placement.min && hi == placement.max) {
+            entries_[id].bounds = bounds;
+            return;
+        }
+        const glm::ivec3 d = hi - lo + 1;
+        if (placement.oversized && std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry) {
+            placement.min = lo;
+            placement.max = hi;
+            entries_[id] = {bounds, lo};
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The broad phase: a uniform grid of cubic cells, hashed, so that only entries sharing a cell
 // are ever compared. Entries far larger than a cell go to a short list checked by every query.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -27,23 +28,36 @@ public:
     // Only while empty.
     void setCellSize(float size);
 
+    // Ids are small indices: the hash keeps a slot for every id up to the largest.
     void insert(std::uint32_t id, const Aabb& bounds, Placement& placement);
     // Cheap when the bounds still cover the same cells.
     void update(std::uint32_t id, const Aabb& bounds, Placement& placement);
     void remove(std::uint32_t id, Placement& placement);
 
-    // Every entry whose cells meet the bounds; an entry spanning several cells may come twice.
+    // Every entry whose bounds meet these, once each, in no particular order.
     template <class F>
     void query(const Aabb& bounds, F&& visit) const {
-        for (std::uint32_t id : oversized_) visit(id);
+        for (std::uint32_t id : oversized_)
+            if (entries_[id].bounds.overlaps(bounds)) visit(id);
         const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
+        // An entry in several cells answers only in the first cell it shares with the query.
+        auto visitCell = [&](const glm::ivec3& cell, const std::vector<std::uint32_t>& ids) {
+            for (std::uint32_t id : ids) {
+                const Entry& e = entries_[id];
+                if (!e.bounds.overlaps(bounds)) continue;
+                if (cell.x != std::max(e.firstCell.x, lo.x) || cell.y != std::max(e.firstCell.y, lo.y) ||
+                    cell.z != std::max(e.firstCell.z, lo.z))
+                    continue;
+                visit(id);
+            }
+        };
         const std::int64_t span = std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
         if (span > std::int64_t(cells_.size())) {
             // A huge query: cheaper to walk the occupied cells than the empty ones.
-            for (const auto& [key, cell] : cells_) {
+            for (const auto& [key, ids] : cells_) {
                 const glm::ivec3 c = cellFromKey(key);
                 if (c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y || c.z < lo.z || c.z > hi.z) continue;
-                for (std::uint32_t id : cell) visit(id);
+                visitCell(c, ids);
             }
             return;
         }
@@ -51,12 +65,17 @@ public:
             for (int y = lo.y; y <= hi.y; ++y)
                 for (int z = lo.z; z <= hi.z; ++z) {
                     auto it = cells_.find(keyOf({x, y, z}));
-                    if (it == cells_.end()) continue;
-                    for (std::uint32_t id : it->second) visit(id);
+                    if (it != cells_.end()) visitCell({x, y, z}, it->second);
                 }
     }
 
 private:
+    // Kept by id, apart from the cells, so a query rejects most entries without leaving them.
+    struct Entry {
+        Aabb bounds;
+        glm::ivec3 firstCell{0};
+    };
+
     glm::ivec3 cellOf(const glm::vec3& p) const;
     static std::uint64_t keyOf(const glm::ivec3& cell);
     static glm::ivec3 cellFromKey(std::uint64_t key);
@@ -65,6 +84,7 @@ private:
     float cellSize_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> oversized_;
+    std::vector<Entry> entries_;
 };
 
 }  // namespace bd

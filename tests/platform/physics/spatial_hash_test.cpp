@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/spatial_hash.h"
+
+namespace bd {
+namespace {
+
+// A fixed sequence of numbers in [0, 1), the same on every machine.
+class Numbers {
+public:
+    float next() {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return float(state_ >> 40) / float(1u << 24);
+    }
+    float between(float lo, float hi) { return lo + (hi - lo) * next(); }
+
+private:
+    std::uint64_t state_ = 12345;
+};
+
+// Boxes from a speck to far larger than a cell (those go to the oversized list), some sitting
+// exactly on cell edges, against queries from a point to the whole field: the hash must give
+// exactly the entries whose bounds meet the query, each once.
+class SpatialHashQueries : public ::testing::Test {
+public:
+    static constexpr float cell = 2.0f;
+
+    SpatialHashQueries() : grid(cell) {}
+
+    Aabb randomBox() {
+        const glm::vec3 c{numbers.between(-20, 20), numbers.between(-5, 5), numbers.between(-20, 20)};
+        const float size = numbers.next() < 0.1f ? numbers.between(5, 30) : numbers.between(0, 3);
+        const glm::vec3 half{size * numbers.next(), size * numbers.next(), size * numbers.next()};
+        return numbers.next() < 0.2f ? Aabb{glm::floor(c), glm::floor(c) + cell}  // on the edges
+                                     : Aabb{c - half, c + half};
+    }
+
+    void expectQueriesMatchBounds() {
+        for (int q = 0; q < 200; ++q) {
+            const Aabb area = q % 20 == 0 ? Aabb{glm::vec3(-60), glm::vec3(60)} : randomBox();
+            std::vector<std::uint32_t> seen;
+            grid.query(area, [&](std::uint32_t id) { seen.push_back(id); });
+            std::sort(seen.begin(), seen.end());
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t id = 0; id < bounds.size(); ++id)
+                if (placements[id].placed && bounds[id].overlaps(area)) expected.push_back(id);
+            ASSERT_EQ(seen, expected) << "query " << q;
+        }
+    }
+
+    Numbers numbers;
+    SpatialHash grid;
+    std::vector<Aabb> bounds;
+    std::vector<SpatialHash::Placement> placements;
+};
+
+TEST_F(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
+    const std::uint32_t count = 300;
+    bounds.resize(count);
+    placements.resize(count);
+    for (std::uint32_t id = 0; id < count; ++id) {
+        bounds[id] = randomBox();
+        grid.insert(id, bounds[id], placements[id]);
+    }
+    expectQueriesMatchBounds();
+
+    // Small moves (mostly the same cells), jumps, growth past the oversized limit and back.
+    for (std::uint32_t id = 0; id < count; ++id) {
+        const float kind = numbers.next();
+        if (kind < 0.5f) {
+            bounds[id] = bounds[id].translated(glm::vec3(numbers.between(-0.3f, 0.3f)));
+        } else if (kind < 0.8f) {
+            bounds[id] = randomBox();
+        } else {
+            const glm::vec3 c = (bounds[id].min + bounds[id].max) * 0.5f;
+            const float half = numbers.next() < 0.5f ? 25.0f : 0.2f;
+            bounds[id] = {c - half, c + half};
+        }
+        grid.update(id, bounds[id], placements[id]);
+    }
+    expectQueriesMatchBounds();
+
+    for (std::uint32_t id = 0; id < count; id += 3) grid.remove(id, placements[id]);
+    expectQueriesMatchBounds();
+}
+
+}  // namespace
+}  // namespace bd
