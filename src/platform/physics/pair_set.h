@@ -1,0 +1,26 @@
+#pragma once
+// A set of pair keys (0 is never one) that keeps its memory from step to step: open addressing,
+// linear probing, cleared by wiping the table.
+#include <cstdint>
+#include <vector>
+
+namespace bd {
+
+class PairSet {
+public:
+    // True when the key is new; 0 is refused.
+    bool insert(std::uint64_t key);
+    bool contains(std::uint64_t key) const;
+    void clear();
+    std::size_t size() const { return size_; }
+    void swap(PairSet& other) noexcept;
+
+private:
+    std::size_t slotOf(std::uint64_t key) const;
+    void grow();
+
+    std::vector<std::uint64_t> slots_;  // 0: empty; the size is a power of two
+    std::size_t size_ = 0;
+};
+
+}  // namespace bd
