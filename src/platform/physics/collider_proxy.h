@@ -32,7 +32,6 @@ struct ColliderProxy {
     Collider* collider = nullptr;  // null: a free slot
     // New for every switch-on, so a collider that comes back starts all its contacts afresh.
     std::uint32_t contactId = 0;
-    std::uint32_t stamp = 0;  // last query that saw it, so each query sees it once
 
     WorldShape shape;
     Aabb bounds;

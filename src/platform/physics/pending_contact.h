@@ -18,6 +18,7 @@ struct PendingContact {
     bool trigger = false;
     ShapeContact contact;            // normal from a towards b
     glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
+    std::uint64_t order = 0;           // the two proxy slots: events go out in slot order
 };
 
 }  // namespace bd

@@ -87,6 +87,9 @@ void PhysicsWorld::add(Collider& collider) {
     p.joinedBefore = searches_;
     p.reach = p.bounds;
     grid_.insert(index, p.reach, p.placement);
+    // Not searched yet: nothing known about its pairs.
+    p.settled = false;
+    unsettled_.push_back(index);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -207,7 +210,8 @@ void PhysicsWorld::refreshAll() {
         if (proxies_[i].collider) refresh(i);
 }
 
-std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, const ColliderProxy& b) const {
+std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, const ColliderProxy& b,
+                                                       bool& atEnd) const {
     const glm::vec3 da = a.shape.center - a.sweepFrom;
     const glm::vec3 db = b.shape.center - b.sweepFrom;
     const float distance = glm::length(da - db);
@@ -223,51 +227,63 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
         const float back = 1.0f - float(k) / float(samples);
         const WorldShape sa = back > 0.0f ? a.shape.movedBy(-da * back) : a.shape;
         const WorldShape sb = back > 0.0f ? b.shape.movedBy(-db * back) : b.shape;
-        if (auto contact = ShapeContact::between(sa, sb)) return contact;
+        if (auto contact = ShapeContact::between(sa, sb)) {
+            atEnd = k == samples;
+            return contact;
+        }
     }
     return std::nullopt;
 }
 
 void PhysicsWorld::findContacts() {
     touchingNow_.clear();
+    restingNow_.clear();
     movers_.clear();
     for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        ColliderProxy& a = proxies_[i];
+        const ColliderProxy& a = proxies_[i];
         if (!a.collider || !a.body) continue;
         movers_.push_back(i);
-        ++queryStamp_;
-        candidates_.clear();
         grid_.query(a.reach, [&](std::uint32_t id) {
-            if (id == i) return;
-            ColliderProxy& b = proxies_[id];
-            if (b.stamp == queryStamp_) return;
-            b.stamp = queryStamp_;
-            candidates_.push_back(id);
-        });
-        std::sort(candidates_.begin(), candidates_.end());
-        for (std::uint32_t id : candidates_) {
             const ColliderProxy& b = proxies_[id];
-            if (b.body == a.body) continue;
-            if (b.body && id < i) continue;  // b searched from its own side already
-            if (!a.reach.overlaps(b.reach)) continue;
-            const auto contact = sweptContact(a, b);
-            if (!contact) continue;
-            const std::uint64_t key = pairKey(a.contactId, b.contactId);
-            touchingNow_.insert(key);
-            if (touching_.count(key)) continue;
-            PendingContact e;
-            e.a = a.collider;
-            e.b = b.collider;
-            e.aId = a.contactId;
-            e.bId = b.contactId;
-            e.trigger = a.collider->isTrigger() || b.collider->isTrigger();
-            e.contact = *contact;
-            e.relativeVelocity = a.body->velocity() - (b.body ? b.body->velocity() : glm::vec3(0.0f));
-            pending_.push_back(e);
-        }
+            if (b.body == a.body) return;
+            if (b.body && id < i) return;  // b searched from its own side already
+            testPair(i, id);
+        });
     }
+    // Found in grid order; delivered in slot order.
+    std::sort(pending_.begin(), pending_.end(),
+              [](const PendingContact& x, const PendingContact& y) { return x.order < y.order; });
     touching_.swap(touchingNow_);
+    resting_.swap(restingNow_);
     ++searches_;
+}
+
+void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
+    const ColliderProxy& a = proxies_[ia];
+    const ColliderProxy& b = proxies_[ib];
+    const std::uint64_t key = pairKey(a.contactId, b.contactId);
+    // Overlapping where they stood at the last search and neither has changed since.
+    if (a.settled && b.settled && resting_.contains(key)) {
+        touchingNow_.insert(key);
+        restingNow_.insert(key);
+        return;
+    }
+    bool atEnd = false;
+    const auto contact = sweptContact(a, b, atEnd);
+    if (!contact) return;
+    touchingNow_.insert(key);
+    if (atEnd) restingNow_.insert(key);
+    if (touching_.contains(key)) return;
+    PendingContact e;
+    e.a = a.collider;
+    e.b = b.collider;
+    e.aId = a.contactId;
+    e.bId = b.contactId;
+    e.trigger = a.collider->isTrigger() || b.collider->isTrigger();
+    e.contact = *contact;
+    e.relativeVelocity = a.body->velocity() - (b.body ? b.body->velocity() : glm::vec3(0.0f));
+    e.order = (std::uint64_t(ia) << 32) | ib;
+    pending_.push_back(e);
 }
 
 void PhysicsWorld::settle() {
@@ -363,14 +379,8 @@ void PhysicsWorld::respond() {
             Rigidbody* a = bodyOf(ca);
             if (!a || a->kinematic_ || a->physics_ != this || pass >= a->solverIterations_) continue;
             WorldShape sa = ca.worldShape();
-            ++queryStamp_;
             near.clear();
-            grid_.query(sa.bounds(), [&](std::uint32_t id) {
-                ColliderProxy& p = proxies_[id];
-                if (p.stamp == queryStamp_) return;
-                p.stamp = queryStamp_;
-                near.push_back(id);
-            });
+            grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
             std::sort(near.begin(), near.end());
             for (std::uint32_t id : near) {
                 if (!proxies_[id].collider) continue;
@@ -428,13 +438,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     const WorldShape probe = WorldShape::sphere(center, std::max(0.0f, radius));
     const Aabb area = probe.bounds();
     std::vector<std::uint32_t> ids;
-    ++queryStamp_;
-    grid_.query(area, [&](std::uint32_t id) {
-        ColliderProxy& p = proxies_[id];
-        if (p.stamp == queryStamp_) return;
-        p.stamp = queryStamp_;
-        ids.push_back(id);
-    });
+    grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
     std::sort(ids.begin(), ids.end());
     std::vector<Collider*> found;
     for (std::uint32_t id : ids) {
@@ -455,13 +459,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const glm::vec3 end = origin + unit * reachDistance;
     const Aabb area{glm::min(origin, end), glm::max(origin, end)};
     std::vector<std::uint32_t> ids;
-    ++queryStamp_;
-    grid_.query(area, [&](std::uint32_t id) {
-        ColliderProxy& p = proxies_[id];
-        if (p.stamp == queryStamp_) return;
-        p.stamp = queryStamp_;
-        ids.push_back(id);
-    });
+    grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
     std::sort(ids.begin(), ids.end());
     std::optional<RaycastHit> best;
     for (std::uint32_t id : ids) {

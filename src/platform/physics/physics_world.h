@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/physics/collider_proxy.h"
+#include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/physics/raycast_hit.h"
@@ -74,8 +74,10 @@ private:
     void resolveBody(ColliderProxy& proxy);
     bool bodyStillValid(const ColliderProxy& proxy) const;
     void forgetBodiesBelow(SceneObject& root);
-    std::optional<ShapeContact> sweptContact(const ColliderProxy& a, const ColliderProxy& b) const;
+    // atEnd: the contact holds where both stand now, not only somewhere along the way.
+    std::optional<ShapeContact> sweptContact(const ColliderProxy& a, const ColliderProxy& b, bool& atEnd) const;
     void findContacts();
+    void testPair(std::uint32_t ia, std::uint32_t ib);
     void settle();
     void deliver();
     void integrate(float dt);
@@ -91,7 +93,6 @@ private:
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> movers_;  // proxies with a body, at the last search
     std::uint32_t nextContactId_ = 0;
-    std::uint32_t queryStamp_ = 0;
     std::uint64_t searches_ = 0;
 
     std::vector<Rigidbody*> bodies_;
@@ -99,10 +100,12 @@ private:
     std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
 
     // Pairs overlapping at the last search, by the pair's contact ids.
-    std::unordered_set<std::uint64_t> touching_;
-    std::unordered_set<std::uint64_t> touchingNow_;
+    PairSet touching_;
+    PairSet touchingNow_;
+    // Of those, the pairs that overlap where they stood: while neither moves, they still do.
+    PairSet resting_;
+    PairSet restingNow_;
     std::vector<PendingContact> pending_;
-    std::vector<std::uint32_t> candidates_;
 
     PhysicsWorld2D world2D_;
 };

@@ -107,6 +107,54 @@ TEST_F(ContactEvents, OneEventPerStartOfOverlapAndANewOneAfterSeparating) {
     EXPECT_EQ(take(), (Calls{"ball contact slab", "holder contact slab", "slab contact ball"}));
 }
 
+// A pair that keeps still is not tested again; it must still notice when one side changes
+// only its size, or when the still side is the one that moves. Each change leaves the ball
+// just off the slab's corner, where their bounds still overlap.
+TEST_F(ContactEvents, AStillPairThatComesApartWithoutTheMoverMovingMeetsAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(ContactEvents&, bool)> apart;
+    };
+    const Case cases[] = {
+        {"ball shrinks", [](ContactEvents& t, bool on) { t.ballCollider.setRadius(on ? 0.3f : 0.5f); }},
+        {"slab narrows",
+         [](ContactEvents& t, bool on) { t.slabCollider.setSize(on ? glm::vec3(3.6f, 1.0f, 3.6f) : glm::vec3(4.0f, 1.0f, 4.0f)); }},
+        {"slab moves",
+         [](ContactEvents& t, bool on) { t.slab.transform().setPosition(on ? glm::vec3(-0.2f, 0.0f, -0.2f) : glm::vec3(0.0f)); }},
+    };
+    holder.transform().setPosition({2.2f, 0.7f, 2.2f});
+    step(3);
+    EXPECT_EQ(take(), (Calls{"ball contact slab", "holder contact slab", "slab contact ball"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apart(*this, true);
+        step(2);
+        EXPECT_EQ(take(), Calls{});
+        c.apart(*this, false);
+        step(2);
+        EXPECT_EQ(take(), (Calls{"ball contact slab", "holder contact slab", "slab contact ball"}));
+    }
+}
+
+// Pairs are found cell by cell, but a step's events go out in the order the colliders joined.
+TEST_F(ContactEvents, OneStepsEventsGoOutInTheOrderTheCollidersJoined) {
+    Calls expected;
+    for (float x : {30.0f, -30.0f, 10.0f, -50.0f, 50.0f, -10.0f}) {
+        const std::string name = "post" + std::to_string(int(x));
+        SceneObject& post = object(name, {x, 20.0f, 0.0f});
+        post.addComponent<BoxCollider>();
+        listen(post);
+        expected.push_back(name + " trigger sweeper");
+    }
+    SceneObject& sweeper = mover("sweeper", {0.0f, 40.0f, 0.0f});
+    sweeper.addComponent<BoxCollider>(glm::vec3(120.0f, 1.0f, 1.0f)).setTrigger(true);
+    step();
+    take();
+    sweeper.transform().setPosition({0.0f, 20.0f, 0.0f});
+    step();
+    EXPECT_EQ(take(), expected);
+}
+
 TEST_F(ContactEvents, SwitchedOffCollidersAndInactiveObjectsTakeNoPartUntilBack) {
     struct Case {
         const char* name;

@@ -62,6 +62,21 @@ TEST_F(Sweep, AJumpFurtherThanTheSweepLimitIsAPlacementNotAMove) {
     EXPECT_EQ(take(), Calls{});
 }
 
+// Passing the floor's edge, the ball grazes it on the way and ends just below it, off the
+// floor but inside its bounds: keeping still there must not hold the pair as touching, or the
+// way back would go unnoticed.
+TEST_F(Sweep, ABallThatGrazedTheFloorAndStoppedMeetsItAgainOnTheWayBack) {
+    ball.addComponent<Rigidbody>().setKinematic(true);
+    ball.transform().setPosition({2.08f, 2.5f, 0.0f});
+    step();
+    ball.transform().setPosition({2.08f, -0.33f, 0.0f});
+    step(3);
+    EXPECT_EQ(take(), Calls{"floor contact ball"});
+    ball.transform().setPosition({2.08f, 2.5f, 0.0f});
+    step();
+    EXPECT_EQ(take(), Calls{"floor contact ball"});
+}
+
 // A piece is made where its template leaves it and then put in its place before any step:
 // that is a placement, not a move through whatever lies between. Its next move is swept.
 TEST_F(Sweep, AColliderMovedBeforeItsFirstStepIsPlacedThere) {
