@@ -115,4 +115,23 @@ void physicsStepOverTheStillField(benchmark::State& state) {
 }
 BENCHMARK(physicsStepOverTheStillField)->Unit(benchmark::kMicrosecond);
 
+// What filling the pool costs per copy: a platform (ten boxes, each with five shattered versions
+// of four pieces) and an end-of-level box (five versions of three pieces). Both are built
+// switched off, so no hook runs until a copy is handed out.
+void copyTemplate(benchmark::State& state, const bd::ObjectTemplate& objectTemplate) {
+    bd::World world;
+    for (auto _ : state) {
+        bd::SceneObject& copy = world.instantiate(objectTemplate);
+        benchmark::DoNotOptimize(&copy);
+        state.PauseTiming();
+        world.destroy(copy);
+        world.runDestroys();
+        state.ResumeTiming();
+    }
+}
+void copyBoxPlatform(benchmark::State& state) { copyTemplate(state, scenes::dayBoxPlatformTemplate()); }
+void copyEndOfLevelBox(benchmark::State& state) { copyTemplate(state, scenes::dayEndOfLevelBoxTemplate()); }
+BENCHMARK(copyBoxPlatform)->Unit(benchmark::kMicrosecond);
+BENCHMARK(copyEndOfLevelBox)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
