@@ -167,6 +167,43 @@ TEST_F(worldGeneratorTest, LaysOutTheWorkedExample) {
     EXPECT_EQ(inUse(14).size(), 5u);
 }
 
+TEST_F(worldGeneratorTest, TNTStandsWhereItsBoxesStoodOnARegisteredPlatformThatTakesItAlong) {
+    load(workedExample());
+    boxPlatformScript& row1 = *registry->boxPlatformScripts[1];
+    std::vector<SceneObject*> sticks;
+    for (SceneObject* child : row1.sceneObject().children())
+        if (child->layer() == 14 && child->activeSelf()) sticks.push_back(child);
+    ASSERT_EQ(sticks.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const myBoxScript& box = *row1.myBoxScripts[k == 0 ? 0 : 5];
+        EXPECT_EQ(sticks[k]->transform().position(), box.transform().position());
+        const dynamiteScript& stick = *sticks[k]->getComponent<dynamiteScript>();
+        EXPECT_EQ(stick.dynamiteType, dynamiteScript::Type::platform);
+        EXPECT_EQ(stick.boxPlatformScriptRef, &row1);
+    }
+    // Eight boxes and the two sticks listen to the platform.
+    EXPECT_EQ(row1.srinkSubscriberCount(), 10u);
+
+    // Landing on the row below makes the registered row go, its sticks quietly.
+    const int removed = dynamiteScript::removedCount;
+    registry->deactivatePassedPlatforms(36.0f + 4.0f);
+    EXPECT_EQ(dynamiteScript::removedCount, removed + 2);
+    for (SceneObject* stick : sticks) EXPECT_EQ(stick->parent(), nullptr);
+}
+
+TEST_F(worldGeneratorTest, CoinRowsAreCentredOnTheirCentres) {
+    levelObjectData level;
+    level.setNumber = 1;
+    SetObject set;
+    set.coinSets.push_back(coinSet{0.0f, 1, 1, {3.0f}});
+    set.coinSets.push_back(coinSet{10.0f, 2, 2, {0.0f, -5.0f}});
+    level.allSetObjects = {set};
+    load(level);
+    std::vector<glm::vec3> coins;
+    for (SceneObject* c : inUse(18)) coins.push_back(c->transform().position());
+    EXPECT_EQ(coins, (std::vector<glm::vec3>{{3, 50, 0}, {-1, 40, 0}, {1, 40, 0}, {-6, 38, 0}, {-4, 38, 0}}));
+}
+
 TEST_F(worldGeneratorTest, APlatformRunMatchesItsTNTRowsInOnePassDownTheRun) {
     struct Case {
         const char* name;
