@@ -21,16 +21,20 @@ void eraseOne(std::vector<std::uint32_t>& list, std::uint32_t id) {
 }
 }  // namespace
 
-SpatialHash::SpatialHash(float cellSize) : cellSize_(cellSize > 0.0f ? cellSize : 4.0f) {}
+SpatialHash::SpatialHash(float cellSize)
+    : cellSize_(cellSize > 0.0f ? cellSize : 4.0f), inverseCellSize_(1.0f / cellSize_), slots_(64) {}
 
 void SpatialHash::setCellSize(float size) {
-    if (size > 0.0f && cells_.empty() && oversized_.empty()) cellSize_ = size;
+    if (size > 0.0f && liveCells_ == 0 && oversized_.empty()) {
+        cellSize_ = size;
+        inverseCellSize_ = 1.0f / size;
+    }
 }
 
 glm::ivec3 SpatialHash::cellOf(const glm::vec3& p) const {
     glm::ivec3 c;
     for (int i = 0; i < 3; ++i) {
-        const float f = std::floor(p[i] / cellSize_);
+        const float f = std::floor(p[i] * inverseCellSize_);
         // Far-off or broken coordinates land in the outermost cells rather than wrapping.
         c[i] = std::isnan(f) ? 0 : static_cast<int>(std::clamp(f, float(-cellLimit), float(cellLimit)));
     }
@@ -47,6 +51,77 @@ glm::ivec3 SpatialHash::cellFromKey(std::uint64_t key) {
     return {part(0), part(cellBits), part(2 * cellBits)};
 }
 
+// --- the table
+
+std::size_t SpatialHash::home(std::uint64_t key) const {
+    key ^= key >> 31;
+    key *= 0x9e3779b97f4a7c15ull;
+    key ^= key >> 29;
+    return static_cast<std::size_t>(key) & (slots_.size() - 1);
+}
+
+std::uint32_t SpatialHash::cellIndex(std::uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.cell == noCell || s.key == key) return s.cell;
+    }
+}
+
+SpatialHash::Cell& SpatialHash::findOrAdd(std::uint64_t key) {
+    if ((liveCells_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(key);
+    for (; slots_[i].cell != noCell; i = (i + 1) & mask)
+        if (slots_[i].key == key) return cells_[slots_[i].cell];
+    std::uint32_t index;
+    if (!spareCells_.empty()) {
+        index = spareCells_.back();
+        spareCells_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(cells_.size());
+        cells_.emplace_back();
+    }
+    cells_[index].key = key;
+    slots_[i] = {key, index};
+    ++liveCells_;
+    return cells_[index];
+}
+
+void SpatialHash::drop(std::uint64_t key) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(key);
+    while (slots_[i].key != key || slots_[i].cell == noCell) {
+        if (slots_[i].cell == noCell) return;
+        i = (i + 1) & mask;
+    }
+    spareCells_.push_back(slots_[i].cell);
+    --liveCells_;
+    // Close the gap: pull back any later slot of the run that may not sit past it.
+    for (std::size_t j = (i + 1) & mask; slots_[j].cell != noCell; j = (j + 1) & mask) {
+        const std::size_t k = home(slots_[j].key);
+        const bool staysPut = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+        if (staysPut) continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = Slot{};
+}
+
+void SpatialHash::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.cell == noCell) continue;
+        std::size_t i = home(s.key);
+        while (slots_[i].cell != noCell) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+// --- entries
+
 void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placement) {
     placement.min = cellOf(bounds.min);
     placement.max = cellOf(bounds.max);
@@ -61,7 +136,7 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
     }
     for (int x = placement.min.x; x <= placement.max.x; ++x)
         for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z) cells_[keyOf({x, y, z})].push_back(id);
+            for (int z = placement.min.z; z <= placement.max.z; ++z) findOrAdd(keyOf({x, y, z})).ids.push_back(id);
 }
 
 void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placement) {
@@ -95,10 +170,11 @@ void SpatialHash::remove(std::uint32_t id, Placement& placement) {
         for (int x = placement.min.x; x <= placement.max.x; ++x)
             for (int y = placement.min.y; y <= placement.max.y; ++y)
                 for (int z = placement.min.z; z <= placement.max.z; ++z) {
-                    auto it = cells_.find(keyOf({x, y, z}));
-                    if (it == cells_.end()) continue;
-                    eraseOne(it->second, id);
-                    if (it->second.empty()) cells_.erase(it);
+                    const std::uint64_t key = keyOf({x, y, z});
+                    const std::uint32_t cell = cellIndex(key);
+                    if (cell == noCell) continue;
+                    eraseOne(cells_[cell].ids, id);
+                    if (cells_[cell].ids.empty()) drop(key);
                 }
     }
     placement = {};

@@ -3,7 +3,6 @@
 // are ever compared. Entries far larger than a cell go to a short list checked by every query.
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -52,21 +51,21 @@ public:
             }
         };
         const std::int64_t span = std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
-        if (span > std::int64_t(cells_.size())) {
+        if (span > std::int64_t(liveCells_)) {
             // A huge query: cheaper to walk the occupied cells than the empty ones.
-            for (const auto& [key, ids] : cells_) {
-                const glm::ivec3 c = cellFromKey(key);
+            for (const Cell& cell : cells_) {
+                if (cell.ids.empty()) continue;
+                const glm::ivec3 c = cellFromKey(cell.key);
                 if (c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y || c.z < lo.z || c.z > hi.z) continue;
-                visitCell(c, ids);
+                visitCell(c, cell.ids);
             }
             return;
         }
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
-                for (int z = lo.z; z <= hi.z; ++z) {
-                    auto it = cells_.find(keyOf({x, y, z}));
-                    if (it != cells_.end()) visitCell({x, y, z}, it->second);
-                }
+                for (int z = lo.z; z <= hi.z; ++z)
+                    if (const std::uint32_t cell = cellIndex(keyOf({x, y, z})); cell != noCell)
+                        visitCell({x, y, z}, cells_[cell].ids);
     }
 
 private:
@@ -75,14 +74,33 @@ private:
         Aabb bounds;
         glm::ivec3 firstCell{0};
     };
+    struct Cell {
+        std::uint64_t key = 0;
+        std::vector<std::uint32_t> ids;  // empty: a spare cell, its memory kept for the next
+    };
+    // The table: open addressing with linear probing, from a cell's key to its place in cells_.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t cell = noCell;
+    };
+    static constexpr std::uint32_t noCell = 0xffffffffu;
 
     glm::ivec3 cellOf(const glm::vec3& p) const;
     static std::uint64_t keyOf(const glm::ivec3& cell);
     static glm::ivec3 cellFromKey(std::uint64_t key);
+    std::size_t home(std::uint64_t key) const;
+    std::uint32_t cellIndex(std::uint64_t key) const;
+    Cell& findOrAdd(std::uint64_t key);
+    void drop(std::uint64_t key);
+    void grow();
     void place(std::uint32_t id, const Aabb& bounds, Placement& placement);
 
     float cellSize_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    float inverseCellSize_;
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::vector<Cell> cells_;
+    std::vector<std::uint32_t> spareCells_;
+    std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
     std::vector<Entry> entries_;
 };

@@ -69,20 +69,22 @@ TEST_F(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
     expectQueriesMatchBounds();
 
     // Small moves (mostly the same cells), jumps, growth past the oversized limit and back.
-    for (std::uint32_t id = 0; id < count; ++id) {
-        const float kind = numbers.next();
-        if (kind < 0.5f) {
-            bounds[id] = bounds[id].translated(glm::vec3(numbers.between(-0.3f, 0.3f)));
-        } else if (kind < 0.8f) {
-            bounds[id] = randomBox();
-        } else {
-            const glm::vec3 c = (bounds[id].min + bounds[id].max) * 0.5f;
-            const float half = numbers.next() < 0.5f ? 25.0f : 0.2f;
-            bounds[id] = {c - half, c + half};
+    for (int round = 0; round < 3; ++round) {
+        for (std::uint32_t id = 0; id < count; ++id) {
+            const float kind = numbers.next();
+            if (kind < 0.5f) {
+                bounds[id] = bounds[id].translated(glm::vec3(numbers.between(-0.3f, 0.3f)));
+            } else if (kind < 0.8f) {
+                bounds[id] = randomBox();
+            } else {
+                const glm::vec3 c = (bounds[id].min + bounds[id].max) * 0.5f;
+                const float half = numbers.next() < 0.5f ? 25.0f : 0.2f;
+                bounds[id] = {c - half, c + half};
+            }
+            grid.update(id, bounds[id], placements[id]);
         }
-        grid.update(id, bounds[id], placements[id]);
+        expectQueriesMatchBounds();
     }
-    expectQueriesMatchBounds();
 
     for (std::uint32_t id = 0; id < count; id += 3) grid.remove(id, placements[id]);
     expectQueriesMatchBounds();
