@@ -6,6 +6,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -67,8 +69,25 @@ struct Blast {
     }
 };
 
+// The slowest single contact search of a run, in milliseconds: what the worst frame pays.
+class WorstStep {
+public:
+    template <class F>
+    void time(F&& search) {
+        const auto start = std::chrono::steady_clock::now();
+        search();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        worst_ = std::max(worst_, took.count());
+    }
+    double worst() const { return worst_; }
+
+private:
+    double worst_ = 0.0;
+};
+
 void ourPhysics(benchmark::State& state) {
     std::size_t contacts = 0;
+    WorstStep worst;
     for (auto _ : state) {
         state.PauseTiming();
         auto physics = std::make_unique<bd::PhysicsWorld>();
@@ -103,7 +122,7 @@ void ourPhysics(benchmark::State& state) {
             sphere.setRadius(blast.radius);
             for (std::size_t k = 0; k < pieces.size(); ++k)
                 pieces[k]->transform().setPosition(Blast::pieceAt(blast.pieces[k], t));
-            physics->step(dt);
+            worst.time([&] { physics->step(dt); });
         }
         contacts += pieces.size();
 
@@ -113,11 +132,13 @@ void ourPhysics(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pieces"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    state.counters["worstStepMs"] = worst.worst();
 }
 BENCHMARK(ourPhysics)->Unit(benchmark::kMillisecond);
 
 void bulletCollisionWorld(benchmark::State& state) {
     std::size_t contacts = 0;
+    WorstStep worst;
     for (auto _ : state) {
         state.PauseTiming();
         btDefaultCollisionConfiguration configuration;
@@ -166,7 +187,7 @@ void bulletCollisionWorld(benchmark::State& state) {
                 const glm::vec3 p = Blast::pieceAt(blast.pieces[k], t);
                 pieces[k]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             }
-            world.performDiscreteCollisionDetection();
+            worst.time([&] { world.performDiscreteCollisionDetection(); });
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
                 benchmark::DoNotOptimize(dispatcher.getManifoldByIndexInternal(m)->getNumContacts());
         }
@@ -180,6 +201,7 @@ void bulletCollisionWorld(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pieces"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
+    state.counters["worstStepMs"] = worst.worst();
 }
 BENCHMARK(bulletCollisionWorld)->Unit(benchmark::kMillisecond);
 
