@@ -7,10 +7,6 @@ namespace bd {
 namespace {
 // An entry covering more cells than this is cheaper to test against every query.
 constexpr std::int64_t maxCellsPerEntry = 64;
-// Cell coordinates are packed into 21 bits each.
-constexpr int cellBits = 21;
-constexpr int cellLimit = (1 << (cellBits - 1)) - 1;
-constexpr std::uint64_t cellMask = (std::uint64_t(1) << cellBits) - 1;
 
 void eraseOne(std::vector<std::uint32_t>& list, std::uint32_t id) {
     auto it = std::find(list.begin(), list.end(), id);
@@ -31,44 +27,9 @@ void SpatialHash::setCellSize(float size) {
     }
 }
 
-glm::ivec3 SpatialHash::cellOf(const glm::vec3& p) const {
-    glm::ivec3 c;
-    for (int i = 0; i < 3; ++i) {
-        const float f = std::floor(p[i] * inverseCellSize_);
-        // Far-off or broken coordinates land in the outermost cells rather than wrapping.
-        c[i] = std::isnan(f) ? 0 : static_cast<int>(std::clamp(f, float(-cellLimit), float(cellLimit)));
-    }
-    return c;
-}
-
-std::uint64_t SpatialHash::keyOf(const glm::ivec3& cell) {
-    auto part = [](int v) { return std::uint64_t(v + cellLimit) & cellMask; };
-    return part(cell.x) | (part(cell.y) << cellBits) | (part(cell.z) << (2 * cellBits));
-}
-
-glm::ivec3 SpatialHash::cellFromKey(std::uint64_t key) {
-    auto part = [&](int shift) { return int((key >> shift) & cellMask) - cellLimit; };
-    return {part(0), part(cellBits), part(2 * cellBits)};
-}
-
 // --- the table
 
-std::size_t SpatialHash::home(std::uint64_t key) const {
-    key ^= key >> 31;
-    key *= 0x9e3779b97f4a7c15ull;
-    key ^= key >> 29;
-    return static_cast<std::size_t>(key) & (slots_.size() - 1);
-}
-
-std::uint32_t SpatialHash::cellIndex(std::uint64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = home(key);; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (s.cell == noCell || s.key == key) return s.cell;
-    }
-}
-
-SpatialHash::Cell& SpatialHash::findOrAdd(std::uint64_t key) {
+std::vector<std::uint32_t>& SpatialHash::findOrAdd(std::uint64_t key) {
     if ((liveCells_ + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(key);
@@ -82,7 +43,6 @@ SpatialHash::Cell& SpatialHash::findOrAdd(std::uint64_t key) {
         index = static_cast<std::uint32_t>(cells_.size());
         cells_.emplace_back();
     }
-    cells_[index].key = key;
     slots_[i] = {key, index};
     ++liveCells_;
     return cells_[index];
@@ -126,7 +86,7 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
     placement.min = cellOf(bounds.min);
     placement.max = cellOf(bounds.max);
     if (id >= entries_.size()) entries_.resize(std::size_t(id) + 1);
-    entries_[id] = {bounds, placement.min};
+    entries_[id] = {bounds, placement.min, true};
     const glm::ivec3 d = placement.max - placement.min + 1;
     placement.oversized = std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry;
     placement.placed = true;
@@ -136,7 +96,7 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
     }
     for (int x = placement.min.x; x <= placement.max.x; ++x)
         for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z) findOrAdd(keyOf({x, y, z})).ids.push_back(id);
+            for (int z = placement.min.z; z <= placement.max.z; ++z) findOrAdd(keyOf({x, y, z})).push_back(id);
 }
 
 void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placement) {
@@ -155,7 +115,7 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
         if (placement.oversized && std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry) {
             placement.min = lo;
             placement.max = hi;
-            entries_[id] = {bounds, lo};
+            entries_[id] = {bounds, lo, true};
             return;
         }
     }
@@ -173,10 +133,11 @@ void SpatialHash::remove(std::uint32_t id, Placement& placement) {
                     const std::uint64_t key = keyOf({x, y, z});
                     const std::uint32_t cell = cellIndex(key);
                     if (cell == noCell) continue;
-                    eraseOne(cells_[cell].ids, id);
-                    if (cells_[cell].ids.empty()) drop(key);
+                    eraseOne(cells_[cell], id);
+                    if (cells_[cell].empty()) drop(key);
                 }
     }
+    entries_[id].placed = false;
     placement = {};
 }
 

@@ -36,36 +36,31 @@ public:
     // Every entry whose bounds meet these, once each, in no particular order.
     template <class F>
     void query(const Aabb& bounds, F&& visit) const {
-        for (std::uint32_t id : oversized_)
-            if (entries_[id].bounds.overlaps(bounds)) visit(id);
         const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
-        // An entry in several cells answers only in the first cell it shares with the query.
-        auto visitCell = [&](const glm::ivec3& cell, const std::vector<std::uint32_t>& ids) {
-            for (std::uint32_t id : ids) {
-                const Entry& e = entries_[id];
-                if (!e.bounds.overlaps(bounds)) continue;
-                if (cell.x != std::max(e.firstCell.x, lo.x) || cell.y != std::max(e.firstCell.y, lo.y) ||
-                    cell.z != std::max(e.firstCell.z, lo.z))
-                    continue;
-                visit(id);
-            }
-        };
         const std::int64_t span = std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
-        if (span > std::int64_t(liveCells_)) {
-            // A huge query: cheaper to walk the occupied cells than the empty ones.
-            for (const Cell& cell : cells_) {
-                if (cell.ids.empty()) continue;
-                const glm::ivec3 c = cellFromKey(cell.key);
-                if (c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y || c.z < lo.z || c.z > hi.z) continue;
-                visitCell(c, cell.ids);
-            }
+        if (span * cellsPerEntryWalked > std::int64_t(entries_.size())) {
+            // A huge query: cheaper to run down every entry than to look up every cell.
+            for (std::uint32_t id = 0; id < entries_.size(); ++id)
+                if (entries_[id].placed && entries_[id].bounds.overlaps(bounds)) visit(id);
             return;
         }
+        for (std::uint32_t id : oversized_)
+            if (entries_[id].bounds.overlaps(bounds)) visit(id);
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
-                for (int z = lo.z; z <= hi.z; ++z)
-                    if (const std::uint32_t cell = cellIndex(keyOf({x, y, z})); cell != noCell)
-                        visitCell({x, y, z}, cells_[cell].ids);
+                for (int z = lo.z; z <= hi.z; ++z) {
+                    const std::uint32_t cell = cellIndex(keyOf({x, y, z}));
+                    if (cell == noCell) continue;
+                    for (std::uint32_t id : cells_[cell]) {
+                        const Entry& e = entries_[id];
+                        if (!e.bounds.overlaps(bounds)) continue;
+                        // An entry in several cells answers only in the first one the query shares.
+                        if (x != std::max(e.firstCell.x, lo.x) || y != std::max(e.firstCell.y, lo.y) ||
+                            z != std::max(e.firstCell.z, lo.z))
+                            continue;
+                        visit(id);
+                    }
+                }
     }
 
 private:
@@ -73,24 +68,50 @@ private:
     struct Entry {
         Aabb bounds;
         glm::ivec3 firstCell{0};
+        bool placed = false;
     };
-    struct Cell {
-        std::uint64_t key = 0;
-        std::vector<std::uint32_t> ids;  // empty: a spare cell, its memory kept for the next
-    };
+    // Looking up a cell costs about this many entries run down in order.
+    static constexpr std::int64_t cellsPerEntryWalked = 8;
     // The table: open addressing with linear probing, from a cell's key to its place in cells_.
+    static constexpr std::uint32_t noCell = 0xffffffffu;
     struct Slot {
         std::uint64_t key = 0;
         std::uint32_t cell = noCell;
     };
-    static constexpr std::uint32_t noCell = 0xffffffffu;
 
-    glm::ivec3 cellOf(const glm::vec3& p) const;
-    static std::uint64_t keyOf(const glm::ivec3& cell);
-    static glm::ivec3 cellFromKey(std::uint64_t key);
-    std::size_t home(std::uint64_t key) const;
-    std::uint32_t cellIndex(std::uint64_t key) const;
-    Cell& findOrAdd(std::uint64_t key);
+    // Cell coordinates are packed into 21 bits each.
+    static constexpr int cellBits = 21;
+    static constexpr int cellLimit = (1 << (cellBits - 1)) - 1;
+    static constexpr std::uint64_t cellMask = (std::uint64_t(1) << cellBits) - 1;
+
+    glm::ivec3 cellOf(const glm::vec3& p) const {
+        return {cellAlong(p.x), cellAlong(p.y), cellAlong(p.z)};
+    }
+    int cellAlong(float coordinate) const {
+        float f = coordinate * inverseCellSize_;
+        // Far-off or broken coordinates land in the outermost cells rather than wrapping.
+        if (!(f == f)) f = 0.0f;
+        f = std::clamp(f, float(-cellLimit), float(cellLimit));
+        // Rounded down by hand, without a branch: std::floor is a library call here.
+        const int toZero = static_cast<int>(f);
+        return toZero - int(static_cast<float>(toZero) > f);
+    }
+    static std::uint64_t keyOf(const glm::ivec3& cell) {
+        auto part = [](int v) { return std::uint64_t(v + cellLimit) & cellMask; };
+        return part(cell.x) | (part(cell.y) << cellBits) | (part(cell.z) << (2 * cellBits));
+    }
+    std::size_t home(std::uint64_t key) const {
+        key ^= key >> 31;
+        key *= 0x9e3779b97f4a7c15ull;
+        key ^= key >> 29;
+        return static_cast<std::size_t>(key) & (slots_.size() - 1);
+    }
+    std::uint32_t cellIndex(std::uint64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = home(key);; i = (i + 1) & mask)
+            if (slots_[i].cell == noCell || slots_[i].key == key) return slots_[i].cell;
+    }
+    std::vector<std::uint32_t>& findOrAdd(std::uint64_t key);
     void drop(std::uint64_t key);
     void grow();
     void place(std::uint32_t id, const Aabb& bounds, Placement& placement);
@@ -98,7 +119,7 @@ private:
     float cellSize_;
     float inverseCellSize_;
     std::vector<Slot> slots_;  // a power of two long, at most half full
-    std::vector<Cell> cells_;
+    std::vector<std::vector<std::uint32_t>> cells_;  // empty: spare, its memory kept for the next
     std::vector<std::uint32_t> spareCells_;
     std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
