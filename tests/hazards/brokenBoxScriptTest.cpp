@@ -113,7 +113,7 @@ TEST_F(endOfLevelPiecesTest, APieceNoCameraSeesAnyMoreGoesBackToItsAuthoredPlace
 
 // Off until the visibility system tells every renderer that leaves in the same pass: a handler
 // that switches its renderer off takes it out of the pass's list and the next one is skipped.
-TEST_F(endOfLevelPiecesTest, DISABLED_PiecesThatLeaveTheViewTogetherAllGoBack) {
+TEST_F(endOfLevelPiecesTest, PiecesThatLeaveTheViewTogetherAllGoBack) {
     version->explodePiecesForEOL();
     game.frames(5);
     eye->transform().setPosition({0.0f, 0.0f, 500.0f});  // looking away from them now

@@ -16,7 +16,8 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     if (it == renderers_.rend()) return;
     *it = renderers_.back();
     renderers_.pop_back();
-    std::erase(leaving_, &renderer);
+    // Leaving during the telling pass: blank it rather than shift the ones still to be told.
+    std::replace(leaving_.begin(), leaving_.end(), &renderer, static_cast<MeshRenderer*>(nullptr));
 }
 
 void VisibilitySystem::add(Camera& camera) { cameras_.push_back(&camera); }
@@ -41,6 +42,7 @@ void VisibilitySystem::update() {
     // Tell after the pass: a handler may switch its renderer off, which changes the list.
     for (std::size_t i = 0; i < leaving_.size(); ++i) {
         MeshRenderer* r = leaving_[i];
+        if (!r) continue;
         SceneObject& object = r->sceneObject();
         for (std::size_t k = 0; k < object.components().size() && object.activeInHierarchy(); ++k)
             object.components()[k]->onBecameInvisible();
