@@ -111,8 +111,7 @@ TEST_F(endOfLevelPiecesTest, APieceNoCameraSeesAnyMoreGoesBackToItsAuthoredPlace
     EXPECT_EQ(activeCount(*version), 2);
 }
 
-// Off until the visibility system tells every renderer that leaves in the same pass: a handler
-// that switches its renderer off takes it out of the pass's list and the next one is skipped.
+// A handler that switches its renderer off must not make the next leaving renderer be skipped.
 TEST_F(endOfLevelPiecesTest, PiecesThatLeaveTheViewTogetherAllGoBack) {
     version->explodePiecesForEOL();
     game.frames(5);
