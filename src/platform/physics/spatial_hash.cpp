@@ -18,7 +18,7 @@ void eraseOne(std::vector<std::uint32_t>& list, std::uint32_t id) {
 }  // namespace
 
 SpatialHash::SpatialHash(float cellSize)
-    : cellSize_(cellSize > 0.0f ? cellSize : 4.0f), inverseCellSize_(1.0f / cellSize_), slots_(64) {}
+    : cellSize_(cellSize > 0.0f ? cellSize : defaultCellSize), inverseCellSize_(1.0f / cellSize_), slots_(64) {}
 
 void SpatialHash::setCellSize(float size) {
     if (size > 0.0f && liveCells_ == 0 && oversized_.empty()) {

@@ -21,7 +21,10 @@ public:
         bool placed = false;
     };
 
-    explicit SpatialHash(float cellSize = 4.0f);
+    // Two units: a few of the game's unit boxes and pieces to a cell.
+    static constexpr float defaultCellSize = 2.0f;
+
+    explicit SpatialHash(float cellSize = defaultCellSize);
 
     float cellSize() const { return cellSize_; }
     // Only while empty.
