@@ -12,4 +12,5 @@ void buildLaunchScene(bd::World& world);
 void buildGameScene(bd::World& world);
 void buildScoreHud(bd::World& world, bd::SceneObject& canvas);
 void buildTower(bd::World& world);
+void buildRunnerScene(bd::World& world);
 }  // namespace scenes

@@ -16,6 +16,7 @@ void buildLaunchScene(bd::World& world) {
 void registerAll(bd::World& world) {
     world.scenes().add(launch, buildLaunchScene);
     world.scenes().add(game, buildGameScene);
+    world.scenes().add("runner", buildRunnerScene);
 }
 
 }  // namespace scenes
