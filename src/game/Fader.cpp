@@ -6,9 +6,15 @@
 #include "platform/core/world.h"
 #include "platform/ui/immediate_gui.h"
 
-void Fader::onActivated() { world().sceneLoaded.subscribe<&Fader::OnLevelFinishedLoading>(this); }
+void Fader::onActivated() {
+    world().sceneLoaded.subscribe<&Fader::OnLevelFinishedLoading>(this);
+    live.push_back(this);
+}
 
-void Fader::onDeactivated() { world().sceneLoaded.unsubscribe<&Fader::OnLevelFinishedLoading>(this); }
+void Fader::onDeactivated() {
+    world().sceneLoaded.unsubscribe<&Fader::OnLevelFinishedLoading>(this);
+    std::erase(live, this);
+}
 
 void Fader::OnLevelFinishedLoading(const std::string& /*scene*/) { isFadeIn = true; }
 

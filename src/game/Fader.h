@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -12,6 +13,9 @@ public:
     float alpha = 0.0f;
     bool isFadeIn = false;
     bool sceneLoadCalled = false;
+
+    // The faders now active, oldest first, so the trace need not search the world for them.
+    static inline std::vector<Fader*> live;
 
     void onActivated() override;
     void onDeactivated() override;

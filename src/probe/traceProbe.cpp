@@ -12,8 +12,11 @@
 #include "level/levelLoader.h"
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
+#include "runner/playerManager.h"
+#include "scenes/runnerTuning.h"
 #include "world/worldGenerator.h"
 
 namespace {
@@ -39,6 +42,24 @@ nlohmann::ordered_json shownComment(const commentsScript* comments) {
 }
 
 double sliderValue(const bd::Slider* slider) { return slider ? rounded(slider->value()) : 0.0; }
+
+// The side-view runner of its own scene; grounded: resting on the ground's top.
+nlohmann::ordered_json runnerLine(const bd::World& world) {
+    const playerManager* runner = world.findComponent<playerManager>();
+    if (!runner || !runner->rigidBody2D) return nullptr;
+    static constexpr const char* stateNames[] = {"running", "jumping", "falling"};
+    const glm::vec3 p = runner->transform().position();
+    const glm::vec2 v = runner->rigidBody2D->velocity();
+    const bool grounded = std::abs(p.y - (scenes::runner::groundTop + scenes::runner::radius)) < 0.02f &&
+                          std::abs(v.y) < 0.05f;
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["state"] = stateNames[static_cast<int>(playerManager::playerState)];
+    out["pos"] = nlohmann::ordered_json::array({rounded(p.x), rounded(p.y)});
+    out["velocity"] = nlohmann::ordered_json::array({rounded(v.x), rounded(v.y)});
+    out["grounded"] = grounded;
+    out["jumps"] = runner->numberOfJumps;
+    return out;
+}
 }  // namespace
 
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
@@ -79,8 +100,9 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     hud["progress"] = sliderValue(levelProgress_ ? levelProgress_->slider : nullptr);
     line["hud"] = std::move(hud);
 
-    const Fader* fader = world.findComponent<Fader>();
+    const Fader* fader = Fader::live.empty() ? nullptr : Fader::live.back();
     line["fade"] = fader && fader->start ? nlohmann::ordered_json(rounded(fader->alpha)) : nlohmann::ordered_json();
+    if (world.sceneName() == "runner") line["runner"] = runnerLine(world);
 
     if (loader && loader->readCount != lastReadCount_) {
         lastReadCount_ = loader->readCount;

@@ -1,6 +1,5 @@
 #include "platform/app/frame_loop.h"
 
-#include "platform/ui/canvas.h"
 
 namespace bd {
 namespace {
@@ -12,7 +11,7 @@ void FrameLoop::runFrame(float unscaledDeltaTime) {
     World& world = engine_.world();
     world.beginFrame(unscaledDeltaTime);
 
-    if (world.carryOutPendingLoad()) setScreenSizeOfCanvases(world, engine_.screenSize());
+    world.carryOutPendingLoad();
 
     if (feedInput_) feedInput_();
     engine_.input().beginFrame();

@@ -22,12 +22,20 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!created_ || !object_->activeInHierarchy()) return;
     if (enabled && !activeNotified_) {
-        activeNotified_ = true;
+        setActiveNotified(true);
         onActivated();
     } else if (!enabled && activeNotified_) {
-        activeNotified_ = false;
+        setActiveNotified(false);
         onDeactivated();
     }
+}
+
+void Component::setActiveNotified(bool active) {
+    activeNotified_ = active;
+    if (active)
+        world().componentActivated(*this);
+    else
+        world().componentDeactivated(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

@@ -1,6 +1,7 @@
 #pragma once
 // Component: the behaviour attached to a scene object. Hooks run only while the object is
 // active in the hierarchy; the per-frame ones also need the component enabled.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool activeNotified_ = false;  // onActivated ran and onDeactivated has not
+    std::uint64_t serial_ = 0;     // creation order, the order of every pass
+    std::size_t activeSlot_ = static_cast<std::size_t>(-1);
+
+    // Every switch of activeNotified_ goes through here, so the world's active list follows.
+    void setActiveNotified(bool active);
     std::size_t worldIndex_ = 0;
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
     std::vector<std::pair<std::string, std::function<Routine()>>> routines_;

@@ -80,7 +80,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
         c.created_ = true;
         c.onCreated();
         if (activeInHierarchy_ && c.enabled_ && !c.activeNotified_) {
-            c.activeNotified_ = true;
+            c.setActiveNotified(true);
             c.onActivated();
         }
     }
@@ -112,14 +112,14 @@ void SceneObject::runActivationHooks(bool nowActive) {
                 c.onCreated();
             }
             if (activeInHierarchy_ && c.enabled_ && !c.activeNotified_) {
-                c.activeNotified_ = true;
+                c.setActiveNotified(true);
                 c.onActivated();
             }
         } else {
             if (activeInHierarchy_) break;  // a hook switched the object back on
             world_->routines().stopAllOf(&c);
             if (c.activeNotified_) {
-                c.activeNotified_ = false;
+                c.setActiveNotified(false);
                 c.onDeactivated();
             }
         }

@@ -61,7 +61,35 @@ void World::endBuild() {
 
 void World::registerComponent(Component& component) {
     component.worldIndex_ = components_.size();
+    component.serial_ = nextSerial_++;
     components_.push_back(&component);
+}
+
+void World::componentActivated(Component& component) {
+    if (component.activeSlot_ != static_cast<std::size_t>(-1)) return;
+    if (!active_.empty() && active_.back() && active_.back()->serial_ > component.serial_) activeUnsorted_ = true;
+    if (!active_.empty() && !active_.back()) activeUnsorted_ = true;  // a hole at the end hides the order
+    component.activeSlot_ = active_.size();
+    active_.push_back(&component);
+}
+
+void World::componentDeactivated(Component& component) {
+    if (component.activeSlot_ == static_cast<std::size_t>(-1)) return;
+    active_[component.activeSlot_] = nullptr;
+    component.activeSlot_ = static_cast<std::size_t>(-1);
+    activeHoles_ = true;
+}
+
+void World::tidyActive() {
+    if (activeHoles_) {
+        std::erase(active_, nullptr);
+        activeHoles_ = false;
+    }
+    if (activeUnsorted_) {
+        std::sort(active_.begin(), active_.end(), [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+        activeUnsorted_ = false;
+    }
+    for (std::size_t i = 0; i < active_.size(); ++i) active_[i]->activeSlot_ = i;
 }
 
 void World::destroy(SceneObject& object) {
@@ -101,6 +129,7 @@ void World::destroyNow(SceneObject& object) {
         for (auto& c : o->components_) {
             routines_.stopAllOf(c.get());
             delayedCalls_.cancelAllOf(c.get());
+            componentDeactivated(*c);
             components_[c->worldIndex_] = nullptr;
         }
         graveyard_.push_back(std::move(objects_[o->worldIndex_]));
@@ -168,9 +197,10 @@ void World::beginFrame(float unscaledDeltaTime) {
 }
 
 void World::runStarts() {
-    const std::size_t count = components_.size();
+    tidyActive();
+    const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = active_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
@@ -182,17 +212,19 @@ void World::runFixedStep() {
     runStarts();
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
-    const std::size_t count = components_.size();
+    tidyActive();
+    const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
     time_.deltaTime = frameDelta;
 }
 
 void World::runStartAndUpdate() {
     runStarts();
-    const std::size_t count = components_.size();
+    tidyActive();
+    const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->update();
 }
 
 void World::runRoutinesAndDelayedCalls() {
@@ -201,9 +233,10 @@ void World::runRoutinesAndDelayedCalls() {
 }
 
 void World::runLateUpdate() {
-    const std::size_t count = components_.size();
+    tidyActive();
+    const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
 }
 
 void World::runDestroys() {
@@ -218,9 +251,10 @@ void World::runDestroys() {
 }
 
 void World::runImmediateGui() {
-    const std::size_t count = components_.size();
+    tidyActive();
+    const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->onImmediateGui();
+        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->onImmediateGui();
 }
 
 }  // namespace bd

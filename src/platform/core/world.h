@@ -100,6 +100,13 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
+
+    // The components that are active and enabled, in creation order: the per-frame passes walk
+    // these, not the thousands of pooled copies that sleep.
+    void componentActivated(Component& component);
+    void componentDeactivated(Component& component);
+    void tidyActive();
 
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void registerComponent(Component& component);
@@ -109,6 +116,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> active_;
+    bool activeHoles_ = false;
+    bool activeUnsorted_ = false;
+    std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<SceneObject*> destroyQueue_;
     std::deque<SceneObject*> pendingAwake_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 
 namespace bd {
@@ -11,6 +12,11 @@ namespace {
 bool positive(glm::vec2 v) { return v.x > 0.0f && v.y > 0.0f; }
 std::string describe(glm::vec2 v) { return std::to_string(v.x) + " x " + std::to_string(v.y); }
 }  // namespace
+
+void Canvas::onCreated() {
+    // A canvas starts at the size of the screen it is shown on.
+    if (const Screen* screen = world().service<Screen>(); screen && positive(screen->size)) screenSize_ = screen->size;
+}
 
 void Canvas::setReferenceResolution(glm::vec2 resolution) {
     if (!positive(resolution)) {

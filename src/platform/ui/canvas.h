@@ -18,6 +18,7 @@ enum class CanvasScaleMode {
 
 class Canvas : public Component {
 public:
+    void onCreated() override;
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void setReferenceResolution(glm::vec2 resolution);
     glm::vec2 screenSize() const { return screenSize_; }
