@@ -186,6 +186,7 @@ void PhysicsWorld::reshape(const Collider& collider) { proxies_[collider.proxy_]
 void PhysicsWorld::refresh(std::uint32_t index) {
     ColliderProxy& p = proxies_[index];
     if (!bodyStillValid(p)) resolveBody(p);
+    grid_.setSeeking(index, p.body != nullptr);  // only colliders that move look for contacts
     const glm::mat4& m = p.transform->localToWorld();
     if (m == p.matrix && !p.reshaped) return;
     p.matrix = m;
@@ -239,20 +240,21 @@ void PhysicsWorld::findContacts() {
     touchingNow_.clear();
     restingNow_.clear();
     movers_.clear();
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        const ColliderProxy& a = proxies_[i];
-        if (!a.collider || !a.body) continue;
-        movers_.push_back(i);
-        grid_.query(a.reach, [&](std::uint32_t id) {
-            const ColliderProxy& b = proxies_[id];
-            if (b.body == a.body) return;
-            if (b.body && id < i) return;  // b searched from its own side already
-            testPair(i, id);
-        });
-    }
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i)
+        if (proxies_[i].collider && proxies_[i].body) movers_.push_back(i);
+    grid_.pairs([&](std::uint32_t x, std::uint32_t y) {
+        const Rigidbody* bodyX = proxies_[x].body;
+        const Rigidbody* bodyY = proxies_[y].body;
+        if (bodyX == bodyY) return;
+        // Seen from the mover, the one with the lower slot when both move.
+        if (bodyX && (!bodyY || x < y))
+            testPair(x, y);
+        else
+            testPair(y, x);
+    });
     // Found in grid order; delivered in slot order.
     std::sort(pending_.begin(), pending_.end(),
-              [](const PendingContact& x, const PendingContact& y) { return x.order < y.order; });
+              [](const PendingContact& p, const PendingContact& q) { return p.order < q.order; });
     touching_.swap(touchingNow_);
     resting_.swap(restingNow_);
     ++searches_;

@@ -1,7 +1,6 @@
 #include "platform/physics/spatial_hash.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace bd {
 namespace {
@@ -29,12 +28,13 @@ void SpatialHash::setCellSize(float size) {
 
 // --- the table
 
-std::vector<std::uint32_t>& SpatialHash::findOrAdd(std::uint64_t key) {
+std::uint32_t SpatialHash::findOrAdd(const glm::ivec3& at) {
+    const std::uint64_t key = keyOf(at);
     if ((liveCells_ + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(key);
     for (; slots_[i].cell != noCell; i = (i + 1) & mask)
-        if (slots_[i].key == key) return cells_[slots_[i].cell];
+        if (slots_[i].key == key) return slots_[i].cell;
     std::uint32_t index;
     if (!spareCells_.empty()) {
         index = spareCells_.back();
@@ -45,7 +45,8 @@ std::vector<std::uint32_t>& SpatialHash::findOrAdd(std::uint64_t key) {
     }
     slots_[i] = {key, index};
     ++liveCells_;
-    return cells_[index];
+    cells_[index].at = at;
+    return index;
 }
 
 void SpatialHash::drop(std::uint64_t key) {
@@ -80,50 +81,54 @@ void SpatialHash::grow() {
     }
 }
 
+void SpatialHash::countSeeker(std::uint32_t index, bool joins) {
+    Cell& cell = cells_[index];
+    if (joins) {
+        if (cell.seekers++ == 0) {
+            cell.seekingIndex = static_cast<std::uint32_t>(seekingCells_.size());
+            seekingCells_.push_back(index);
+        }
+        return;
+    }
+    if (--cell.seekers == 0) {
+        const std::uint32_t last = seekingCells_.back();
+        seekingCells_[cell.seekingIndex] = last;
+        cells_[last].seekingIndex = cell.seekingIndex;
+        seekingCells_.pop_back();
+        cell.seekingIndex = noCell;
+    }
+}
+
 // --- entries
 
 void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placement) {
     placement.min = cellOf(bounds.min);
     placement.max = cellOf(bounds.max);
-    if (id >= entries_.size()) entries_.resize(std::size_t(id) + 1);
-    entries_[id] = {bounds, placement.min, true};
     const glm::ivec3 d = placement.max - placement.min + 1;
     placement.oversized = std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry;
     placement.placed = true;
+    Entry& e = entries_[id];
+    e.bounds = bounds;
+    e.firstCell = placement.min;
+    e.lastCell = placement.max;
+    e.placed = true;
+    e.oversized = placement.oversized;
     if (placement.oversized) {
         oversized_.push_back(id);
         return;
     }
     for (int x = placement.min.x; x <= placement.max.x; ++x)
         for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z) findOrAdd(keyOf({x, y, z})).push_back(id);
+            for (int z = placement.min.z; z <= placement.max.z; ++z) {
+                const std::uint32_t cell = findOrAdd({x, y, z});
+                cells_[cell].ids.push_back(id);
+                if (e.seeking) countSeeker(cell, true);
+            }
 }
 
-void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placement) {
-    if (placement.placed) remove(id, placement);
-    place(id, bounds, placement);
-}
-
-void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placement) {
-    if (placement.placed) {
-        const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
-        if (!placement.oversized && lo == placement.min && hi == placement.max) {
-            entries_[id].bounds = bounds;
-            return;
-        }
-        const glm::ivec3 d = hi - lo + 1;
-        if (placement.oversized && std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry) {
-            placement.min = lo;
-            placement.max = hi;
-            entries_[id] = {bounds, lo, true};
-            return;
-        }
-    }
-    insert(id, bounds, placement);
-}
-
-void SpatialHash::remove(std::uint32_t id, Placement& placement) {
+void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
     if (!placement.placed) return;
+    Entry& e = entries_[id];
     if (placement.oversized) {
         eraseOne(oversized_, id);
     } else {
@@ -133,12 +138,57 @@ void SpatialHash::remove(std::uint32_t id, Placement& placement) {
                     const std::uint64_t key = keyOf({x, y, z});
                     const std::uint32_t cell = cellIndex(key);
                     if (cell == noCell) continue;
-                    eraseOne(cells_[cell], id);
-                    if (cells_[cell].empty()) drop(key);
+                    eraseOne(cells_[cell].ids, id);
+                    if (e.seeking) countSeeker(cell, false);
+                    if (cells_[cell].ids.empty()) drop(key);
                 }
     }
-    entries_[id].placed = false;
+    e.placed = false;
     placement = {};
+}
+
+void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placement) {
+    unplace(id, placement);
+    if (id >= entries_.size()) entries_.resize(std::size_t(id) + 1);
+    entries_[id].seeking = false;
+    place(id, bounds, placement);
+}
+
+void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placement) {
+    if (!placement.placed) {
+        insert(id, bounds, placement);
+        return;
+    }
+    Entry& e = entries_[id];
+    const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
+    if (!placement.oversized && lo == placement.min && hi == placement.max) {
+        e.bounds = bounds;
+        return;
+    }
+    const glm::ivec3 d = hi - lo + 1;
+    if (placement.oversized && std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry) {
+        placement.min = lo;
+        placement.max = hi;
+        e.bounds = bounds;
+        e.firstCell = lo;
+        e.lastCell = hi;
+        return;
+    }
+    unplace(id, placement);
+    place(id, bounds, placement);
+}
+
+void SpatialHash::remove(std::uint32_t id, Placement& placement) { unplace(id, placement); }
+
+void SpatialHash::setSeeking(std::uint32_t id, bool seeking) {
+    Entry& e = entries_[id];
+    if (e.seeking == seeking) return;
+    e.seeking = seeking;
+    if (!e.placed || e.oversized) return;
+    for (int x = e.firstCell.x; x <= e.lastCell.x; ++x)
+        for (int y = e.firstCell.y; y <= e.lastCell.y; ++y)
+            for (int z = e.firstCell.z; z <= e.lastCell.z; ++z)
+                if (const std::uint32_t cell = cellIndex(keyOf({x, y, z})); cell != noCell) countSeeker(cell, seeking);
 }
 
 }  // namespace bd

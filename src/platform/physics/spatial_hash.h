@@ -1,6 +1,6 @@
 #pragma once
 // The broad phase: a uniform grid of cubic cells, hashed, so that only entries sharing a cell
-// are ever compared. Entries far larger than a cell go to a short list checked by every query.
+// are ever compared. Entries far larger than a cell go to a short list checked against all.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -35,61 +35,110 @@ public:
     // Cheap when the bounds still cover the same cells.
     void update(std::uint32_t id, const Aabb& bounds, Placement& placement);
     void remove(std::uint32_t id, Placement& placement);
+    // Seeking entries are the ones pairs are wanted for: two that do not seek are never paired.
+    // A new entry does not seek; an update keeps the choice.
+    void setSeeking(std::uint32_t id, bool seeking);
 
     // Every entry whose bounds meet these, once each, in no particular order.
     template <class F>
     void query(const Aabb& bounds, F&& visit) const {
-        const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
+        // Copies, so that nothing the visitor writes makes the loops read them again.
+        const Aabb area = bounds;
+        const Entry* const entries = entries_.data();
+        const glm::ivec3 lo = cellOf(area.min), hi = cellOf(area.max);
         const std::int64_t span = std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
         if (span * cellsPerEntryWalked > std::int64_t(entries_.size())) {
             // A huge query: cheaper to run down every entry than to look up every cell.
-            for (std::uint32_t id = 0; id < entries_.size(); ++id)
-                if (entries_[id].placed && entries_[id].bounds.overlaps(bounds)) visit(id);
+            const std::uint32_t count = static_cast<std::uint32_t>(entries_.size());
+            for (std::uint32_t id = 0; id < count; ++id)
+                if (entries[id].placed && entries[id].bounds.overlaps(area)) visit(id);
             return;
         }
         for (std::uint32_t id : oversized_)
-            if (entries_[id].bounds.overlaps(bounds)) visit(id);
+            if (entries[id].bounds.overlaps(area)) visit(id);
         for (int x = lo.x; x <= hi.x; ++x)
             for (int y = lo.y; y <= hi.y; ++y)
                 for (int z = lo.z; z <= hi.z; ++z) {
                     const std::uint32_t cell = cellIndex(keyOf({x, y, z}));
                     if (cell == noCell) continue;
-                    for (std::uint32_t id : cells_[cell]) {
-                        const Entry& e = entries_[id];
-                        if (!e.bounds.overlaps(bounds)) continue;
+                    const std::uint32_t* const ids = cells_[cell].ids.data();
+                    const std::size_t count = cells_[cell].ids.size();
+                    for (std::size_t k = 0; k < count; ++k) {
+                        const Entry& e = entries[ids[k]];
+                        if (!e.bounds.overlaps(area)) continue;
                         // An entry in several cells answers only in the first one the query shares.
                         if (x != std::max(e.firstCell.x, lo.x) || y != std::max(e.firstCell.y, lo.y) ||
                             z != std::max(e.firstCell.z, lo.z))
                             continue;
-                        visit(id);
+                        visit(ids[k]);
                     }
                 }
     }
 
+    // Every pair of entries whose bounds meet, at least one of them seeking, once each, in no
+    // particular order. Only cells holding a seeking entry are looked at.
+    template <class F>
+    void pairs(F&& visit) const {
+        const Entry* const entries = entries_.data();
+        const std::uint32_t count = static_cast<std::uint32_t>(entries_.size());
+        for (std::uint32_t big : oversized_) {
+            const Entry& a = entries[big];
+            for (std::uint32_t id = 0; id < count; ++id) {
+                const Entry& b = entries[id];
+                if (id == big || !b.placed || (b.oversized && id < big)) continue;  // paired on its turn
+                if ((a.seeking || b.seeking) && a.bounds.overlaps(b.bounds)) visit(big, id);
+            }
+        }
+        for (std::uint32_t index : seekingCells_) {
+            const Cell& cell = cells_[index];
+            const std::size_t n = cell.ids.size();
+            const std::uint32_t* const ids = cell.ids.data();
+            for (std::size_t k = 0; k + 1 < n; ++k) {
+                const Entry& a = entries[ids[k]];
+                for (std::size_t m = k + 1; m < n; ++m) {
+                    const Entry& b = entries[ids[m]];
+                    if (!(a.seeking || b.seeking) || !a.bounds.overlaps(b.bounds)) continue;
+                    // Two entries sharing several cells pair up only in the first of them.
+                    if (std::max(a.firstCell.x, b.firstCell.x) != cell.at.x ||
+                        std::max(a.firstCell.y, b.firstCell.y) != cell.at.y ||
+                        std::max(a.firstCell.z, b.firstCell.z) != cell.at.z)
+                        continue;
+                    visit(ids[k], ids[m]);
+                }
+            }
+        }
+    }
+
 private:
-    // Kept by id, apart from the cells, so a query rejects most entries without leaving them.
+    // Kept by id, apart from the cells, so that most entries are turned down without a visit.
     struct Entry {
         Aabb bounds;
         glm::ivec3 firstCell{0};
+        glm::ivec3 lastCell{-1};
         bool placed = false;
+        bool oversized = false;
+        bool seeking = false;
     };
-    // Looking up a cell costs about this many entries run down in order.
-    static constexpr std::int64_t cellsPerEntryWalked = 8;
-    // The table: open addressing with linear probing, from a cell's key to its place in cells_.
     static constexpr std::uint32_t noCell = 0xffffffffu;
+    struct Cell {
+        glm::ivec3 at{0};
+        std::vector<std::uint32_t> ids;  // empty: a spare cell, its memory kept for the next
+        std::uint32_t seekers = 0;
+        std::uint32_t seekingIndex = noCell;  // where it is in seekingCells_
+    };
+    // The table: open addressing with linear probing, from a cell's key to its place in cells_.
     struct Slot {
         std::uint64_t key = 0;
         std::uint32_t cell = noCell;
     };
-
+    // Looking up a cell costs about this many entries run down in order.
+    static constexpr std::int64_t cellsPerEntryWalked = 8;
     // Cell coordinates are packed into 21 bits each.
     static constexpr int cellBits = 21;
     static constexpr int cellLimit = (1 << (cellBits - 1)) - 1;
     static constexpr std::uint64_t cellMask = (std::uint64_t(1) << cellBits) - 1;
 
-    glm::ivec3 cellOf(const glm::vec3& p) const {
-        return {cellAlong(p.x), cellAlong(p.y), cellAlong(p.z)};
-    }
+    glm::ivec3 cellOf(const glm::vec3& p) const { return {cellAlong(p.x), cellAlong(p.y), cellAlong(p.z)}; }
     int cellAlong(float coordinate) const {
         float f = coordinate * inverseCellSize_;
         // Far-off or broken coordinates land in the outermost cells rather than wrapping.
@@ -114,16 +163,19 @@ private:
         for (std::size_t i = home(key);; i = (i + 1) & mask)
             if (slots_[i].cell == noCell || slots_[i].key == key) return slots_[i].cell;
     }
-    std::vector<std::uint32_t>& findOrAdd(std::uint64_t key);
+    std::uint32_t findOrAdd(const glm::ivec3& at);
     void drop(std::uint64_t key);
     void grow();
+    void countSeeker(std::uint32_t cell, bool joins);
     void place(std::uint32_t id, const Aabb& bounds, Placement& placement);
+    void unplace(std::uint32_t id, Placement& placement);
 
     float cellSize_;
     float inverseCellSize_;
     std::vector<Slot> slots_;  // a power of two long, at most half full
-    std::vector<std::vector<std::uint32_t>> cells_;  // empty: spare, its memory kept for the next
+    std::vector<Cell> cells_;
     std::vector<std::uint32_t> spareCells_;
+    std::vector<std::uint32_t> seekingCells_;
     std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
     std::vector<Entry> entries_;

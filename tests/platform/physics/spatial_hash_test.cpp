@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/spatial_hash.h"
@@ -52,8 +53,39 @@ public:
         }
     }
 
+    void expectPairsMatchBounds() {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+        grid.pairs([&](std::uint32_t a, std::uint32_t b) { seen.emplace_back(std::min(a, b), std::max(a, b)); });
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> expected;
+        for (std::uint32_t a = 0; a < bounds.size(); ++a)
+            for (std::uint32_t b = a + 1; b < bounds.size(); ++b)
+                if (placements[a].placed && placements[b].placed && (seeking[a] || seeking[b]) &&
+                    bounds[a].overlaps(bounds[b]))
+                    expected.emplace_back(a, b);
+        ASSERT_EQ(seen, expected);
+    }
+
+    void moveEverything() {
+        // Small moves (mostly the same cells), jumps, growth past the oversized limit and back.
+        for (std::uint32_t id = 0; id < bounds.size(); ++id) {
+            const float kind = numbers.next();
+            if (kind < 0.5f) {
+                bounds[id] = bounds[id].translated(glm::vec3(numbers.between(-0.3f, 0.3f)));
+            } else if (kind < 0.8f) {
+                bounds[id] = randomBox();
+            } else {
+                const glm::vec3 c = (bounds[id].min + bounds[id].max) * 0.5f;
+                const float half = numbers.next() < 0.5f ? 25.0f : 0.2f;
+                bounds[id] = {c - half, c + half};
+            }
+            grid.update(id, bounds[id], placements[id]);
+        }
+    }
+
     Numbers numbers;
     SpatialHash grid;
+    std::vector<bool> seeking;
     std::vector<Aabb> bounds;
     std::vector<SpatialHash::Placement> placements;
 };
@@ -68,26 +100,46 @@ TEST_F(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
     }
     expectQueriesMatchBounds();
 
-    // Small moves (mostly the same cells), jumps, growth past the oversized limit and back.
     for (int round = 0; round < 3; ++round) {
-        for (std::uint32_t id = 0; id < count; ++id) {
-            const float kind = numbers.next();
-            if (kind < 0.5f) {
-                bounds[id] = bounds[id].translated(glm::vec3(numbers.between(-0.3f, 0.3f)));
-            } else if (kind < 0.8f) {
-                bounds[id] = randomBox();
-            } else {
-                const glm::vec3 c = (bounds[id].min + bounds[id].max) * 0.5f;
-                const float half = numbers.next() < 0.5f ? 25.0f : 0.2f;
-                bounds[id] = {c - half, c + half};
-            }
-            grid.update(id, bounds[id], placements[id]);
-        }
+        moveEverything();
         expectQueriesMatchBounds();
     }
 
     for (std::uint32_t id = 0; id < count; id += 3) grid.remove(id, placements[id]);
     expectQueriesMatchBounds();
+}
+
+// Pairs are wanted only where one side seeks; the choice holds through moves and is dropped
+// when an entry is inserted afresh.
+TEST_F(SpatialHashQueries, EachMeetingPairWithASeekerOnceThroughMovesFlipsAndRemovals) {
+    const std::uint32_t count = 300;
+    bounds.resize(count);
+    placements.resize(count);
+    seeking.assign(count, false);
+    for (std::uint32_t id = 0; id < count; ++id) {
+        bounds[id] = randomBox();
+        grid.insert(id, bounds[id], placements[id]);
+        seeking[id] = numbers.next() < 0.3f;
+        grid.setSeeking(id, seeking[id]);
+    }
+    expectPairsMatchBounds();
+
+    for (int round = 0; round < 3; ++round) {
+        moveEverything();
+        for (std::uint32_t id = round; id < count; id += 7) {
+            seeking[id] = !seeking[id];
+            grid.setSeeking(id, seeking[id]);
+        }
+        expectPairsMatchBounds();
+    }
+
+    for (std::uint32_t id = 0; id < count; id += 3) grid.remove(id, placements[id]);
+    expectPairsMatchBounds();
+    for (std::uint32_t id = 0; id < count; id += 6) {
+        grid.insert(id, bounds[id], placements[id]);
+        seeking[id] = false;
+    }
+    expectPairsMatchBounds();
 }
 
 }  // namespace
