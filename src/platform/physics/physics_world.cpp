@@ -215,11 +215,18 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
                                                        bool& atEnd) const {
     const glm::vec3 da = a.shape.center - a.sweepFrom;
     const glm::vec3 db = b.shape.center - b.sweepFrom;
-    const float distance = glm::length(da - db);
+    // Samples no further apart than the two could overlap along the way.
+    const float spacing = a.shape.thinnest() + b.shape.thinnest();
+    const glm::vec3 relative = da - db;
+    const float distance2 = glm::dot(relative, relative);
+    if (distance2 <= spacing * spacing) {
+        // Too short a move to pass anything: one look where both stand now.
+        atEnd = true;
+        return ShapeContact::between(a.shape, b.shape);
+    }
+    const float distance = std::sqrt(distance2);
     int samples = 1;
     if (distance > 0.0f) {
-        // Samples no further apart than the two could overlap along the way.
-        const float spacing = a.shape.thinnest() + b.shape.thinnest();
         samples = spacing > 0.0f ? static_cast<int>(std::min<float>(maxSweepSamples, std::ceil(distance / spacing)))
                                  : maxSweepSamples;
         samples = std::max(1, samples);

@@ -13,6 +13,10 @@ using Kind = WorldShape::Kind;
 constexpr float tiny = 1e-12f;
 const glm::vec3 fallbackNormal{0.0f, 1.0f, 0.0f};
 
+// Not turned at all: most boxes of the game, and every piece of a blast. Their tests skip
+// the rotations, which would change nothing.
+bool upright(const glm::quat& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+
 glm::vec3 closestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
     const glm::vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
@@ -70,8 +74,9 @@ std::optional<ShapeContact> spheres(const glm::vec3& ca, float ra, const glm::ve
 
 // Sphere first, box second.
 std::optional<ShapeContact> sphereBox(const glm::vec3& center, float radius, const WorldShape& box) {
-    const glm::quat toLocal = glm::conjugate(box.rotation);
-    const glm::vec3 p = toLocal * (center - box.center);
+    const bool straight = upright(box.rotation);
+    auto toWorld = [&](const glm::vec3& v) { return straight ? v : box.rotation * v; };
+    const glm::vec3 p = straight ? center - box.center : glm::conjugate(box.rotation) * (center - box.center);
     const glm::vec3& h = box.halfExtents;
     const glm::vec3 q = glm::clamp(p, -h, h);
     ShapeContact c;
@@ -86,7 +91,7 @@ std::optional<ShapeContact> sphereBox(const glm::vec3& center, float radius, con
             }
         glm::vec3 outward{0.0f};
         outward[axis] = p[axis] < 0.0f ? -1.0f : 1.0f;
-        c.normal = -(box.rotation * outward);
+        c.normal = -toWorld(outward);
         c.depth = radius + best;
         c.point = center;
         return c;
@@ -95,9 +100,9 @@ std::optional<ShapeContact> sphereBox(const glm::vec3& center, float radius, con
     const float dist2 = glm::dot(d, d);
     if (dist2 > radius * radius) return std::nullopt;
     const float dist = std::sqrt(dist2);
-    c.normal = -(box.rotation * (d / dist));
+    c.normal = -toWorld(d / dist);
     c.depth = radius - dist;
-    c.point = box.center + box.rotation * q;
+    c.point = box.center + toWorld(q);
     return c;
 }
 
@@ -139,7 +144,32 @@ std::optional<ShapeContact> capsuleBox(const WorldShape& capsule, const WorldSha
     return sphereBox(box.center + box.rotation * s, capsule.radius, box);
 }
 
+// Two boxes neither of which is turned: only the three face axes can part them.
+std::optional<ShapeContact> uprightBoxes(const WorldShape& a, const WorldShape& b) {
+    const glm::vec3 t = b.center - a.center;
+    float bestDepth = INFINITY;
+    glm::vec3 bestAxis = fallbackNormal;
+    for (int i = 0; i < 3; ++i) {
+        const float depth = (a.halfExtents[i] + b.halfExtents[i]) - std::abs(t[i]);
+        if (depth < 0.0f) return std::nullopt;
+        if (depth < bestDepth) {
+            bestDepth = depth;
+            glm::vec3 axis{0.0f};
+            axis[i] = 1.0f;
+            bestAxis = t[i] < 0.0f ? -axis : axis;
+        }
+    }
+    ShapeContact c;
+    c.normal = bestAxis;
+    c.depth = bestDepth;
+    const glm::vec3 onB = b.center + glm::clamp(a.center - b.center, -b.halfExtents, b.halfExtents);
+    const glm::vec3 onA = a.center + glm::clamp(b.center - a.center, -a.halfExtents, a.halfExtents);
+    c.point = (onB + onA) * 0.5f;
+    return c;
+}
+
 std::optional<ShapeContact> boxes(const WorldShape& a, const WorldShape& b) {
+    if (upright(a.rotation) && upright(b.rotation)) return uprightBoxes(a, b);
     const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
     const glm::vec3 t = b.center - a.center;
     float bestDepth = INFINITY;

@@ -91,6 +91,46 @@ TEST(ShapeContact, NormalPointsFromTheFirstShapeToTheSecondWithTheDepthToPartThe
     }
 }
 
+// Boxes that are not turned take a shorter way; a full turn (not exactly no rotation) sends the
+// same boxes the long way, and both must agree on everything.
+TEST(ShapeContact, UnturnedBoxesAgreeWithTheGeneralTest) {
+    const glm::quat fullTurn = turn(360, glm::normalize(glm::vec3(1, 2, 3)));
+    auto turned = [&](WorldShape s) {
+        if (s.kind == WorldShape::Kind::box) s.rotation = fullTurn;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        WorldShape a, b;
+    };
+    const Case cases[] = {
+        {"boxes overlapping along x", unitBox({0, 0, 0}), unitBox({0.9f, 0.3f, 0.1f})},
+        {"small box under a box", unitBox({0, 0, 0}), WorldShape::box({-0.2f, -0.95f, 0.4f}, none, {0.3f, 0.5f, 0.2f})},
+        {"boxes apart along z", unitBox({0, 0, 0}), unitBox({0.1f, 0.1f, 1.2f})},
+        {"box inside a box", unitBox({0, 0, 0}), WorldShape::box({0.05f, 0, 0}, none, glm::vec3(0.1f))},
+        {"piece on a slab", WorldShape::box({0, -0.25f, 0}, none, {2, 0.25f, 2}),
+         WorldShape::box({1, 0.1f, -1.5f}, none, glm::vec3(0.225f))},
+        {"sphere at a box corner", WorldShape::sphere({0.6f, 0.6f, 0.6f}, 0.18f), unitBox({0, 0, 0})},
+        {"sphere on a box", WorldShape::sphere({0, 0.9f, 0}, 0.5f), unitBox({0, 0, 0})},
+        {"sphere centre inside a box", WorldShape::sphere({0.4f, 0.1f, 0}, 0.2f), unitBox({0, 0, 0})},
+        {"sphere beside a box", WorldShape::sphere({2, 0, 0}, 0.5f), unitBox({0, 0, 0})},
+    };
+    for (const Case& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ""));
+            const WorldShape& a = reversed ? c.b : c.a;
+            const WorldShape& b = reversed ? c.a : c.b;
+            const auto fast = ShapeContact::between(a, b);
+            const auto general = ShapeContact::between(turned(a), turned(b));
+            ASSERT_EQ(fast.has_value(), general.has_value());
+            if (!fast) continue;
+            EXPECT_NEAR(glm::length(fast->normal - general->normal), 0.0f, 1e-4f);
+            EXPECT_NEAR(fast->depth, general->depth, 1e-4f);
+            EXPECT_NEAR(glm::length(fast->point - general->point), 0.0f, 1e-4f);
+        }
+    }
+}
+
 TEST(ShapeRayHit, FirstHitOfARayOnEachShape) {
     struct Case {
         const char* name;
