@@ -38,6 +38,7 @@ struct ColliderProxy {
     glm::vec3 sweepFrom{0.0f};  // the centre at the last contact search
     Aabb reach;                 // bounds over the whole move since then: what the grid holds
     SpatialHash::Placement placement;
+    bool gridBehind = false;    // the grid still holds the reach of the move before
     // The count of searches when it was switched on: until the next one it is put, not moved.
     std::uint64_t joinedBefore = 0;
 };

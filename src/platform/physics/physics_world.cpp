@@ -188,7 +188,13 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     if (!bodyStillValid(p)) resolveBody(p);
     grid_.setSeeking(index, p.body != nullptr);  // only colliders that move look for contacts
     const glm::mat4& m = p.transform->localToWorld();
-    if (m == p.matrix && !p.reshaped) return;
+    if (m == p.matrix && !p.reshaped) {
+        if (p.gridBehind) {
+            grid_.update(index, p.reach, p.placement);
+            p.gridBehind = false;
+        }
+        return;
+    }
     p.matrix = m;
     p.reshaped = false;
     p.shape = p.collider->worldShape();
@@ -200,6 +206,7 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     }
     p.reach = move == glm::vec3(0.0f) ? p.bounds : p.bounds.merged(p.bounds.translated(-move));
     grid_.update(index, p.reach, p.placement);
+    p.gridBehind = false;
     if (p.settled) {
         p.settled = false;
         unsettled_.push_back(index);
@@ -301,7 +308,9 @@ void PhysicsWorld::settle() {
         if (!p.collider || p.settled) continue;
         p.sweepFrom = p.shape.center;
         p.reach = p.bounds;
-        grid_.update(index, p.reach, p.placement);
+        // The grid keeps the wider reach until the next refresh: most that moved move again,
+        // and one update then does for both.
+        p.gridBehind = true;
         p.settled = true;
     }
     unsettled_.clear();

@@ -174,8 +174,39 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
         e.lastCell = hi;
         return;
     }
-    unplace(id, placement);
-    place(id, bounds, placement);
+    if (placement.oversized || std::int64_t(d.x) * d.y * d.z > maxCellsPerEntry) {
+        unplace(id, placement);
+        place(id, bounds, placement);
+        return;
+    }
+    // Moving over: only the cells it leaves and the cells it enters change.
+    auto inside = [](const glm::ivec3& c, const glm::ivec3& min, const glm::ivec3& max) {
+        return c.x >= min.x && c.x <= max.x && c.y >= min.y && c.y <= max.y && c.z >= min.z && c.z <= max.z;
+    };
+    for (int x = placement.min.x; x <= placement.max.x; ++x)
+        for (int y = placement.min.y; y <= placement.max.y; ++y)
+            for (int z = placement.min.z; z <= placement.max.z; ++z) {
+                if (inside({x, y, z}, lo, hi)) continue;
+                const std::uint64_t key = keyOf({x, y, z});
+                const std::uint32_t cell = cellIndex(key);
+                if (cell == noCell) continue;
+                eraseOne(cells_[cell].ids, id);
+                if (e.seeking) countSeeker(cell, false);
+                if (cells_[cell].ids.empty()) drop(key);
+            }
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z) {
+                if (inside({x, y, z}, placement.min, placement.max)) continue;
+                const std::uint32_t cell = findOrAdd({x, y, z});
+                cells_[cell].ids.push_back(id);
+                if (e.seeking) countSeeker(cell, true);
+            }
+    placement.min = lo;
+    placement.max = hi;
+    e.bounds = bounds;
+    e.firstCell = lo;
+    e.lastCell = hi;
 }
 
 void SpatialHash::remove(std::uint32_t id, Placement& placement) { unplace(id, placement); }

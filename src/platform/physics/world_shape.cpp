@@ -41,6 +41,7 @@ Aabb WorldShape::bounds() const {
             return {center - reach, center + reach};
         }
         case Kind::box: {
+            if (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) return {center - halfExtents, center + halfExtents};
             const glm::mat3 r = glm::mat3_cast(rotation);
             glm::vec3 reach{0.0f};
             for (int i = 0; i < 3; ++i) reach += glm::abs(r[i]) * halfExtents[i];
