@@ -375,9 +375,15 @@ void PhysicsWorld::integrate(float dt) {
         if (spin > b->maxAngularVelocity_) b->angularVelocity_ *= b->maxAngularVelocity_ / spin;
 
         Transform& t = b->transform();
-        if (b->velocity_ != glm::vec3(0.0f)) t.setPosition(t.position() + b->velocity_ * dt);
-        if (b->angularVelocity_ != glm::vec3(0.0f)) {
-            const glm::quat q = t.rotation();
+        const bool moves = b->velocity_ != glm::vec3(0.0f);
+        const bool turns = b->angularVelocity_ != glm::vec3(0.0f);
+        if (!moves && !turns) continue;
+        // Both read before either is written: a write makes the transform work its matrices out
+        // again on the next read.
+        const glm::vec3 position = t.position();
+        const glm::quat q = t.rotation();
+        if (moves) t.setPosition(position + b->velocity_ * dt);
+        if (turns) {
             const glm::quat w(0.0f, b->angularVelocity_.x, b->angularVelocity_.y, b->angularVelocity_.z);
             t.setRotation(glm::normalize(q + (w * q) * (0.5f * dt)));
         }
