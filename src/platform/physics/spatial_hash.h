@@ -93,11 +93,18 @@ public:
             const Cell& cell = cells_[index];
             const std::size_t n = cell.ids.size();
             const std::uint32_t* const ids = cell.ids.data();
+            // Each pair of a cell is looked at: copied side by side first, the entries are read
+            // from memory once each rather than once per pair.
+            Entry near[nearbyMax];
+            const bool copied = n <= nearbyMax;
+            if (copied)
+                for (std::size_t k = 0; k < n; ++k) near[k] = entries[ids[k]];
+            const Entry* const at = copied ? near : nullptr;
             for (std::size_t k = 0; k + 1 < n; ++k) {
-                const Entry& a = entries[ids[k]];
+                const Entry& a = copied ? at[k] : entries[ids[k]];
                 for (std::size_t m = k + 1; m < n; ++m) {
-                    const Entry& b = entries[ids[m]];
-                    if (!(a.seeking || b.seeking) || !a.bounds.overlaps(b.bounds)) continue;
+                    const Entry& b = copied ? at[m] : entries[ids[m]];
+                    if (!((a.seeking | b.seeking) & meet(a.bounds, b.bounds))) continue;
                     // Two entries sharing several cells pair up only in the first of them.
                     if (std::max(a.firstCell.x, b.firstCell.x) != cell.at.x ||
                         std::max(a.firstCell.y, b.firstCell.y) != cell.at.y ||
@@ -131,6 +138,13 @@ private:
         std::uint64_t key = 0;
         std::uint32_t cell = noCell;
     };
+    // A cell with more entries than this is paired up in place.
+    static constexpr std::size_t nearbyMax = 32;
+    // Aabb::overlaps without a branch per side: most pairs of a cell do not meet, at random.
+    static bool meet(const Aabb& a, const Aabb& b) {
+        return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
+               (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
+    }
     // Looking up a cell costs about this many entries run down in order.
     static constexpr std::int64_t cellsPerEntryWalked = 8;
     // Cell coordinates are packed into 21 bits each.

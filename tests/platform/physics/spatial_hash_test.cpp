@@ -112,12 +112,14 @@ TEST_F(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
 // Pairs are wanted only where one side seeks; the choice holds through moves and is dropped
 // when an entry is inserted afresh.
 TEST_F(SpatialHashQueries, EachMeetingPairWithASeekerOnceThroughMovesFlipsAndRemovals) {
-    const std::uint32_t count = 300;
+    // The last fifty start crowded into one cell, more than a cell is usually expected to hold.
+    const std::uint32_t count = 350, crowd = 300;
     bounds.resize(count);
     placements.resize(count);
     seeking.assign(count, false);
     for (std::uint32_t id = 0; id < count; ++id) {
-        bounds[id] = randomBox();
+        const glm::vec3 c{numbers.between(0.2f, 1.8f), numbers.between(0.2f, 1.8f), numbers.between(0.2f, 1.8f)};
+        bounds[id] = id < crowd ? randomBox() : Aabb{c - 0.2f, c + 0.2f};
         grid.insert(id, bounds[id], placements[id]);
         seeking[id] = numbers.next() < 0.3f;
         grid.setSeeking(id, seeking[id]);
