@@ -1,5 +1,7 @@
 #include "probe/traceProbe.h"
 
+#include "camera/cameraController.h"
+#include "camera/cameraTrace.h"
 #include "game/Fader.h"
 #include "game/GlobalGameManager.h"
 #include "hazards/dynamiteScript.h"
@@ -15,6 +17,8 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
+#include "player/mainSphere.h"
+#include "player/playerTrace.h"
 #include "runner/playerManager.h"
 #include "scenes/runnerTuning.h"
 #include "world/worldGenerator.h"
@@ -65,6 +69,13 @@ nlohmann::ordered_json runnerLine(const bd::World& world) {
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     const GlobalGameManager* manager = GlobalGameManager::instance;
     line["level"] = manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json();
+    if (world.loadCount() != loaderLoadCount_) {
+        player_ = world.findComponent<mainSphere>(true);
+        camera_ = world.findComponent<cameraController>(true);
+        playerEvents_.watch(player_);
+    }
+    line["player"] = player_ ? playerTrace::line(*player_) : nlohmann::ordered_json();
+    line["camera"] = camera_ ? cameraTrace(*camera_) : nlohmann::ordered_json();
     const ScoreManager* score = ScoreManager::instance;
     line["score"] = score ? score->currentScore : 0;
     line["coins"] = manager ? manager->coins : 0;
@@ -125,6 +136,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
         world.events().record(bd::TraceEvents::Event{{"type", "box_broken"}});
     for (; lastEolBoxBroken_ < myBoxScriptEOL::brokenCount; ++lastEolBoxBroken_)
         world.events().record(bd::TraceEvents::Event{{"type", "eol_box_broken"}});
+    playerEvents_.recordEvents(world.events());
 }
 
 int traceProbe::tntExplodedSoFar() { return dynamiteScript::explodedCount; }

@@ -3,6 +3,8 @@
 // events of the frame from its state, so that no trace calls are spread through the game.
 #include <nlohmann/json.hpp>
 
+#include "player/playerTrace.h"
+
 namespace bd {
 class World;
 class TraceEvents;
@@ -19,6 +21,9 @@ private:
     class commentsScript* comments_ = nullptr;
     class powerSliderScript* powerSlider_ = nullptr;
     class levelProgresionScript* levelProgress_ = nullptr;
+    class mainSphere* player_ = nullptr;
+    class cameraController* camera_ = nullptr;
+    playerTrace playerEvents_;
     int lastReadCount_ = 0;
     bool panelWasOpen_ = false;
     // The tower's events: sets built in this load, sticks gone off and removed over the run.

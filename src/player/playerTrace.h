@@ -1,0 +1,29 @@
+#pragma once
+// The character's part of a trace line, and the game events read off its state between two
+// lines: landed{y}, coin, fever{on}, player_level{level}, died, finish{kind}, dive_goal.
+#include <nlohmann/json.hpp>
+
+namespace bd {
+class TraceEvents;
+}
+class mainSphere;
+
+class playerTrace {
+public:
+    // {"state","pos","xFunc","dYdx","playerLevel","fever","finger"}, numbers rounded to 6 decimals.
+    static nlohmann::ordered_json line(const mainSphere& player);
+
+    // A new character (a scene load) starts from nothing seen.
+    void watch(const mainSphere* player);
+    void recordEvents(bd::TraceEvents& events);
+
+private:
+    const mainSphere* player_ = nullptr;
+    int landings_ = 0;
+    int coins_ = 0;
+    bool fever_ = false;
+    int playerLevel_ = 0;
+    bool died_ = false;
+    bool levelEnd_ = false;
+    bool diveGoal_ = false;
+};
