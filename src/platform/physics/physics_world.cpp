@@ -188,16 +188,22 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     if (!bodyStillValid(p)) resolveBody(p);
     grid_.setSeeking(index, p.body != nullptr);  // only colliders that move look for contacts
     const glm::mat4& m = p.transform->localToWorld();
-    if (m == p.matrix && !p.reshaped) {
+    bool same = m == p.matrix && !p.reshaped;
+    if (!same) {
+        p.matrix = m;
+        p.reshaped = false;
+        // A size set again to what it was, or a turn of a sphere, leaves the shape as it was.
+        const WorldShape shape = p.collider->worldShape();
+        same = shape == p.shape;
+        p.shape = shape;
+    }
+    if (same) {
         if (p.gridBehind) {
             grid_.update(index, p.reach, p.placement);
             p.gridBehind = false;
         }
         return;
     }
-    p.matrix = m;
-    p.reshaped = false;
-    p.shape = p.collider->worldShape();
     p.bounds = p.shape.bounds();
     glm::vec3 move = p.shape.center - p.sweepFrom;
     if (p.joinedBefore == searches_ || !(glm::dot(move, move) <= maxSweepDistance_ * maxSweepDistance_)) {

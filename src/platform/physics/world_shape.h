@@ -30,6 +30,8 @@ struct WorldShape {
     WorldShape movedBy(const glm::vec3& offset) const;
     glm::vec3 segmentStart() const { return center - axis * halfSegment; }
     glm::vec3 segmentEnd() const { return center + axis * halfSegment; }
+
+    bool operator==(const WorldShape&) const = default;
 };
 
 }  // namespace bd
