@@ -95,11 +95,10 @@ public:
             const std::uint32_t* const ids = cell.ids.data();
             // Each pair of a cell is looked at: copied side by side first, the entries are read
             // from memory once each rather than once per pair.
-            Entry near[nearbyMax];
-            const bool copied = n <= nearbyMax;
+            const bool copied = n <= nearby_.size();
+            Entry* const at = nearby_.data();
             if (copied)
-                for (std::size_t k = 0; k < n; ++k) near[k] = entries[ids[k]];
-            const Entry* const at = copied ? near : nullptr;
+                for (std::size_t k = 0; k < n; ++k) at[k] = entries[ids[k]];
             for (std::size_t k = 0; k + 1 < n; ++k) {
                 const Entry& a = copied ? at[k] : entries[ids[k]];
                 for (std::size_t m = k + 1; m < n; ++m) {
@@ -138,8 +137,6 @@ private:
         std::uint64_t key = 0;
         std::uint32_t cell = noCell;
     };
-    // A cell with more entries than this is paired up in place.
-    static constexpr std::size_t nearbyMax = 32;
     // Aabb::overlaps without a branch per side: most pairs of a cell do not meet, at random.
     static bool meet(const Aabb& a, const Aabb& b) {
         return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
@@ -193,6 +190,9 @@ private:
     std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
     std::vector<Entry> entries_;
+    // Room for one cell's entries side by side while its pairs are looked at; a cell with more
+    // is paired up in place.
+    mutable std::vector<Entry> nearby_ = std::vector<Entry>(32);
 };
 
 }  // namespace bd
