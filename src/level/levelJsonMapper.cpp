@@ -136,8 +136,9 @@ bool levelJsonMapper::readFloat(const json& obj, const char* key, const std::str
 
 // A missing list key reads as an empty list: "nothing of this kind here" is the common case,
 // and the generator only needs every list to exist. A present key must hold a list.
-bool levelJsonMapper::readIntList(const json& obj, const char* key, const std::string& path, range allowed,
-                                  std::vector<int>& out) {
+template <class T, class Check>
+bool levelJsonMapper::readList(const json& obj, const char* key, const std::string& path, std::vector<T>& out,
+                               Check check) {
     const json* list = member(obj, key, path, false);
     if (!list) return true;
     std::string where = join(path, key);
@@ -146,28 +147,23 @@ bool levelJsonMapper::readIntList(const json& obj, const char* key, const std::s
         return false;
     }
     bool ok = true;
-    out.assign(list->size(), 0);
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        ok = checkInt((*list)[i], indexed(where, i), allowed, out[i]) && ok;
-    }
+    out.assign(list->size(), T{});
+    for (std::size_t i = 0; i < list->size(); ++i) ok = check((*list)[i], indexed(where, i), out[i]) && ok;
     return ok;
+}
+
+bool levelJsonMapper::readIntList(const json& obj, const char* key, const std::string& path, range allowed,
+                                  std::vector<int>& out) {
+    return readList(obj, key, path, out, [&](const json& v, const std::string& at, int& o) {
+        return checkInt(v, at, allowed, o);
+    });
 }
 
 bool levelJsonMapper::readFloatList(const json& obj, const char* key, const std::string& path, float limit,
                                     std::vector<float>& out) {
-    const json* list = member(obj, key, path, false);
-    if (!list) return true;
-    std::string where = join(path, key);
-    if (!list->is_array()) {
-        report(where, "expected a list, got " + describe(*list));
-        return false;
-    }
-    bool ok = true;
-    out.assign(list->size(), 0.0f);
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        ok = checkFloat((*list)[i], indexed(where, i), limit, out[i]) && ok;
-    }
-    return ok;
+    return readList(obj, key, path, out, [&](const json& v, const std::string& at, float& o) {
+        return checkFloat(v, at, limit, o);
+    });
 }
 
 template <class Record>

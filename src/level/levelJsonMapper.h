@@ -33,6 +33,9 @@ private:
                                  bool required);
     bool readInt(const nlohmann::json& obj, const char* key, const std::string& path, range allowed, int& out);
     bool readFloat(const nlohmann::json& obj, const char* key, const std::string& path, float limit, float& out);
+    template <class T, class Check>
+    bool readList(const nlohmann::json& obj, const char* key, const std::string& path, std::vector<T>& out,
+                  Check check);
     bool readIntList(const nlohmann::json& obj, const char* key, const std::string& path, range allowed,
                      std::vector<int>& out);
     bool readFloatList(const nlohmann::json& obj, const char* key, const std::string& path, float limit,
