@@ -39,6 +39,7 @@ struct ColliderProxy {
     Aabb reach;                 // bounds over the whole move since then: what the grid holds
     SpatialHash::Placement placement;
     bool gridBehind = false;    // the grid still holds the reach of the move before
+    bool seeking = false;       // as the grid was last told: looks for contacts
     // The count of searches when it was switched on: until the next one it is put, not moved.
     std::uint64_t joinedBefore = 0;
 };

@@ -186,7 +186,10 @@ void PhysicsWorld::reshape(const Collider& collider) { proxies_[collider.proxy_]
 void PhysicsWorld::refresh(std::uint32_t index) {
     ColliderProxy& p = proxies_[index];
     if (!bodyStillValid(p)) resolveBody(p);
-    grid_.setSeeking(index, p.body != nullptr);  // only colliders that move look for contacts
+    if (p.seeking != (p.body != nullptr)) {
+        p.seeking = p.body != nullptr;  // only colliders that move look for contacts
+        grid_.setSeeking(index, p.seeking);
+    }
     const glm::mat4& m = p.transform->localToWorld();
     bool same = m == p.matrix && !p.reshaped;
     if (!same) {

@@ -150,7 +150,7 @@ void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
 void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placement) {
     unplace(id, placement);
     if (id >= entries_.size()) entries_.resize(std::size_t(id) + 1);
-    entries_[id].seeking = false;
+    setSeeking(id, false);
     place(id, bounds, placement);
 }
 
@@ -215,6 +215,16 @@ void SpatialHash::setSeeking(std::uint32_t id, bool seeking) {
     Entry& e = entries_[id];
     if (e.seeking == seeking) return;
     e.seeking = seeking;
+    if (seeking) {
+        e.seekerIndex = static_cast<std::uint32_t>(seekers_.size());
+        seekers_.push_back(id);
+    } else {
+        const std::uint32_t last = seekers_.back();
+        seekers_[e.seekerIndex] = last;
+        entries_[last].seekerIndex = e.seekerIndex;
+        seekers_.pop_back();
+        e.seekerIndex = noCell;
+    }
     if (!e.placed || e.oversized) return;
     for (int x = e.firstCell.x; x <= e.lastCell.x; ++x)
         for (int y = e.firstCell.y; y <= e.lastCell.y; ++y)

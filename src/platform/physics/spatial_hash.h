@@ -83,10 +83,16 @@ public:
         const std::uint32_t count = static_cast<std::uint32_t>(entries_.size());
         for (std::uint32_t big : oversized_) {
             const Entry& a = entries[big];
-            for (std::uint32_t id = 0; id < count; ++id) {
+            auto meetBig = [&](std::uint32_t id) {
                 const Entry& b = entries[id];
-                if (id == big || !b.placed || (b.oversized && id < big)) continue;  // paired on its turn
-                if ((a.seeking || b.seeking) && a.bounds.overlaps(b.bounds)) visit(big, id);
+                if (id == big || !b.placed || (b.oversized && id < big)) return;  // paired on its turn
+                if (a.bounds.overlaps(b.bounds)) visit(big, id);
+            };
+            // One that does not seek needs only the seekers.
+            if (a.seeking) {
+                for (std::uint32_t id = 0; id < count; ++id) meetBig(id);
+            } else {
+                for (std::size_t k = 0; k < seekers_.size(); ++k) meetBig(seekers_[k]);
             }
         }
         for (std::uint32_t index : seekingCells_) {
@@ -116,6 +122,7 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t noCell = 0xffffffffu;  // also: not in a list
     // Kept by id, apart from the cells, so that most entries are turned down without a visit.
     struct Entry {
         Aabb bounds;
@@ -124,8 +131,8 @@ private:
         bool placed = false;
         bool oversized = false;
         bool seeking = false;
+        std::uint32_t seekerIndex = noCell;  // where it is in seekers_
     };
-    static constexpr std::uint32_t noCell = 0xffffffffu;
     struct Cell {
         glm::ivec3 at{0};
         std::vector<std::uint32_t> ids;  // empty: a spare cell, its memory kept for the next
@@ -187,6 +194,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> spareCells_;
     std::vector<std::uint32_t> seekingCells_;
+    std::vector<std::uint32_t> seekers_;
     std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
     std::vector<Entry> entries_;
