@@ -308,6 +308,8 @@ void mainSphere::CheckInputForDevices() {
     const bd::Input* input = world().service<bd::Input>();
     if (!input || input->touchCount() == 0) return;
     const bd::Touch touch = input->getTouch(0);
+    // A finger held still or cancelled does nothing: spare it the look under the pointer.
+    if (touch.phase == bd::TouchPhase::stationary || touch.phase == bd::TouchPhase::canceled) return;
     if (IsPointerOverUIObject()) return;
     switch (touch.phase) {
         case bd::TouchPhase::began: press(touch.position); break;
@@ -320,7 +322,10 @@ void mainSphere::CheckInputForDevices() {
 
 void mainSphere::CheckInputForEditor() {
     const bd::Input* input = world().service<bd::Input>();
-    if (!input || IsPointerOverUIObject()) return;
+    if (!input) return;
+    // With the button neither pressed, held nor released there is nothing to ignore.
+    if (!input->mouseButtonDown(0) && !input->mouseButton(0) && !input->mouseButtonUp(0)) return;
+    if (IsPointerOverUIObject()) return;
     if (input->mouseButtonDown(0)) press(input->mousePosition());
     if (input->mouseButton(0)) {
         // A button held since before the first press, dragged off a button, starts nothing.
