@@ -91,6 +91,45 @@ TEST_F(mainSphereSetup, AReleaseOverAButtonLeavesTheFingerDown) {
     EXPECT_TRUE(access::fingerDown(*player));
 }
 
+class mainSphereMouse : public playerWorld {
+protected:
+    mainSphereMouse() : playerWorld(false) {}
+};
+
+TEST_F(mainSphereMouse, TheLeftButtonPlaysTheFinger) {
+    frame();
+    input.pressTouch(0, screenMiddle);
+    frames(3);
+    EXPECT_EQ(mainSphere::playerState, State::idle) << "no touch screen, no touches";
+    input.pressMouse(0, screenMiddle);
+    frame();
+    EXPECT_EQ(mainSphere::playerState, State::jumping);
+    EXPECT_TRUE(access::fingerDown(*player));
+    const float before = access::xPosToFollow(*player);
+    input.moveMouse(screenPointBeside(screenMiddle, 1.0f));
+    frames(2);
+    EXPECT_NEAR(access::xPosToFollow(*player) - before, 3.0f, 1e-3f);
+    input.releaseMouse(0);
+    frame();
+    EXPECT_FALSE(access::fingerDown(*player));
+}
+
+TEST_F(mainSphereMouse, AButtonPressedOverAButtonAndDraggedOffStartsNothing) {
+    frame();
+    input.pressMouse(0, {100.0f, 1800.0f});
+    frame();
+    input.moveMouse(screenMiddle);
+    frames(3);
+    input.releaseMouse(0);
+    frames(2);
+    EXPECT_EQ(mainSphere::playerState, State::idle);
+    EXPECT_FALSE(access::gameStarted(*player));
+    // A fresh press does.
+    input.pressMouse(0, screenMiddle);
+    frame();
+    EXPECT_EQ(mainSphere::playerState, State::jumping);
+}
+
 using mainSphereSteering = playerWorld;
 
 // One jumping frame from a chosen steering: the goal, the character's x and the gap so far.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +59,43 @@ protected:
     static std::unique_ptr<scriptedRun> run;
 };
 std::unique_ptr<scriptedRun> holdingThroughLevelOne::run;
+
+TEST_F(holdingThroughLevelOne, EveryLineCarriesThePlayerAndTheCameraRightAfterTheLevel) {
+    const std::vector<std::string> playerFields{"state", "pos", "xFunc", "dYdx", "playerLevel", "fever", "finger"};
+    const std::vector<std::string> cameraFields{"state", "pos", "pitch", "yaw"};
+    auto keys = [](const nlohmann::json& o) {
+        std::vector<std::string> out;
+        for (auto it = o.begin(); it != o.end(); ++it) out.push_back(it.key());
+        return out;
+    };
+    const std::string& text = run->firstLine();
+    const auto level = text.find("\"level\":"), player = text.find("\"player\":"),
+               camera = text.find("\"camera\":"), score = text.find("\"score\":");
+    ASSERT_NE(level, std::string::npos);
+    EXPECT_LT(level, player);
+    EXPECT_LT(player, camera);
+    EXPECT_LT(camera, score);
+    EXPECT_NE(text.find("\"player\":{\"state\":\"idle\",\"pos\":[0.0,0.0,0.0],\"xFunc\":0.0,\"dYdx\":-22.6274"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"playerLevel\":0,\"fever\":false,\"finger\":false},\"camera\":{\"state\":\"playing\","),
+              std::string::npos)
+        << text;
+    // The parsed lines sort their keys: every line has the same fields.
+    for (const auto& line : run->lines()) {
+        auto p = keys(line["player"]), c = keys(line["camera"]);
+        std::sort(p.begin(), p.end());
+        std::sort(c.begin(), c.end());
+        auto wantP = playerFields, wantC = cameraFields;
+        std::sort(wantP.begin(), wantP.end());
+        std::sort(wantC.begin(), wantC.end());
+        ASSERT_EQ(p, wantP);
+        ASSERT_EQ(c, wantC);
+    }
+    std::set<std::string> states;
+    for (const auto& line : run->lines()) states.insert(line["player"]["state"].get<std::string>());
+    EXPECT_EQ(states, (std::set<std::string>{"idle", "jumping", "bouncing", "bonusDiving", "finished", "stopped"}));
+}
 
 TEST_F(holdingThroughLevelOne, TheJumpArcPeaksSixPointFourAboveTheStart) {
     double highest = -1e9;

@@ -50,13 +50,14 @@ protected:
     using access = mainSphereAccess;
     using State = mainSphere::PlayerState;
 
-    playerWorld() {
+    // Without a touch screen the character plays the finger with the left mouse button.
+    explicit playerWorld(bool touchScreen = true) {
         world.provide<bd::PhysicsWorld>(&physics);
         world.provide<bd::VisibilitySystem>(&visibility);
         world.provide<bd::Screen>(&screen);
         world.provide<bd::Input>(&input);
         world.provide<bd::Haptics>(&haptics);
-        input.setTouchSupported(true);
+        input.setTouchSupported(touchScreen);
 
         world.beginBuild();
         manager = &world.createObject("gameManager").addComponent<GlobalGameManager>();

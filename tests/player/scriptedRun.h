@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/runGame.h"
@@ -30,6 +31,8 @@ public:
                            " --script " + quoted(scriptPath(script).string()) + " --trace " + quoted(trace.string()) +
                            " " + stop,
                        trace.string());
+        std::ifstream in(trace);
+        std::getline(in, firstLine_);
     }
     ~scriptedRun() {
         std::error_code ec;
@@ -41,6 +44,8 @@ public:
     const gameRun& run() const { return run_; }
     const std::vector<nlohmann::json>& lines() const { return run_.trace; }
     const std::filesystem::path& saveFile() const { return save_; }
+    // The first trace line as written, fields in their order.
+    const std::string& firstLine() const { return firstLine_; }
 
     // The first frame at or after `from` holding an event of `type` (with `field` = `value`
     // when given), or -1.
@@ -64,6 +69,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path save_;
     gameRun run_;
+    std::string firstLine_;
 };
 
 }  // namespace playertest
