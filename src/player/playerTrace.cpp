@@ -37,7 +37,6 @@ void playerTrace::recordEvents(bd::TraceEvents& events) {
     if (!player_) return;
     const mainSphere& p = *player_;
     using Event = bd::TraceEvents::Event;
-    // The height it comes to rest at: 4 above the platform.
     if (p.landingCount != landings_) events.record(Event{{"type", "landed"}, {"y", rounded(p.collisionY)}});
     landings_ = p.landingCount;
     for (; coins_ < p.coinCount; ++coins_) events.record(Event{{"type", "coin"}});

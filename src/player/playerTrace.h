@@ -1,6 +1,7 @@
 #pragma once
 // The character's part of a trace line, and the game events read off its state between two
-// lines: landed{y}, coin, fever{on}, player_level{level}, died, finish{kind}, dive_goal.
+// lines: landed{y} (y: the height it comes to rest at, 4 above the platform), coin, fever{on},
+// player_level{level}, died, finish{kind: "bounce" | "dance"}, dive_goal.
 #include <nlohmann/json.hpp>
 
 namespace bd {
