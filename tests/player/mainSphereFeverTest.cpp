@@ -86,8 +86,8 @@ TEST_P(mainSphereLevel, ALevelShowsOnTheSliderAndTheFlame) {
     // The sphere reaches the level's size and the slope its fall.
     runFor(1.0);
     EXPECT_FLOAT_EQ(player->destroyColliderGO->transform().localScale().x, player->destructionSphereScales[i]);
-    EXPECT_NEAR(player->destroyColliderGO->transform().localPosition().y, player->destructionSphereScales[i] * 0.5f - 2.0f,
-                1e-5f);
+    const float size = player->destructionSphereScales[i];
+    EXPECT_NEAR(player->destroyColliderGO->transform().localPosition().y, size * 0.5f - 2.0f, 1e-5f);
     EXPECT_NEAR(player->dYdx, player->playerSpeeds[i], 1e-4f);
 }
 

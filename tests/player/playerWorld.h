@@ -72,7 +72,7 @@ protected:
 
         canvas = &world.createObject("canvas");
         canvas->addComponent<bd::Canvas>();
-        levelSelectionBtn = &scenes::hud::button(world, "levelSelectionBtn", *canvas, scenes::hud::levelSelectionButton);
+        scenes::hud::button(world, "levelSelectionBtn", *canvas, scenes::hud::levelSelectionButton);
         scenes::hud::button(world, "dayNightBtn", *canvas, scenes::hud::dayNightButton);
         scenes::hud::label(world, "touchToBeginLabel", *canvas, scenes::hud::touchToBeginLabel, 40.0f);
         scenes::buildPlayHud(world, *canvas);
@@ -153,7 +153,6 @@ protected:
     worldGenerator* generator = nullptr;
     ScoreManager* score = nullptr;
     bd::SceneObject* canvas = nullptr;
-    bd::Button* levelSelectionBtn = nullptr;
     bd::SceneObject* camera = nullptr;
     mainSphere* player = nullptr;
 };
