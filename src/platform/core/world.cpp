@@ -81,6 +81,8 @@ void World::componentDeactivated(Component& component) {
 }
 
 void World::tidyActive() {
+    // Appends already know their slot; only a compaction or a sort moves the others.
+    if (!activeHoles_ && !activeUnsorted_) return;
     if (activeHoles_) {
         std::erase(active_, nullptr);
         activeHoles_ = false;

@@ -56,16 +56,21 @@ glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
     return viewportToWorldPoint({s.x > 0 ? screen.x / s.x : 0.0f, s.y > 0 ? screen.y / s.y : 0.0f, screen.z});
 }
 
-bool Camera::sees(const glm::vec3& min, const glm::vec3& max) const {
-    // Frustum planes from the combined matrix; a box is out when all corners lie behind one plane.
+Camera::Frustum Camera::frustum() const {
+    // Planes from the combined matrix; a box is out when all of it lies behind one plane.
     const glm::mat4 m = glm::transpose(projectionMatrix() * viewMatrix());
-    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (const glm::vec4& p : planes) {
+    return {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+}
+
+bool Camera::inside(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max) {
+    for (const glm::vec4& p : frustum) {
         const glm::vec3 farthest{p.x >= 0 ? max.x : min.x, p.y >= 0 ? max.y : min.y, p.z >= 0 ? max.z : min.z};
         if (p.x * farthest.x + p.y * farthest.y + p.z * farthest.z + p.w < 0.0f) return false;
     }
     return true;
 }
+
+bool Camera::sees(const glm::vec3& min, const glm::vec3& max) const { return inside(frustum(), min, max); }
 
 Camera* Camera::main(const World& world) {
     const VisibilitySystem* v = world.service<VisibilitySystem>();

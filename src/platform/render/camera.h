@@ -1,6 +1,8 @@
 #pragma once
 // A perspective camera looking along its +z, y up (x right, y up, z forward). Conversions
 // between world, viewport (0..1, origin bottom left, z = distance ahead) and screen pixels.
+#include <array>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +29,11 @@ public:
 
     // Whether an axis-aligned world box lies at least partly inside the view.
     bool sees(const glm::vec3& min, const glm::vec3& max) const;
+
+    // The six planes of the view, for testing many boxes against one camera.
+    using Frustum = std::array<glm::vec4, 6>;
+    Frustum frustum() const;
+    static bool inside(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max);
 
     static Camera* main(const World& world);
 

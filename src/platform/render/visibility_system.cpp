@@ -25,13 +25,17 @@ void VisibilitySystem::remove(Camera& camera) { std::erase(cameras_, &camera); }
 
 void VisibilitySystem::update() {
     leaving_.clear();
+    // Each camera's view once per pass, not once per renderer.
+    frusta_.clear();
+    for (const Camera* c : cameras_)
+        if (c->enabled()) frusta_.push_back(c->frustum());
     for (MeshRenderer* r : renderers_) {
         bool seen = false;
         if (r->enabled()) {
             glm::vec3 min, max;
             r->worldBounds(min, max);
-            for (const Camera* c : cameras_)
-                if (c->enabled() && c->sees(min, max)) {
+            for (const Camera::Frustum& f : frusta_)
+                if (Camera::inside(f, min, max)) {
                     seen = true;
                     break;
                 }

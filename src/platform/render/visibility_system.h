@@ -4,6 +4,8 @@
 // the components of its object (onBecameInvisible). Camera maths only: it runs headless too.
 #include <vector>
 
+#include "platform/render/camera.h"
+
 namespace bd {
 
 class Camera;
@@ -26,6 +28,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> leaving_;
+    std::vector<Camera::Frustum> frusta_;
 };
 
 }  // namespace bd
