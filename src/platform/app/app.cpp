@@ -42,8 +42,8 @@ int bootLaunchScene(World& world, const std::string& launchScene) {
 }
 
 int runApp(const CommandLine& options, const GameHooks& hooks) {
-    if (options.autoplay) {
-        std::fprintf(stderr, "boxdive: --autoplay is not available yet in this build\n");
+    if (options.autoplay && !hooks.autoplay) {
+        std::fprintf(stderr, "boxdive: --autoplay is not available in this build\n");
         return 2;
     }
     if (!options.screenshotFile.empty()) {
@@ -110,6 +110,8 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (!scriptLines.empty() || !options.scriptFile.empty()) {
         script = std::make_unique<ScriptPlayer>(std::move(scriptLines), world, engine.input());
         loop.setInputSource([&] { script->feed(); });
+    } else if (options.autoplay) {
+        loop.setInputSource(hooks.autoplay(engine));
     }
 
     const long frameLimit =

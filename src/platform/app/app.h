@@ -21,6 +21,8 @@ struct GameHooks {
     std::function<std::string(Engine&, const CommandLine&)> afterLaunch;
     // Fills the game's fields of a trace line and records the game's events of the frame.
     std::function<void(Engine&, nlohmann::ordered_json& line)> probe;
+    // --autoplay: builds the built-in player, called once per frame before the input gathers.
+    std::function<std::function<void()>(Engine&)> autoplay;
 };
 
 // Start-up: the launch scene comes up and its objects take their first frame's start, so
