@@ -1,0 +1,36 @@
+#pragma once
+// A GLES 3 context with no display at all (EGL's surfaceless platform), with a framebuffer
+// object of the given size bound for drawing. For tests, benchmarks and headless pictures.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace bd {
+
+class OffscreenContext {
+public:
+    OffscreenContext() = default;
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+    // "" when the context is current with its framebuffer bound, else why not.
+    std::string create(glm::ivec2 size);
+    bool valid() const { return valid_; }
+    glm::ivec2 size() const { return size_; }
+    // Binds the framebuffer again (after someone else bound another).
+    void bind() const;
+
+private:
+    void destroy();
+
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    unsigned framebuffer_ = 0;
+    unsigned colorBuffer_ = 0;
+    unsigned depthBuffer_ = 0;
+    glm::ivec2 size_{0};
+    bool valid_ = false;
+};
+
+}  // namespace bd
