@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace bd {
 namespace {
@@ -117,8 +118,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.scriptFile.empty() && o.autoplay) return fail("--script and --autoplay cannot be used together");
     if (o.windowWidth && o.fullscreen) return fail("--window and --fullscreen cannot be used together");
+    if (o.headless && o.windowWidth) return fail("--window and --headless cannot be used together");
+    if (o.headless && o.fullscreen) return fail("--fullscreen and --headless cannot be used together");
     if (!o.screenshotFile.empty() && !o.atFrame) return fail("--screenshot needs --at-frame N");
     if (o.atFrame && o.screenshotFile.empty()) return fail("--at-frame needs --screenshot FILE");
+    if (o.atFrame && o.frames && *o.atFrame >= *o.frames)
+        return fail("--at-frame " + std::to_string(*o.atFrame) + " is past the last frame of --frames " +
+                    std::to_string(*o.frames) + " (frames count from 0)");
     return result;
 }
 

@@ -1,0 +1,66 @@
+// The window's and the picture's options: what combinations mean and which are refused.
+#include <gtest/gtest.h>
+
+#include "platform/app/command_line.h"
+
+namespace {
+
+bd::CommandLineResult parse(std::vector<std::string> args) { return bd::parseCommandLine(args); }
+
+TEST(CommandLine, WindowAndPictureOptionsAreRead) {
+    const auto sized = parse({"--window", "720x1280", "--screenshot", "a.png", "--at-frame", "0"});
+    ASSERT_EQ(sized.error, "");
+    EXPECT_EQ(sized.options.windowWidth, 720);
+    EXPECT_EQ(sized.options.windowHeight, 1280);
+    EXPECT_FALSE(sized.options.fullscreen);
+    EXPECT_EQ(sized.options.screenshotFile, "a.png");
+    EXPECT_EQ(sized.options.atFrame, 0);
+
+    const auto full = parse({"--fullscreen", "--script", "s.txt"});
+    ASSERT_EQ(full.error, "");
+    EXPECT_TRUE(full.options.fullscreen);
+    EXPECT_FALSE(full.options.windowWidth.has_value());
+
+    // A picture of a headless run, with a script or the built-in player, inside the run's frames.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--screen", "300x500", "--screenshot", "b.png", "--at-frame", "9", "--frames", "10"},
+             {"--headless", "--script", "s.txt", "--screenshot", "b.png", "--at-frame", "5"},
+             {"--autoplay", "--screenshot", "b.png", "--at-frame", "5", "--until", "died"},
+         }) {
+        const auto r = parse(args);
+        EXPECT_EQ(r.error, "") << args[1];
+    }
+}
+
+TEST(CommandLine, ContradictoryWindowAndPictureOptionsAreRefusedByName) {
+    struct row {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::vector<row> rows = {
+        {{"--window"}, "--window"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "0x960"}, "--window"},
+        {{"--window", "540x-960"}, "--window"},
+        {{"--window", "540x960x2"}, "--window"},
+        {{"--window", "99999x960"}, "--window"},
+        {{"--window", "540x960", "--fullscreen"}, "--fullscreen"},
+        {{"--headless", "--window", "540x960"}, "--headless"},
+        {{"--fullscreen", "--headless"}, "--headless"},
+        {{"--screenshot", "a.png"}, "--at-frame"},
+        {{"--at-frame", "3"}, "--screenshot"},
+        {{"--screenshot", "--at-frame", "3"}, "--screenshot"},
+        {{"--screenshot", "a.png", "--at-frame", "-1"}, "--at-frame"},
+        {{"--screenshot", "a.png", "--at-frame", "ten"}, "--at-frame"},
+        {{"--screenshot", "a.png", "--at-frame", "10", "--frames", "10"}, "--frames 10"},
+    };
+    for (const row& r : rows) {
+        const auto result = parse(r.args);
+        std::string line;
+        for (const auto& a : r.args) line += a + " ";
+        EXPECT_NE(result.error.find(r.named), std::string::npos) << line << "-> '" << result.error << "'";
+        EXPECT_EQ(result.error.find('\n'), std::string::npos) << line;
+    }
+}
+
+}  // namespace
