@@ -1,5 +1,8 @@
 #include "platform/render/particle_system.h"
 
+#include "platform/core/world.h"
+#include "platform/render/visibility_system.h"
+
 namespace bd {
 
 void ParticleSystem::play() {
@@ -8,5 +11,17 @@ void ParticleSystem::play() {
 }
 
 void ParticleSystem::stop() { playing_ = false; }
+
+// Registered while active, so the renderer finds the effects without walking the scene.
+void ParticleSystem::onActivated() {
+    registry_ = world().service<VisibilitySystem>();
+    if (registry_) registry_->add(*this);
+}
+
+void ParticleSystem::onDeactivated() {
+    playing_ = false;
+    if (registry_) registry_->remove(*this);
+    registry_ = nullptr;
+}
 
 }  // namespace bd

@@ -17,6 +17,8 @@ struct ParticleLook {
     float gravity = 0.0f;
 };
 
+class VisibilitySystem;
+
 class ParticleSystem : public Component {
 public:
     ParticleLook look;
@@ -34,9 +36,11 @@ public:
     void setShapeRadius(float radius) { shapeRadius_ = radius < 0.0f ? 0.0f : radius; }
 
 protected:
-    void onDeactivated() override { playing_ = false; }
+    void onActivated() override;
+    void onDeactivated() override;
 
 private:
+    VisibilitySystem* registry_ = nullptr;
     bool playing_ = false;
     int playCount_ = 0;
     float emissionRate_ = 10.0f;

@@ -1,9 +1,47 @@
 #include "platform/render/screenshot.h"
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/gles.h"
+
+// Private to this file, so it can never clash with a copy of the library linked elsewhere.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
 namespace bd {
 
-std::string writeScreenshot(const std::filesystem::path& file, glm::ivec2) {
-    return "cannot write screenshot '" + file.string() + "': not available yet";
+std::string writeScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
+    const std::string name = "screenshot '" + file.string() + "'";
+    if (size.x <= 0 || size.y <= 0) return name + ": the framebuffer is empty";
+    if (!glGetString(GL_VERSION)) return name + ": no current GLES context to read from";
+    std::vector<unsigned char> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        return name + ": reading the framebuffer failed (GL error " + std::to_string(error) + ")";
+    // GL reads bottom row first; pictures start at the top. Opaque, whatever blending left.
+    std::vector<unsigned char> flipped(pixels.size());
+    const std::size_t row = std::size_t(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(&flipped[std::size_t(size.y - 1 - y) * row], &pixels[std::size_t(y) * row], row);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    errno = 0;
+    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, flipped.data(), int(row)))
+        return "cannot write " + name + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return "";
 }
 
 }  // namespace bd

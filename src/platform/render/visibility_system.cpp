@@ -23,6 +23,15 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
 void VisibilitySystem::add(Camera& camera) { cameras_.push_back(&camera); }
 void VisibilitySystem::remove(Camera& camera) { std::erase(cameras_, &camera); }
 
+void VisibilitySystem::add(ParticleSystem& particles) { particleSystems_.push_back(&particles); }
+
+void VisibilitySystem::remove(ParticleSystem& particles) {
+    auto it = std::find(particleSystems_.rbegin(), particleSystems_.rend(), &particles);
+    if (it == particleSystems_.rend()) return;
+    *it = particleSystems_.back();
+    particleSystems_.pop_back();
+}
+
 void VisibilitySystem::update() {
     leaving_.clear();
     // Each camera's view once per pass, not once per renderer.

@@ -10,6 +10,7 @@ namespace bd {
 
 class Camera;
 class MeshRenderer;
+class ParticleSystem;
 
 class VisibilitySystem {
 public:
@@ -17,16 +18,21 @@ public:
     void remove(MeshRenderer& renderer);
     void add(Camera& camera);
     void remove(Camera& camera);
+    // Particle effects of active objects, for the renderer to animate.
+    void add(ParticleSystem& particles);
+    void remove(ParticleSystem& particles);
 
     void update();
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
     std::size_t rendererCount() const { return renderers_.size(); }
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
 
 private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
+    std::vector<ParticleSystem*> particleSystems_;
     std::vector<MeshRenderer*> leaving_;
     std::vector<Camera::Frustum> frusta_;
 };

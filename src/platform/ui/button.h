@@ -21,6 +21,8 @@ public:
     void setInteractable(bool interactable) { interactable_ = interactable; }
     // Raises onClick when the button is interactable and active and enabled; true if it did.
     bool click();
+    // A pointer went down on it and is still down: drawn pressed.
+    bool pressed() const { return pointerDown_; }
 
     void onDeactivated() override { pointerDown_ = false; }
 

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
+#include "platform/ui/immediate_gui.h"
 
 namespace bd {
 namespace {
@@ -16,6 +17,16 @@ std::string describe(glm::vec2 v) { return std::to_string(v.x) + " x " + std::to
 void Canvas::onCreated() {
     // A canvas starts at the size of the screen it is shown on.
     if (const Screen* screen = world().service<Screen>(); screen && positive(screen->size)) screenSize_ = screen->size;
+}
+
+void Canvas::onActivated() {
+    registry_ = world().service<ImmediateGui>();
+    if (registry_) registry_->add(*this);
+}
+
+void Canvas::onDeactivated() {
+    if (registry_) registry_->remove(*this);
+    registry_ = nullptr;
 }
 
 void Canvas::setReferenceResolution(glm::vec2 resolution) {

@@ -8,6 +8,7 @@
 
 namespace bd {
 
+class ImmediateGui;
 class World;
 
 enum class CanvasScaleMode {
@@ -19,6 +20,8 @@ enum class CanvasScaleMode {
 class Canvas : public Component {
 public:
     void onCreated() override;
+    void onActivated() override;
+    void onDeactivated() override;
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void setReferenceResolution(glm::vec2 resolution);
     glm::vec2 screenSize() const { return screenSize_; }
@@ -37,6 +40,7 @@ private:
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     CanvasScaleMode scaleMode_ = CanvasScaleMode::fitInside;
     int sortOrder_ = 0;
+    ImmediateGui* registry_ = nullptr;
 };
 
 // Tells every canvas of the world, active or not, the size of the screen.

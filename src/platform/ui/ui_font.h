@@ -1,13 +1,13 @@
 #pragma once
-// Where the interface font lives: DejaVu Sans from the system's fonts, else the data folder's
-// fonts/. An empty path and a clear error when it is nowhere.
+// Where the interface font lives: DejaVu Sans, first in the data folder's fonts/ (when one is
+// given), then where Debian's fonts-dejavu-core puts it, then under $XDG_DATA_DIRS/fonts/.
+// An empty path and an error listing the places looked at when it is nowhere.
 #include <filesystem>
 #include <string>
 
 namespace bd {
 
 std::filesystem::path findUiFont(std::string& error);
-// The same, also looking in `dataFolder`/fonts/ first.
 std::filesystem::path findUiFont(const std::filesystem::path& dataFolder, std::string& error);
 
 }  // namespace bd

@@ -1,0 +1,185 @@
+#include "platform/render/mesh_pass.h"
+
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/gles.h"
+#include "platform/render/mesh_geometry.h"
+#include "platform/render/render_settings.h"
+
+namespace bd {
+namespace {
+
+const char* vertexSource = R"(#version 300 es
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 row0;
+layout(location = 3) in vec4 row1;
+layout(location = 4) in vec4 row2;
+layout(location = 5) in vec4 color;
+layout(location = 6) in float emission;
+uniform mat4 viewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmission;
+void main() {
+    vec4 p = vec4(position, 1.0);
+    vec3 world = vec3(dot(row0, p), dot(row1, p), dot(row2, p));
+    // Normals go through the cofactor matrix: right for any scale, no inverse needed.
+    vec3 a = vec3(row0.x, row1.x, row2.x);
+    vec3 b = vec3(row0.y, row1.y, row2.y);
+    vec3 c = vec3(row0.z, row1.z, row2.z);
+    vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * normal * sign(dot(a, cross(b, c)));
+    vColor = color;
+    vEmission = emission;
+    gl_Position = viewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* fragmentSource = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmission;
+uniform vec3 lightDirection;
+uniform vec3 lightColor;
+uniform vec3 ambient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float direct = max(dot(n, -lightDirection), 0.0);
+    // A little light from the sky above, so faces turned from the sun keep their shape.
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = vColor.rgb * (ambient * (0.75 + 0.25 * sky) + lightColor * direct) + vColor.rgb * vEmission;
+    fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+}
+)";
+
+constexpr GLuint firstInstanceAttribute = 2;
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    for (KindBuffers& k : kinds_) {
+        if (k.vertexArray) glDeleteVertexArrays(1, &k.vertexArray);
+        if (k.vertices) glDeleteBuffers(1, &k.vertices);
+        if (k.indices) glDeleteBuffers(1, &k.indices);
+    }
+    if (instances_) glDeleteBuffers(1, &instances_);
+}
+
+std::string MeshPass::init() {
+    if (std::string error = program_.build("mesh", vertexSource, fragmentSource); !error.empty()) return error;
+    viewProjection_ = program_.uniform("viewProjection");
+    lightDirection_ = program_.uniform("lightDirection");
+    lightColor_ = program_.uniform("lightColor");
+    ambient_ = program_.uniform("ambient");
+
+    glGenBuffers(1, &instances_);
+    for (int i = 0; i < meshKindCount; ++i) {
+        const MeshGeometry geometry = MeshGeometry::build(static_cast<MeshKind>(i));
+        KindBuffers& k = kinds_[i];
+        glGenVertexArrays(1, &k.vertexArray);
+        glBindVertexArray(k.vertexArray);
+        glGenBuffers(1, &k.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(geometry.vertices.size() * sizeof(MeshVertex)),
+                     geometry.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &k.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(geometry.indices.size() * sizeof(std::uint16_t)),
+                     geometry.indices.data(), GL_STATIC_DRAW);
+        k.indexCount = static_cast<int>(geometry.indices.size());
+        for (GLuint a = firstInstanceAttribute; a <= firstInstanceAttribute + 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+    return "";
+}
+
+void MeshPass::drawRun(MeshKind kind, std::size_t firstInstance, std::size_t count, RenderStats& stats) {
+    if (count == 0) return;
+    const KindBuffers& k = kinds_[static_cast<int>(kind)];
+    glBindVertexArray(k.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // No base instance in GLES 3 / WebGL 2: the instance attributes start where the run does.
+    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint row = 0; row < 3; ++row)
+        glVertexAttribPointer(firstInstanceAttribute + row, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              at(offsetof(MeshInstance, rows) + row * sizeof(glm::vec4)));
+    glVertexAttribPointer(firstInstanceAttribute + 3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(firstInstanceAttribute + 4, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          at(offsetof(MeshInstance, emission)));
+    glDrawElementsInstanced(GL_TRIANGLES, k.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(count);
+}
+
+void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection, const RenderSettings& settings,
+                    RenderStats& stats) {
+    // Everything of the frame in one upload: the opaque kinds one after another, then the
+    // transparent instances in their drawing order.
+    upload_.clear();
+    std::array<std::size_t, meshKindCount> starts{};
+    for (int i = 0; i < meshKindCount; ++i) {
+        starts[i] = upload_.size();
+        const auto& v = batches.opaque(static_cast<MeshKind>(i));
+        upload_.insert(upload_.end(), v.begin(), v.end());
+    }
+    const std::size_t transparentStart = upload_.size();
+    upload_.insert(upload_.end(), batches.transparent().begin(), batches.transparent().end());
+    if (upload_.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const std::size_t bytes = upload_.size() * sizeof(MeshInstance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), upload_.data());
+
+    program_.use();
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 light = glm::length(settings.lightDirection) > 0.0f ? glm::normalize(settings.lightDirection)
+                                                                         : glm::vec3(0.0f, -1.0f, 0.0f);
+    glUniform3fv(lightDirection_, 1, glm::value_ptr(light));
+    glUniform3f(lightColor_, settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
+    glUniform3f(ambient_, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Outward faces of the unit meshes turn clockwise on a left-handed view.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    for (int i = 0; i < meshKindCount; ++i)
+        drawRun(static_cast<MeshKind>(i), starts[i], batches.opaque(static_cast<MeshKind>(i)).size(), stats);
+
+    if (!batches.transparentRuns().empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const SceneBatcher::Run& run : batches.transparentRuns())
+            drawRun(run.kind, transparentStart + std::size_t(run.first), std::size_t(run.count), stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace bd

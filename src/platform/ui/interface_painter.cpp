@@ -1,0 +1,109 @@
+#include "platform/ui/interface_painter.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/label.h"
+#include "platform/ui/screen_rect.h"
+#include "platform/ui/slider.h"
+
+namespace bd {
+namespace {
+
+constexpr float pressedShade = 0.78f;
+constexpr float pictureCornerShare = 0.25f;  // of the shorter side
+
+bool isRoot(const Canvas& canvas) {
+    for (const SceneObject* o = canvas.sceneObject().parent(); o; o = o->parent())
+        if (o->getComponent<Canvas>()) return false;
+    return true;
+}
+
+Rect leftPart(const Rect& r, float share) { return {r.x, r.y, r.w * std::clamp(share, 0.0f, 1.0f), r.h}; }
+
+}  // namespace
+
+void InterfacePainter::paint(const std::vector<Canvas*>& canvases, const ImmediateGui& gui, const FontAtlas* font,
+                             float devicePixels, UiBatch& out) {
+    roots_.clear();
+    for (const Canvas* c : canvases)
+        if (c->sceneObject().activeInHierarchy() && isRoot(*c)) roots_.push_back(c);
+    paintRoots(gui, font, devicePixels, out);
+}
+
+void InterfacePainter::paint(const World& world, const ImmediateGui& gui, const FontAtlas* font, float devicePixels,
+                             UiBatch& out) {
+    roots_.clear();
+    world.forEachObject([&](SceneObject& object) {
+        if (const Canvas* c = object.getComponent<Canvas>(); c && object.activeInHierarchy() && isRoot(*c))
+            roots_.push_back(c);
+    });
+    paintRoots(gui, font, devicePixels, out);
+}
+
+void InterfacePainter::paintRoots(const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out) {
+    font_ = font;
+    devicePixels_ = devicePixels > 0.0f ? devicePixels : 1.0f;
+    std::stable_sort(roots_.begin(), roots_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    for (const Canvas* c : roots_)
+        if (c->enabled()) paintObject(c->sceneObject(), *c, out);
+    for (const GuiDraw& d : gui.draws()) out.addRect(d.rect, glm::clamp(d.color, 0.0f, 1.0f));
+}
+
+void InterfacePainter::paintObject(const SceneObject& object, const Canvas& canvas, UiBatch& out) {
+    if (!object.activeInHierarchy()) return;
+    const Canvas* own = object.getComponent<Canvas>();
+    if (own && !own->enabled()) return;
+    const Canvas& on = own ? *own : canvas;
+
+    const Image* image = nullptr;
+    const Slider* slider = nullptr;
+    const Label* label = nullptr;
+    const Button* button = nullptr;
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (!image) image = dynamic_cast<const Image*>(c.get());
+        if (!slider) slider = dynamic_cast<const Slider*>(c.get());
+        if (!label) label = dynamic_cast<const Label*>(c.get());
+        if (!button) button = dynamic_cast<const Button*>(c.get());
+    }
+    const ScreenRect* place = object.getComponent<ScreenRect>();
+    const Rect rect = own ? own->screenRect() : place ? place->screenRect() : Rect{};
+
+    if (image && place) {
+        glm::vec4 color = image->color();
+        if (button && button->pressed()) color = glm::vec4(glm::vec3(color) * pressedShade, color.a);
+        if (button && !button->interactable()) color = glm::vec4(glm::vec3(color) * pressedShade, color.a * 0.5f);
+        const Rect shown = image->filled() ? leftPart(rect, image->fillAmount()) : rect;
+        if (image->picture().empty()) {
+            out.addRect(shown, color);
+        } else {
+            // Pictures come as rounded shapes of their colour; the cut of a filled one stays square.
+            out.pushClip(shown);
+            out.addRoundedRect(rect, pictureCornerShare * std::min(rect.w, rect.h), color);
+            out.popClip();
+        }
+    }
+    const bool clipsChildren = slider && place;
+    const Rect fill = clipsChildren ? leftPart(rect, slider->normalizedValue()) : Rect{};
+    if (clipsChildren) out.addRect(fill, slider->fillColor());
+    if (label && place && font_ && !label->text().empty()) {
+        glyphs_.clear();
+        font_->layoutText(label->text(), label->fontSize() * on.scaleFactor(), rect, label->alignment(), devicePixels_,
+                          glyphs_);
+        out.addGlyphs(glyphs_, label->color());
+    }
+    if (clipsChildren) out.pushClip(fill);
+    for (const Transform* child : object.transform().children()) paintObject(child->sceneObject(), on, out);
+    if (clipsChildren) out.popClip();
+}
+
+}  // namespace bd

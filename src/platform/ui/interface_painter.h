@@ -1,0 +1,37 @@
+#pragma once
+// Turns the interface of a frame into a UiBatch: every active root canvas by sort order, each
+// tree parents first; per object its image (a button's pressed look), its slider's fill, its
+// label; then the immediate-mode draws on top. A slider's children show only over its filled
+// part, so a fill picture below it follows the value.
+#include <vector>
+
+#include "platform/ui/glyph_quad.h"
+#include "platform/ui/ui_batch.h"
+
+namespace bd {
+
+class Canvas;
+class FontAtlas;
+class ImmediateGui;
+class SceneObject;
+class World;
+
+class InterfacePainter {
+public:
+    // `canvases`: the registered ones; `devicePixels`: framebuffer pixels per screen pixel.
+    void paint(const std::vector<Canvas*>& canvases, const ImmediateGui& gui, const FontAtlas* font,
+               float devicePixels, UiBatch& out);
+    // For worlds whose canvases did not register anywhere: finds them by walking the scene.
+    void paint(const World& world, const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out);
+
+private:
+    void paintRoots(const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out);
+    void paintObject(const SceneObject& object, const Canvas& canvas, UiBatch& out);
+
+    std::vector<const Canvas*> roots_;
+    std::vector<GlyphQuad> glyphs_;
+    const FontAtlas* font_ = nullptr;
+    float devicePixels_ = 1.0f;
+};
+
+}  // namespace bd
