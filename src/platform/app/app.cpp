@@ -1,35 +1,31 @@
 #include "platform/app/app.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 
+#include "platform/app/desktop_rumble.h"
+#include "platform/app/desktop_run.h"
+#include "platform/app/desktop_window.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_loop.h"
+#include "platform/app/frame_painter.h"
+#include "platform/app/frame_recorder.h"
+#include "platform/app/headless_run.h"
+#include "platform/app/run_context.h"
+#include "platform/app/run_plan.h"
+#include "platform/app/run_stats.h"
 #include "platform/app/script_player.h"
-#include "platform/core/log.h"
+#include "platform/render/offscreen_context.h"
 
 namespace bd {
 namespace {
-
-// Without --frames or --until a headless run shows ten seconds of play.
-constexpr long defaultHeadlessFrames = 600;
-// --until with no --frames: give up after this many frames rather than run forever.
-constexpr long untilFrameLimit = 200000;
-
-double rounded(double v) { return std::round(v * 1e6) / 1e6; }
 
 bool readWhole(const std::string& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), {});
     return !in.bad();
-}
-
-void printEvent(long frame, const nlohmann::ordered_json& event) {
-    std::printf("frame %ld: %s\n", frame, event.dump().c_str());
 }
 
 }  // namespace
@@ -46,13 +42,17 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
         std::fprintf(stderr, "boxdive: --autoplay is not available in this build\n");
         return 2;
     }
-    if (!options.screenshotFile.empty()) {
-        std::fprintf(stderr, "boxdive: --screenshot needs the window, which this build does not have yet\n");
-        return 2;
-    }
     if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
         std::fprintf(stderr, "boxdive: --data %s: no such folder\n", options.dataDir.c_str());
         return 2;
+    }
+    if (!options.screenshotFile.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(options.screenshotFile).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "boxdive: --screenshot %s: no such folder %s\n", options.screenshotFile.c_str(),
+                         folder.c_str());
+            return 2;
+        }
     }
     std::vector<ScriptLine> scriptLines;
     if (!options.scriptFile.empty()) {
@@ -77,15 +77,32 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
         }
     }
 
-    // No window yet: every run is headless. A run that did not ask for it says what happened.
-    const bool narrate = !options.headless;
-    if (narrate) std::printf("boxdive: no window in this build yet, running headless\n");
+    // Declared before the engine so that they outlive it: its objects' last hooks may still
+    // vibrate, and the painter lets go of its GPU objects while a context is current.
+    DesktopWindow window;
+    DesktopRumble rumble;
+    OffscreenContext offscreen;
+    FramePainter painter;
+
+    bool windowed = !options.headless;
+    if (windowed) {
+        const glm::ivec2 size =
+            options.windowWidth ? glm::ivec2(*options.windowWidth, *options.windowHeight) : DesktopWindow::defaultSize;
+        if (const std::string why = window.open("boxdive", size, options.fullscreen); !why.empty()) {
+            std::printf("boxdive: %s, running headless\n", why.c_str());
+            windowed = false;
+        }
+    }
+    // A run that asked for the window but fell back says what happened, frame by frame.
+    const bool narrate = !options.headless && !windowed;
 
     EngineConfig config;
     config.saveFile = options.saveFile;
     config.dataDir = options.dataDir;
     config.seed = options.seed;
-    config.screenSize = {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)};
+    config.screenSize = windowed ? glm::vec2(window.drawablePixels())
+                                 : glm::vec2(static_cast<float>(options.screenWidth),
+                                             static_cast<float>(options.screenHeight));
     Engine engine(config);
     World& world = engine.world();
     hooks.registerScenes(world);
@@ -93,6 +110,21 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
         std::fprintf(stderr, "boxdive: --scene %s: no such scene\n", options.scene.c_str());
         return 2;
     }
+
+    const RunPlan plan = RunPlan::of(options, windowed);
+    if (windowed || plan.pictureFrame) {
+        std::string error;
+        if (!windowed) {
+            error = offscreen.create(glm::ivec2(config.screenSize));
+            if (!error.empty()) error = "--screenshot: " + error;
+        }
+        if (error.empty()) error = painter.init(engine.data().root());
+        if (!error.empty()) {
+            std::fprintf(stderr, "boxdive: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (windowed && rumble.open()) engine.haptics().setDevice([&rumble](HapticKind kind) { rumble.play(kind); });
 
     // The start-up's events go with frame 0.
     const int bootstrapLoads = bootLaunchScene(world, hooks.launchScene);
@@ -114,34 +146,15 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
         loop.setInputSource(hooks.autoplay(engine));
     }
 
-    const long frameLimit =
-        options.frames ? *options.frames : (options.untilEvent.empty() ? defaultHeadlessFrames : untilFrameLimit);
-    int untilSeen = 0;
-    bool untilReached = false;
+    FrameRecorder recorder(engine, hooks, options, bootstrapLoads, trace.is_open() ? &trace : nullptr, narrate);
+    RunStats stats;
+    RunContext run{options, engine, loop, recorder, stats, painter, plan, 0, false, false, {}};
     const auto wallStart = std::chrono::steady_clock::now();
-    long frame = 0;
-    for (; frame < frameLimit && !untilReached; ++frame) {
-        loop.runFrame(static_cast<float>(options.dt));
+    if (windowed)
+        runDesktop(run, window, !script && !options.autoplay);
+    else
+        runHeadless(run, plan.pictureFrame ? &offscreen : nullptr);
 
-        nlohmann::ordered_json line;
-        line["frame"] = frame;
-        line["t"] = rounded(world.time().time);
-        line["dt"] = rounded(world.time().deltaTime);
-        line["scene"] = world.sceneName();
-        line["loads"] = world.loadCount() - bootstrapLoads;
-        if (hooks.probe) hooks.probe(engine, line);
-        std::vector<TraceEvents::Event> events = world.events().take();
-        for (const auto& e : events) {
-            if (!options.untilEvent.empty() && e.value("type", "") == options.untilEvent &&
-                ++untilSeen >= options.untilCount)
-                untilReached = true;
-            if (narrate && e.value("type", "") != "log") printEvent(frame, e);
-        }
-        if (trace.is_open()) {
-            line["events"] = std::move(events);
-            trace << line.dump() << '\n';
-        }
-    }
     trace.flush();
     if (trace.is_open() && !trace) {
         std::fprintf(stderr, "boxdive: --trace %s: writing failed\n", options.traceFile.c_str());
@@ -149,15 +162,24 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     }
     if (options.stats) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        std::printf("frames %ld, game time %.3f s, wall time %.3f s, live objects %zu\n", frame,
-                    world.time().time + world.time().deltaTime, wall, world.objectCount());
+        std::printf("%s\n",
+                    stats.summary(world.time().time + world.time().deltaTime, wall, world.objectCount()).c_str());
     }
-    if (!options.untilEvent.empty() && !untilReached) {
-        std::fprintf(stderr, "boxdive: --until %s: not reached after %ld frames\n", options.untilEvent.c_str(), frame);
-        return 1;
+    if (run.quitByPlayer) return 0;
+    int status = 0;
+    if (plan.pictureFrame && !run.pictureTaken) {
+        std::fprintf(stderr, "boxdive: --screenshot: the run ended after %ld frames, before --at-frame %ld\n",
+                     run.framesRun, *plan.pictureFrame);
+        status = 1;
     }
-    if (narrate) std::printf("boxdive: ran %ld frames (%.1f s of game time)\n", frame, world.time().time);
-    return 0;
+    if (!run.pictureError.empty()) status = 1;
+    if (!options.untilEvent.empty() && !recorder.untilReached()) {
+        std::fprintf(stderr, "boxdive: --until %s: not reached after %ld frames\n", options.untilEvent.c_str(),
+                     run.framesRun);
+        status = 1;
+    }
+    if (narrate) std::printf("boxdive: ran %ld frames (%.1f s of game time)\n", run.framesRun, world.time().time);
+    return status;
 }
 
 }  // namespace bd

@@ -47,6 +47,8 @@ public:
     Haptics& haptics() { return *haptics_; }
     DataFolder& data() { return *data_; }
     glm::vec2 screenSize() const { return screen_.size; }
+    // A window that changed size; canvases are told separately (setScreenSizeOfCanvases).
+    void setScreenSize(glm::vec2 size) { screen_.size = size; }
 
 private:
     std::unique_ptr<World> world_;

@@ -1,0 +1,87 @@
+#include "platform/app/desktop_run.h"
+
+#include <chrono>
+#include <thread>
+
+#include <SDL2/SDL.h>
+
+#include "platform/app/desktop_window.h"
+#include "platform/app/engine.h"
+#include "platform/app/frame_clock.h"
+#include "platform/app/frame_loop.h"
+#include "platform/app/frame_painter.h"
+#include "platform/app/frame_recorder.h"
+#include "platform/app/run_context.h"
+#include "platform/app/run_stats.h"
+#include "platform/app/window_input.h"
+#include "platform/app/window_state.h"
+#include "platform/ui/canvas.h"
+
+namespace bd {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
+// Without vsync the loop paces itself to the game's frame rate.
+Clock::duration framePeriod(Engine& engine) {
+    const int target = engine.world().time().targetFrameRate;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / (target > 0 ? target : 60)));
+}
+
+}  // namespace
+
+void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
+    Engine& engine = run.engine;
+    WindowState state;
+    WindowInput pointer(engine.input());
+    glm::ivec2 pixels = window.drawablePixels();
+    pointer.setSizes(window.windowSize(), pixels);
+    if (feedPointer) pointer.setTouchDevicePresent(SDL_GetNumTouchDevices() > 0);
+    run.loop.setRenderer([&] { run.painter.drawScene(engine, pixels); });
+
+    FrameClock clock;
+    bool overlay = false;
+    while (!run.over()) {
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            state.handle(event);
+            if (feedPointer) pointer.handle(event);
+        }
+        if (state.quitRequested()) {
+            run.quitByPlayer = true;
+            break;
+        }
+        if (state.takeOverlayToggled()) overlay = !overlay;
+        if (state.takeResized()) {
+            const glm::ivec2 now = window.drawablePixels();
+            if (now.x > 0 && now.y > 0 && now != pixels) {
+                pixels = now;
+                engine.setScreenSize(glm::vec2(pixels));
+                setScreenSizeOfCanvases(engine.world(), glm::vec2(pixels));
+            }
+            pointer.setSizes(window.windowSize(), pixels);
+        }
+        if (state.paused()) {
+            clock.restart();
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+
+        const long frame = run.framesRun;
+        const Clock::time_point start = Clock::now();
+        run.loop.runFrame(clock.frameStart(seconds(start)));
+        run.painter.drawInterface(engine, pixels,
+                                  overlay ? run.stats.overlayLines(engine.world().objectCount())
+                                          : std::vector<std::string>{});
+        if (run.isPictureFrame(frame)) run.takePicture(pixels);
+        run.recorder.endFrame(frame);
+        window.present();
+        run.stats.addFrame(std::chrono::duration<double>(Clock::now() - start).count(), run.painter.drawCalls());
+        ++run.framesRun;
+        if (!window.vsync()) std::this_thread::sleep_until(start + framePeriod(engine));
+    }
+    run.loop.setRenderer(nullptr);
+}
+
+}  // namespace bd

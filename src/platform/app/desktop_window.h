@@ -1,0 +1,41 @@
+#pragma once
+// The desktop's window with a GLES 3.0 context current on it.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace bd {
+
+class DesktopWindow {
+public:
+    static constexpr glm::ivec2 defaultSize{540, 960};
+
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // "" when there is no display to open a window on, else why not (one line).
+    static std::string displayMissing();
+    // "" when the window is up with its context current, else why not (one line).
+    std::string open(const std::string& title, glm::ivec2 size, bool fullscreen);
+    bool isOpen() const { return window_ != nullptr; }
+
+    glm::ivec2 windowSize() const;     // in the units of mouse events
+    glm::ivec2 drawablePixels() const; // the framebuffer
+    // Whether presenting waits for the display's refresh; when not, the caller paces itself.
+    bool vsync() const { return vsync_; }
+    std::string contextDescription() const;
+    void present();
+
+private:
+    void close();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+};
+
+}  // namespace bd

@@ -1,0 +1,31 @@
+#pragma once
+// What the app does after each frame's last hook: the trace line, the --until count and, for a
+// run that fell back from the window, the narration of the frame's events.
+#include <ostream>
+
+#include "platform/app/app.h"
+
+namespace bd {
+
+class Engine;
+
+class FrameRecorder {
+public:
+    FrameRecorder(Engine& engine, const GameHooks& hooks, const CommandLine& options, int bootstrapLoads,
+                  std::ostream* trace, bool narrate);
+
+    void endFrame(long frame);
+    bool untilReached() const { return untilReached_; }
+
+private:
+    Engine& engine_;
+    const GameHooks& hooks_;
+    const CommandLine& options_;
+    int bootstrapLoads_;
+    std::ostream* trace_;
+    bool narrate_;
+    int untilSeen_ = 0;
+    bool untilReached_ = false;
+};
+
+}  // namespace bd

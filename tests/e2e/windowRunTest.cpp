@@ -1,0 +1,167 @@
+// The real game binary in a window on a virtual X display (xvfb-run), and headless pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+
+#include "support/runGame.h"
+#include "support/tempFolder.h"
+
+namespace {
+
+bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Every test its own display number, so parallel test runs do not race for one. Under
+// AddressSanitizer the window's runs leave out what SDL's D-Bus connection keeps.
+std::string xvfb() {
+    static int next = 0;
+    const int display = 100 + (static_cast<int>(::getpid()) % 400) * 8 + next++ % 8;
+    return "env LSAN_OPTIONS=suppressions=" +
+           quoted(BOXDIVE_TEST_DATA_DIR "/../tests/e2e/desktop_leaks.supp") +
+           ":print_suppressions=0 xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' ";
+}
+
+gameRun runCommand(const std::string& command, const std::string& traceFile) {
+    gameRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
+    return run;
+}
+
+struct pngSize {
+    std::uint32_t width = 0, height = 0;
+    bool operator==(const pngSize&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const pngSize& s) { return out << s.width << "x" << s.height; }
+
+// The size from the header; 0x0 when the file is not a PNG.
+pngSize readPngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature, signature + 8, header) || std::string(header + 12, header + 16) != "IHDR") return {};
+    auto big = [&](int at) {
+        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+               std::uint32_t(header[at + 2]) << 8 | std::uint32_t(header[at + 3]);
+    };
+    return {big(16), big(20)};
+}
+
+std::string readWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool leftIdle(const gameRun& run) {
+    return std::any_of(run.trace.begin(), run.trace.end(), [](const nlohmann::json& line) {
+        return line.contains("player") && line["player"].is_object() && line["player"].value("state", "idle") != "idle";
+    });
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps brings it)";
+    }
+    std::string game(const std::string& args) const {
+        return std::string(BOXDIVE_BINARY) + " --save " + quoted((tmp / "p.db").string()) + " --trace " +
+               quoted(trace()) + " " + args;
+    }
+    std::string trace() const { return (tmp / "trace.jsonl").string(); }
+
+    tempFolder tmp;
+};
+
+TEST_F(WindowRun, AScriptedPressPlaysInTheWindowAndThePictureIsTheWindowsSize) {
+    tmp.write("s.txt", "@20 press 270 480\n@50 move 300 480\n@70 release\n");
+    const gameRun run = runCommand(xvfb() + game("--script " + quoted((tmp / "s.txt").string()) +
+                                                  " --screenshot " + quoted((tmp / "shot.png").string()) +
+                                                  " --at-frame 60 --stats"),
+                                   trace());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readPngSize(tmp / "shot.png"), (pngSize{540, 960})) << run.output;
+    ASSERT_EQ(run.trace.size(), 61u) << "the run ends with the picture";
+    EXPECT_EQ(run.trace[19]["player"]["finger"], false);
+    EXPECT_EQ(run.trace[20]["player"]["finger"], true) << "the press of frame 20";
+    EXPECT_TRUE(leftIdle(run));
+    EXPECT_NE(run.output.find("frames 61,"), std::string::npos) << run.output;
+}
+
+TEST_F(WindowRun, TheMouseOnTheWindowPlaysTheFinger) {
+    if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps brings it)";
+    // The game in the background; the mouse presses on its window, drags, lets go, then Esc.
+    // The frame limit only keeps a broken run from hanging.
+    tmp.write("drive.sh", "#!/bin/sh\n" + game("--frames 7200") +
+                              " &\n"
+                              "game=$!\n"
+                              "w=$(xdotool search --sync --name '^boxdive$' | head -n 1)\n"
+                              "sleep 1\n"
+                              "xdotool mousemove --window \"$w\" 270 400 mousedown 1\n"
+                              "sleep 0.5\n"
+                              "xdotool mousemove --window \"$w\" 330 400\n"
+                              "sleep 0.5\n"
+                              "xdotool mouseup 1\n"
+                              "sleep 0.5\n"
+                              "xdotool windowfocus --sync \"$w\" key Escape\n"
+                              "wait $game\n");
+    const gameRun run = runCommand(xvfb() + "sh " + quoted((tmp / "drive.sh").string()), trace());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_LT(run.trace.size(), 7200u) << "Esc ended the run";
+    const bool pressed = std::any_of(run.trace.begin(), run.trace.end(), [](const nlohmann::json& line) {
+        return line.contains("player") && line["player"].is_object() && line["player"].value("finger", false);
+    });
+    EXPECT_TRUE(pressed) << run.output;
+    EXPECT_TRUE(leftIdle(run));
+}
+
+TEST(HeadlessPicture, NeedsNoDisplayTakesTheScreenSizeAndLeavesTheTraceAlone) {
+    tempFolder tmp;
+    const std::string common = "--headless --screen 300x500 --frames 40 --save " + quoted((tmp / "p.db").string());
+    const gameRun plain =
+        runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BOXDIVE_BINARY) + " " + common + " --trace " +
+                       quoted((tmp / "plain.jsonl").string()),
+                   (tmp / "plain.jsonl").string());
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const gameRun pictured = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BOXDIVE_BINARY) + " " +
+                                            common + " --screenshot " + quoted((tmp / "shot.png").string()) +
+                                            " --at-frame 30 --trace " + quoted((tmp / "pictured.jsonl").string()),
+                                        (tmp / "pictured.jsonl").string());
+    ASSERT_EQ(pictured.status, 0) << pictured.output;
+    EXPECT_EQ(readPngSize(tmp / "shot.png"), (pngSize{300, 500}));
+    EXPECT_EQ(pictured.trace.size(), 40u) << "--frames still ends the run";
+    EXPECT_EQ(readWhole(tmp / "plain.jsonl"), readWhole(tmp / "pictured.jsonl")) << "drawing changes nothing";
+}
+
+TEST(HeadlessPicture, AFolderThatIsNotThereIsRefusedBeforeTheRun) {
+    tempFolder tmp;
+    const gameRun run = runGame("--headless --screenshot " + quoted((tmp / "nowhere" / "a.png").string()) +
+                                " --at-frame 3 --save " + quoted((tmp / "p.db").string()));
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("nowhere"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "p.db")) << "nothing ran";
+}
+
+TEST(HeadlessPicture, NoDisplayFallsBackToTheHeadlessRunOnOneLine) {
+    tempFolder tmp;
+    const gameRun run = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                       std::string(BOXDIVE_BINARY) + " --frames 3 --save " +
+                                       quoted((tmp / "p.db").string()),
+                                   "");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("boxdive: no display", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("running headless\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ran 3 frames"), std::string::npos) << run.output;
+}
+
+}  // namespace
