@@ -18,7 +18,6 @@ std::filesystem::path findUiFont(std::string& error) { return findUiFont({}, err
 std::filesystem::path findUiFont(const std::filesystem::path& dataFolder, std::string& error) {
     std::vector<std::filesystem::path> places;
     if (!dataFolder.empty()) places.push_back(dataFolder / "fonts" / fontName);
-    places.push_back(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / fontName);
     const char* dirs = std::getenv("XDG_DATA_DIRS");
     std::string_view list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
     while (!list.empty()) {
@@ -30,6 +29,7 @@ std::filesystem::path findUiFont(const std::filesystem::path& dataFolder, std::s
         }
         list.remove_prefix(std::min(end + 1, list.size()));
     }
+    places.push_back(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / fontName);
     for (const auto& p : places) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec)) {
