@@ -55,7 +55,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 std::string Renderer::init(const std::filesystem::path& fontFile) {
-    impl_->ready = false;
+    impl_ = std::make_unique<Impl>();  // a second init starts over, releasing the first one's objects
     if (std::string error = impl_->font.load(fontFile); !error.empty()) return error;
     if (!glGetString(GL_VERSION)) return "no current GLES 3 context to draw with";
     for (std::string error : {impl_->sky.init(), impl_->meshes.init(), impl_->particles.init(), impl_->ui.init(impl_->font)})
