@@ -57,8 +57,11 @@ void SceneBatcher::collect(const std::vector<MeshRenderer*>& renderers, const Ca
         pending_.push_back({mesh.kind, instance});
     }
 
-    // Farthest first; equal depths keep their registration order.
-    std::stable_sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Farthest first; equal depths keep their registration order (no stable sort: it would
+    // take a buffer every frame).
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     for (const auto& [depth, index] : order_) {
         const Pending& p = pending_[index];
         if (runs_.empty() || runs_.back().kind != p.kind)

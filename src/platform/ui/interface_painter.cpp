@@ -1,6 +1,7 @@
 #include "platform/ui/interface_painter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -51,8 +52,10 @@ void InterfacePainter::paint(const World& world, const ImmediateGui& gui, const 
 void InterfacePainter::paintRoots(const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out) {
     font_ = font;
     devicePixels_ = devicePixels > 0.0f ? devicePixels : 1.0f;
-    std::stable_sort(roots_.begin(), roots_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    // By sort order, equal ones in the order they came; a handful, so sorted in place.
+    for (std::size_t i = 1; i < roots_.size(); ++i)
+        for (std::size_t k = i; k > 0 && roots_[k - 1]->sortOrder() > roots_[k]->sortOrder(); --k)
+            std::swap(roots_[k - 1], roots_[k]);
     for (const Canvas* c : roots_)
         if (c->enabled()) paintObject(c->sceneObject(), *c, out);
     for (const GuiDraw& d : gui.draws()) out.addRect(d.rect, glm::clamp(d.color, 0.0f, 1.0f));

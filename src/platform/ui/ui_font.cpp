@@ -38,7 +38,10 @@ std::filesystem::path findUiFont(const std::filesystem::path& dataFolder, std::s
         }
     }
     error = std::string("no interface font: ") + fontName + " is in none of";
-    for (const auto& p : places) error += " " + p.string();
+    for (const auto& p : places) {
+        error += ' ';
+        error += p.string();
+    }
     error += " (Debian: install fonts-dejavu-core)";
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -14,6 +15,8 @@ struct KindCase {
     bool flat;             // no inside: faces come in back-to-back pairs
     glm::vec3 reach;       // how far the unit shape reaches on each axis
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MeshGeometryKinds : public ::testing::TestWithParam<KindCase> {};
 

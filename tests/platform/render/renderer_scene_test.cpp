@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct HiddenCase {
     std::string name;
     void (*hide)(bd::SceneObject& box, bd::MeshRenderer& renderer);
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RendererHides : public glSceneFixture, public ::testing::WithParamInterface<HiddenCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct AlignCase {
     int column;  // 0 left, 1 middle, 2 right
     int row;     // 0 top, 1 middle, 2 bottom
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FontAtlasAlign : public FontAtlasTest, public ::testing::WithParamInterface<AlignCase> {};
 
