@@ -43,7 +43,12 @@ std::string DesktopWindow::open(const std::string& title, glm::ivec2 size, bool 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the display's size from the start: with no window manager to apply the
+        // fullscreen state, SDL would report that size for a window still at the other one.
+        if (SDL_DisplayMode mode; SDL_GetDesktopDisplayMode(0, &mode) == 0) size = {mode.w, mode.h};
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window_) {
         std::string why = sdlError("cannot open a window");
