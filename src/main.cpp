@@ -10,6 +10,8 @@
 #include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
 #include "game/GlobalGameManager.h"
+#include "player/autoPlayer.h"
+#include "scenes/autoplayTuning.h"
 
 int main(int argc, char** argv) {
     const bd::CommandLineResult parsed = bd::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -44,5 +46,9 @@ int main(int argc, char** argv) {
         return {};
     };
     hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
+    hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
+        auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);
+        return [player] { player->feed(); };
+    };
     return bd::runApp(options, hooks);
 }

@@ -109,6 +109,27 @@ void groupOfTNTsScript::diagonalMove() {
     transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
 }
 
+glm::vec3 groupOfTNTsScript::positionIn(float seconds) const {
+    glm::vec3 p = transform().position();
+    if (!moving()) return p;
+    const float c = std::cos(theta + speed * seconds);
+    const float alongX = x1 * (1.0f - c) * 0.5f + x0 * (c + 1.0f) * 0.5f;
+    const float alongY = y1 * (1.0f - c) * 0.5f + y0 * (c + 1.0f) * 0.5f;
+    switch (moveInt) {
+        case 1: p.x = alongX; break;
+        case 2: p.y = alongY; break;
+        case 3: p.x = alongX; p.y = alongY; break;
+        case 4: {
+            const float a = degreesPerSecond * float(direction) * seconds * degreesToRadians;
+            const float ca = std::cos(a), sa = std::sin(a);
+            p = center + glm::vec3(v.x * ca - v.y * sa, v.x * sa + v.y * ca, v.z);
+            break;
+        }
+        default: break;
+    }
+    return p;
+}
+
 void groupOfTNTsScript::circMove() {
     const float alpha = degreesPerSecond * float(direction) * world().time().deltaTime * degreesToRadians;
     const float c = std::cos(alpha);

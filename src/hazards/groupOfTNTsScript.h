@@ -62,6 +62,8 @@ public:
 
     void createTNTs(int numberOfTNTsToCreate);
     void disableMovement();
+    // Where the group's movement will have taken it after this much more game time.
+    glm::vec3 positionIn(float seconds) const;
     void srink();
 
     template <auto Method, class T>

@@ -234,6 +234,7 @@ public:
 private:
     friend class playerTrace;
     friend struct mainSphereAccess;
+    friend class autoPlayer;
 
     // The steps of one frame, by state.
     void idleStep(float dt);

@@ -1,0 +1,322 @@
+#include "player/autoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "hazards/dynamiteScript.h"
+#include "hazards/groupOfTNTsScript.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_hit_test.h"
+#include "player/mainSphere.h"
+
+namespace {
+
+constexpr int finger = 0;
+constexpr std::uint32_t tntLayers = 1u << 14;
+constexpr std::uint32_t platformLayers = (1u << 9) | (1u << 17);
+// The part of the tower searched: from a little above the character to well past the horizon.
+constexpr float lookAbove = 15.0f;
+constexpr float lookBelow = 60.0f;
+constexpr float bodyRadius = 1.0f;
+// The character's own rules, as its per-frame step applies them.
+constexpr float steeringLimit = 9.0f;
+constexpr float feverFactor = 2.7f;
+constexpr float feverLevelSeconds = 2.0f;
+constexpr float landingFactor = 0.6f;
+
+float moveToward(float from, float to, float maxStep) {
+    if (std::abs(to - from) <= maxStep) return to;
+    return from + (to > from ? maxStep : -maxStep);
+}
+
+bool sphereMeetsBox(const glm::vec3& c, float r, const glm::vec3& min, const glm::vec3& max) {
+    const glm::vec3 nearest = glm::clamp(c, min, max);
+    const glm::vec3 d = c - nearest;
+    return glm::dot(d, d) <= r * r;
+}
+
+bool spheresMeet(const glm::vec3& a, float ra, const glm::vec3& b, float rb) {
+    const glm::vec3 d = a - b;
+    const float r = ra + rb;
+    return glm::dot(d, d) < r * r;
+}
+
+}  // namespace
+
+autoPlayer::autoPlayer(bd::World& world, bd::Input& input, const autoPlayerTuning& tuning)
+    : world_(world), input_(input), tuning_(tuning) {
+    // It plays a finger, as on a phone.
+    input_.setTouchSupported(true);
+}
+
+mainSphere* autoPlayer::player() {
+    // A scene load replaces the character; look it up again only then.
+    if (playerLoad_ != world_.loadCount()) {
+        playerLoad_ = world_.loadCount();
+        player_ = world_.findComponent<mainSphere>();
+        fingerDown_ = false;
+        releaseNext_ = false;
+        idleWaited_ = 0.0f;
+        endWaited_ = 0.0f;
+    }
+    return player_;
+}
+
+void autoPlayer::feed() {
+    mainSphere* sphere = player();
+    if (!sphere || !sphere->sceneObject().activeInHierarchy()) return;
+    switch (mainSphere::playerState) {
+        case mainSphere::PlayerState::idle:
+            look(*sphere);
+            playIdle(*sphere);
+            break;
+        case mainSphere::PlayerState::jumping:
+            look(*sphere);
+            playJumping(*sphere);
+            break;
+        default:
+            if (fingerDown_) release();
+            playAfterTheEnd();
+            break;
+    }
+}
+
+void autoPlayer::look(const mainSphere& sphere) {
+    hazards_.clear();
+    catchers_.clear();
+    bd::PhysicsWorld* physics = world_.service<bd::PhysicsWorld>();
+    if (!physics) return;
+    const float y = sphere.position().y;
+    const float half = (lookAbove + lookBelow) * 0.5f;
+    const glm::vec3 centre{0.0f, y + lookAbove - half, 0.0f};
+    const float radius = std::sqrt(half * half + 2.0f * 20.0f * 20.0f);
+
+    for (bd::Collider* c : physics->overlapSphere(centre, radius, tntLayers)) {
+        const bd::WorldShape shape = c->worldShape();
+        Hazard h;
+        h.position = shape.center;
+        h.radius = shape.kind == bd::WorldShape::Kind::sphere ? shape.radius
+                                                              : glm::length(shape.bounds().max - shape.bounds().min) * 0.5f;
+        const bd::SceneObject& object = c->sceneObject();
+        const dynamiteScript* stick = object.getComponent<dynamiteScript>();
+        if (!stick && object.parent()) stick = object.parent()->getComponent<dynamiteScript>();
+        if (stick && stick->dynamiteType == dynamiteScript::Type::group && stick->groupOfTNTsScriptRef &&
+            stick->groupOfTNTsScriptRef->moving()) {
+            h.group = stick->groupOfTNTsScriptRef;
+            h.offsetFromGroup = h.position - h.group->transform().position();
+        }
+        hazards_.push_back(h);
+    }
+    for (bd::Collider* c : physics->overlapSphere(centre, radius, platformLayers)) {
+        if (!c->isTrigger()) continue;
+        const bd::Aabb box = c->bounds();
+        catchers_.push_back({box.min, box.max});
+    }
+
+    // Where every hazard is at each step ahead, worked out once for all the courses tried.
+    step_ = world_.time().deltaTime > 0.0f ? world_.time().deltaTime : 1.0f / 60.0f;
+    const float longest = std::max({tuning_.holdHorizon, tuning_.pressHorizon, tuning_.releaseHorizon});
+    steps_ = static_cast<int>(std::ceil(longest / step_)) + 1;
+    track_.resize(static_cast<std::size_t>(steps_) * hazards_.size());
+    for (int k = 0; k < steps_; ++k)
+        for (std::size_t i = 0; i < hazards_.size(); ++i)
+            track_[static_cast<std::size_t>(k) * hazards_.size() + i] = hazardAt(hazards_[i], float(k + 1) * step_);
+}
+
+glm::vec3 autoPlayer::hazardAt(const Hazard& hazard, float seconds) const {
+    return hazard.group ? hazard.group->positionIn(seconds) + hazard.offsetFromGroup : hazard.position;
+}
+
+float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, float horizon) const {
+    const float dt = step_;
+    const glm::vec3 start = s.position();
+    const bool fromRest = course == Course::press;
+    float xf = fromRest ? 0.0f : s.xFunc;
+    const float base = fromRest ? start.y : s.collisionY;
+    float y = start.y;
+    float x = s.mouseXLerped;
+    const float goal = std::clamp(targetX, -steeringLimit, steeringLimit);
+    float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
+    float slope = s.dYdx;
+    int level = s.playerLevel;
+    bool fever = s.isInFever;
+    // The next level of a fever already burning may come at once: expect it.
+    float feverClock = fever ? feverLevelSeconds : 0.0f;
+    float sphereRadius = s.destroyCollider ? s.destroyCollider->worldShape().radius : 1.0f;
+
+    const auto levelUp = [&] {
+        level = std::min(level + 1, s.maxPlayerLevel);
+        const auto i = static_cast<std::size_t>(level);
+        if (i < s.playerSpeeds.size()) slope = std::min(slope, s.playerSpeeds[i]);
+        if (i < s.destructionSphereScales.size())
+            sphereRadius = std::max(sphereRadius, s.destructionSphereScales[i] * 0.5f);
+    };
+
+    const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
+    for (int k = 0; k < steps; ++k) {
+        const float t = float(k + 1) * dt;
+        xf += s.xFuncMultiplier * dt;
+        if (!fever && xf > feverFactor * s.xSteady) {
+            fever = true;
+            feverClock = 0.0f;
+            levelUp();
+        } else if (fever) {
+            feverClock += dt;
+            if (feverClock >= feverLevelSeconds) {
+                feverClock -= feverLevelSeconds;
+                levelUp();
+            }
+        }
+        if (xf > s.xSteady)
+            y += s.xFuncMultiplier * slope * dt;
+        else
+            y = base + (xf * (xf * s.alpha) + s.beta * xf);
+        x = moveToward(x, goal, dt * 5.0f * (gapBefore + 0.5f));
+        const float gap = goal - x;
+        gapBefore = std::abs(gap) < 0.1f ? 0.0f : std::abs(gap);
+
+        const glm::vec3 body{x, y, 0.0f};
+        if (course == Course::release && xf >= landingFactor * s.rootX)
+            for (const Catcher& c : catchers_)
+                if (sphereMeetsBox(body, bodyRadius, c.min, c.max)) return horizon;
+
+        // The smashing sphere's lowest point stays 2 below the character.
+        const glm::vec3 smash{x, y + sphereRadius - 2.0f, 0.0f};
+        const glm::vec3* at = track_.data() + static_cast<std::size_t>(k) * hazards_.size();
+        const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
+        for (std::size_t i = 0; i < hazards_.size(); ++i) {
+            const glm::vec3& p = at[i];
+            const Hazard& h = hazards_[i];
+            if (std::abs(p.y - y) > reach + h.radius) continue;
+            if (spheresMeet(smash, sphereRadius + tuning_.clearance, p, h.radius) ||
+                spheresMeet(body, bodyRadius + tuning_.clearance, p, h.radius))
+                return t - dt;
+        }
+    }
+    return horizon;
+}
+
+bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) const {
+    // The target of the course taken comes first (a jump keeps to the target it was taken
+    // for), then the others from the nearest outwards.
+    const float heading = course == Course::press ? s.mouseXLerped : target_;
+    std::vector<float> candidates{std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit)};
+    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) candidates.push_back(x);
+    std::stable_sort(candidates.begin() + 1, candidates.end(),
+                     [&](float a, float b) { return std::abs(a - heading) < std::abs(b - heading); });
+
+    time = -1.0f;
+    for (float x : candidates) {
+        const float t = clearTime(s, course, x, horizon);
+        if (t > time) {
+            time = t;
+            target = x;
+        }
+        if (t >= horizon) return true;
+    }
+    return false;
+}
+
+void autoPlayer::playJumping(mainSphere& s) {
+    float target = 0.0f, time = 0.0f;
+    if (!fingerDown_) {
+        // Falling to a landing: if that course meets TNT, take the finger back to steer.
+        if (clearTime(s, Course::release, s.xPosToFollow, tuning_.releaseHorizon) < tuning_.releaseHorizon) press();
+        return;
+    }
+    if (releaseNext_) {
+        releaseNext_ = false;
+        release();
+        return;
+    }
+    if (bestTarget(s, Course::hold, tuning_.holdHorizon, target, time)) {
+        steerTo(s, target);
+        return;
+    }
+    float landTarget = 0.0f, landTime = 0.0f;
+    if (bestTarget(s, Course::release, tuning_.releaseHorizon, landTarget, landTime) ||
+        landTime / tuning_.releaseHorizon > time / tuning_.holdHorizon) {
+        const float heading = std::clamp(s.xPosToFollow + 3.0f * s.deltaX, -steeringLimit, steeringLimit);
+        if (std::abs(heading - landTarget) < 0.05f) {
+            release();
+        } else {
+            steerTo(s, landTarget);
+            releaseNext_ = true;
+        }
+        return;
+    }
+    steerTo(s, target);
+}
+
+void autoPlayer::playIdle(mainSphere& s) {
+    if (fingerDown_) release();
+    idleWaited_ += world_.time().deltaTime;
+    float target = 0.0f, time = 0.0f;
+    if (bestTarget(s, Course::press, tuning_.pressHorizon, target, time) || idleWaited_ > tuning_.longestWait) {
+        idleWaited_ = 0.0f;
+        target_ = target;
+        press();
+    }
+}
+
+void autoPlayer::playAfterTheEnd() {
+    const mainSphere::PlayerState state = mainSphere::playerState;
+    if (state != mainSphere::PlayerState::stopped && state != mainSphere::PlayerState::dancing) {
+        endWaited_ = 0.0f;
+        return;
+    }
+    // The panel comes a few seconds after the end; then, after a pause, the next level.
+    endWaited_ += world_.time().unscaledDeltaTime;
+    if (world_.time().frameCount % 30 != 0) return;
+    if (bd::Button* next = bd::findActiveButton(world_, "nextLevelBtn")) {
+        if (endWaited_ >= tuning_.endPanelPause) next->click();
+    } else {
+        endWaited_ = 0.0f;
+    }
+}
+
+void autoPlayer::press() {
+    const glm::vec2 screen = world_.service<bd::Screen>() ? world_.service<bd::Screen>()->size : glm::vec2(1080, 1920);
+    glm::vec2 point{screen.x * tuning_.fingerX, screen.y * tuning_.fingerY};
+    // Never on a button: such a touch would be taken by the interface instead.
+    for (float dy = 0.0f; !freePoint(point) && dy < 0.4f; dy += 0.05f)
+        point = {screen.x * tuning_.fingerX, screen.y * (tuning_.fingerY - dy)};
+    finger_ = point;
+    input_.pressTouch(finger, point);
+    fingerDown_ = true;
+    releaseNext_ = false;
+}
+
+void autoPlayer::release() {
+    input_.releaseTouch(finger);
+    fingerDown_ = false;
+    releaseNext_ = false;
+}
+
+void autoPlayer::steerTo(mainSphere& s, float targetX) {
+    target_ = targetX;
+    // What the goal will be once the slide already made is applied in this frame's step.
+    const float heading = std::clamp(s.xPosToFollow + 3.0f * s.deltaX, -steeringLimit, steeringLimit);
+    const float slide = (targetX - heading) / 3.0f;
+    if (std::abs(slide) < 0.01f) return;
+    const float worldHere = s.pointerToWorld(finger_).x;
+    const float perPixel = (s.pointerToWorld(finger_ + glm::vec2(50.0f, 0.0f)).x - worldHere) / 50.0f;
+    if (std::abs(perPixel) < 1e-6f) return;
+    const glm::vec2 screen = world_.service<bd::Screen>() ? world_.service<bd::Screen>()->size : glm::vec2(1080, 1920);
+    const float wanted = finger_.x + (s.prevMousePos.x + slide - worldHere) / perPixel;
+    const glm::vec2 point{std::clamp(wanted, screen.x * tuning_.fingerMargin, screen.x * (1.0f - tuning_.fingerMargin)),
+                          finger_.y};
+    if (point == finger_ || !freePoint(point)) return;
+    input_.moveTouch(finger, point);
+    finger_ = point;
+}
+
+bool autoPlayer::freePoint(glm::vec2 point) const { return !bd::isPointerOverElement(world_, point); }
