@@ -100,29 +100,28 @@ TEST_F(WindowRun, AScriptedPressPlaysInTheWindowAndThePictureIsTheWindowsSize) {
 
 TEST_F(WindowRun, TheMouseOnTheWindowPlaysTheFinger) {
     if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps brings it)";
-    // The game in the background; the mouse presses on its window, drags, lets go, then Esc.
-    // The frame limit only keeps a broken run from hanging.
-    tmp.write("drive.sh", "#!/bin/sh\n" + game("--frames 7200") +
+    // The game in the background; the mouse presses on its window, drags and lets go. The run
+    // ends when the character lands again, however slowly the game takes the events in; the
+    // frame limit only keeps a run that never saw them from going on for ever.
+    tmp.write("drive.sh", "#!/bin/sh\n" + game("--until landed --frames 1800") +
                               " &\n"
                               "game=$!\n"
                               "w=$(xdotool search --sync --name '^boxdive$' | head -n 1)\n"
                               "sleep 1\n"
                               "xdotool mousemove --window \"$w\" 270 400 mousedown 1\n"
-                              "sleep 0.5\n"
+                              "sleep 0.3\n"
                               "xdotool mousemove --window \"$w\" 330 400\n"
-                              "sleep 0.5\n"
+                              "sleep 0.3\n"
                               "xdotool mouseup 1\n"
-                              "sleep 0.5\n"
-                              "xdotool windowfocus --sync \"$w\" key Escape\n"
                               "wait $game\n");
     const gameRun run = runCommand(xvfb() + "sh " + quoted((tmp / "drive.sh").string()), trace());
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_LT(run.trace.size(), 7200u) << "Esc ended the run";
     const bool pressed = std::any_of(run.trace.begin(), run.trace.end(), [](const nlohmann::json& line) {
         return line.contains("player") && line["player"].is_object() && line["player"].value("finger", false);
     });
     EXPECT_TRUE(pressed) << run.output;
     EXPECT_TRUE(leftIdle(run));
+    ASSERT_FALSE(run.events("landed").empty());
 }
 
 TEST(HeadlessPicture, NeedsNoDisplayTakesTheScreenSizeAndLeavesTheTraceAlone) {
