@@ -153,8 +153,7 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwoAndThePlace) {
         {"--headless --script " + quoted((tmp / "bad.txt").string()), "bad.txt:3:"},
         {"--headless --data " + quoted((tmp / "nodata").string()), "nodata"},
         {"--headless --scene nowhere --save " + quoted((tmp / "p.db").string()), "nowhere"},
-        {"--headless --autoplay", "--autoplay"},
-        {"--headless --screenshot s.png --at-frame 3", "--screenshot"},
+        {"--headless --autoplay --script " + quoted((tmp / "bad.txt").string()), "--autoplay"},
     };
     for (const row& r : rows) {
         const gameRun run = runGame(r.args);

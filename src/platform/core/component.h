@@ -42,10 +42,12 @@ public:
     virtual void onActivated() {}
     virtual void onDeactivated() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
-    virtual void onImmediateGui() {}
+    // The per-frame hooks a class leaves alone mark themselves the first time they run, so
+    // the passes skip them from then on (most components of a scene have none of them).
+    virtual void update() { emptyHooks_ |= emptyUpdate; }
+    virtual void fixedUpdate() { emptyHooks_ |= emptyFixedUpdate; }
+    virtual void lateUpdate() { emptyHooks_ |= emptyLateUpdate; }
+    virtual void onImmediateGui() { emptyHooks_ |= emptyImmediateGui; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*contact*/) {}
     virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
@@ -74,7 +76,10 @@ private:
     friend class SceneObject;
     friend class World;
 
+    enum : std::uint8_t { emptyUpdate = 1, emptyFixedUpdate = 2, emptyLateUpdate = 4, emptyImmediateGui = 8 };
+
     SceneObject* object_;
+    std::uint8_t emptyHooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

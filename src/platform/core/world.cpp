@@ -71,6 +71,7 @@ void World::componentActivated(Component& component) {
     if (!active_.empty() && !active_.back()) activeUnsorted_ = true;  // a hole at the end hides the order
     component.activeSlot_ = active_.size();
     active_.push_back(&component);
+    if (!activeUnsorted_) activeSorted_ = active_.size();
 }
 
 void World::componentDeactivated(Component& component) {
@@ -83,14 +84,24 @@ void World::componentDeactivated(Component& component) {
 void World::tidyActive() {
     // Appends already know their slot; only a compaction or a sort moves the others.
     if (!activeHoles_ && !activeUnsorted_) return;
-    if (activeHoles_) {
-        std::erase(active_, nullptr);
-        activeHoles_ = false;
+    // Close the holes, keeping track of where the part still in order ends.
+    std::size_t kept = 0, sortedKept = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        if (i == activeSorted_) sortedKept = kept;
+        if (active_[i]) active_[kept++] = active_[i];
     }
+    if (activeSorted_ >= active_.size()) sortedKept = kept;
+    active_.resize(kept);
+    activeHoles_ = false;
     if (activeUnsorted_) {
-        std::sort(active_.begin(), active_.end(), [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+        // Only the late arrivals are out of order: sort them and merge them in.
+        const auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+        const auto middle = active_.begin() + static_cast<std::ptrdiff_t>(sortedKept);
+        std::sort(middle, active_.end(), bySerial);
+        std::inplace_merge(active_.begin(), middle, active_.end(), bySerial);
         activeUnsorted_ = false;
     }
+    activeSorted_ = active_.size();
     for (std::size_t i = 0; i < active_.size(); ++i) active_[i]->activeSlot_ = i;
 }
 
@@ -217,7 +228,8 @@ void World::runFixedStep() {
     tidyActive();
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyFixedUpdate) && c->started_ && c->isActiveAndEnabled())
+            c->fixedUpdate();
     time_.deltaTime = frameDelta;
 }
 
@@ -226,7 +238,8 @@ void World::runStartAndUpdate() {
     tidyActive();
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyUpdate) && c->started_ && c->isActiveAndEnabled())
+            c->update();
 }
 
 void World::runRoutinesAndDelayedCalls() {
@@ -238,7 +251,8 @@ void World::runLateUpdate() {
     tidyActive();
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyLateUpdate) && c->started_ && c->isActiveAndEnabled())
+            c->lateUpdate();
 }
 
 void World::runDestroys() {
@@ -256,7 +270,8 @@ void World::runImmediateGui() {
     tidyActive();
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && c->started_ && c->isActiveAndEnabled()) c->onImmediateGui();
+        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyImmediateGui) && c->started_ && c->isActiveAndEnabled())
+            c->onImmediateGui();
 }
 
 }  // namespace bd

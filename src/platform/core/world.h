@@ -119,6 +119,7 @@ private:
     std::vector<Component*> active_;
     bool activeHoles_ = false;
     bool activeUnsorted_ = false;
+    std::size_t activeSorted_ = 0;  // how much of active_ is known to be in creation order
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<SceneObject*> destroyQueue_;

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/screen_rect.h"
 
 namespace bd {
@@ -30,10 +31,16 @@ void collect(const SceneObject& object, glm::vec2 point, std::vector<UiElement*>
 
 std::vector<UiElement*> elementsAt(const World& world, glm::vec2 screenPoint) {
     std::vector<const Canvas*> roots;
-    world.forEachObject([&](SceneObject& object) {
-        if (auto* c = object.getComponent<Canvas>(); c && object.activeInHierarchy() && !hasCanvasAbove(object))
-            roots.push_back(c);
-    });
+    // The interface pass keeps the live canvases; only a world without it is walked.
+    if (const ImmediateGui* gui = world.service<ImmediateGui>()) {
+        for (const Canvas* c : gui->canvases())
+            if (c->sceneObject().activeInHierarchy() && !hasCanvasAbove(c->sceneObject())) roots.push_back(c);
+    } else {
+        world.forEachObject([&](SceneObject& object) {
+            if (auto* c = object.getComponent<Canvas>(); c && object.activeInHierarchy() && !hasCanvasAbove(object))
+                roots.push_back(c);
+        });
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     std::vector<UiElement*> hits;
