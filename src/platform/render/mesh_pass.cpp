@@ -31,7 +31,8 @@ void main() {
     vec3 a = vec3(row0.x, row1.x, row2.x);
     vec3 b = vec3(row0.y, row1.y, row2.y);
     vec3 c = vec3(row0.z, row1.z, row2.z);
-    vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * normal * sign(dot(a, cross(b, c)));
+    // Normalised here: a large mesh's cofactor normal can overflow a medium-precision varying.
+    vNormal = normalize(mat3(cross(b, c), cross(c, a), cross(a, b)) * normal) * sign(dot(a, cross(b, c)));
     vColor = color;
     vEmission = emission;
     gl_Position = viewProjection * vec4(world, 1.0);
@@ -39,7 +40,7 @@ void main() {
 )";
 
 const char* fragmentSource = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
 in float vEmission;

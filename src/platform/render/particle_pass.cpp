@@ -27,7 +27,7 @@ void main() {
 )";
 
 const char* fragmentSource = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;

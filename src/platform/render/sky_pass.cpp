@@ -18,7 +18,7 @@ void main() {
 )";
 
 const char* fragmentSource = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in float height;
 uniform vec3 top;
 uniform vec3 bottom;

@@ -28,7 +28,7 @@ void main() {
 )";
 
 const char* fragmentSource = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;

@@ -98,6 +98,23 @@ TEST_F(RendererScene, TheRenderersOverrideColourWinsOverItsMaterial) {
     EXPECT_LT(centre().r, 0.1f);
 }
 
+TEST_F(RendererScene, AFloorIsLitTheSameWhateverItsSize) {
+    // Looking straight down at a floor under a light from above: the size must not dim it.
+    camera->transform().setRotation(bd::rotationFromEuler(90.0f, 0.0f));
+    const bd::MaterialRef white = bd::makeMaterial("white", {1, 1, 1, 1});
+    float lit[3] = {};
+    int i = 0;
+    for (float side : {2.0f, 40.0f, 400.0f}) {
+        bd::MeshRenderer& floor = addMesh("floor", bd::MeshKind::box, {0, -side, 0}, {side, 1, side}, white);
+        drawScene();
+        lit[i++] = centre().r;
+        floor.sceneObject().setActive(false);
+    }
+    EXPECT_GT(lit[0], 0.8f);
+    EXPECT_NEAR(lit[1], lit[0], 0.02f);
+    EXPECT_NEAR(lit[2], lit[0], 0.02f);
+}
+
 TEST_F(RendererScene, ATransparentSphereBlendsWithWhatLiesBehindIt) {
     addMesh("wall", bd::MeshKind::box, {0, 0, 20}, {20, 20, 1}, red);
     drawScene();
