@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 namespace bd {
@@ -75,15 +74,6 @@ glm::ivec2 DesktopWindow::drawablePixels() const {
     glm::ivec2 size{0};
     if (window_) SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
     return size;
-}
-
-std::string DesktopWindow::contextDescription() const {
-    if (!context_) return "no context";
-    const auto text = [](GLenum name) {
-        const GLubyte* s = glGetString(name);
-        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-    };
-    return text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
 }
 
 void DesktopWindow::present() {

@@ -17,20 +17,18 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // "" when there is no display to open a window on, else why not (one line).
-    static std::string displayMissing();
     // "" when the window is up with its context current, else why not (one line).
     std::string open(const std::string& title, glm::ivec2 size, bool fullscreen);
-    bool isOpen() const { return window_ != nullptr; }
 
     glm::ivec2 windowSize() const;     // in the units of mouse events
     glm::ivec2 drawablePixels() const; // the framebuffer
     // Whether presenting waits for the display's refresh; when not, the caller paces itself.
     bool vsync() const { return vsync_; }
-    std::string contextDescription() const;
     void present();
 
 private:
+    // Why there is no display to open a window on; "" when there is one.
+    static std::string displayMissing();
     void close();
 
     SDL_Window* window_ = nullptr;
