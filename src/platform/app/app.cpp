@@ -84,6 +84,19 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     OffscreenContext offscreen;
     FramePainter painter;
 
+    EngineConfig config;
+    config.saveFile = options.saveFile;
+    config.dataDir = options.dataDir;
+    config.seed = options.seed;
+    config.screenSize = {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)};
+    Engine engine(config);
+    World& world = engine.world();
+    hooks.registerScenes(world);
+    if (!options.scene.empty() && !world.scenes().has(options.scene)) {
+        std::fprintf(stderr, "boxdive: --scene %s: no such scene\n", options.scene.c_str());
+        return 2;
+    }
+
     bool windowed = !options.headless;
     if (windowed) {
         const glm::ivec2 size =
@@ -93,29 +106,16 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
             windowed = false;
         }
     }
+    // In the window the game's screen is the drawable; the launch scene's canvases take it.
+    if (windowed) engine.setScreenSize(glm::vec2(window.drawablePixels()));
     // A run that asked for the window but fell back says what happened, frame by frame.
     const bool narrate = !options.headless && !windowed;
-
-    EngineConfig config;
-    config.saveFile = options.saveFile;
-    config.dataDir = options.dataDir;
-    config.seed = options.seed;
-    config.screenSize = windowed ? glm::vec2(window.drawablePixels())
-                                 : glm::vec2(static_cast<float>(options.screenWidth),
-                                             static_cast<float>(options.screenHeight));
-    Engine engine(config);
-    World& world = engine.world();
-    hooks.registerScenes(world);
-    if (!options.scene.empty() && !world.scenes().has(options.scene)) {
-        std::fprintf(stderr, "boxdive: --scene %s: no such scene\n", options.scene.c_str());
-        return 2;
-    }
 
     const RunPlan plan = RunPlan::of(options, windowed);
     if (windowed || plan.pictureFrame) {
         std::string error;
         if (!windowed) {
-            error = offscreen.create(glm::ivec2(config.screenSize));
+            error = offscreen.create(glm::ivec2(engine.screenSize()));
             if (!error.empty()) error = "--screenshot: " + error;
         }
         if (error.empty()) error = painter.init(engine.data().root());
