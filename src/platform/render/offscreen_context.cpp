@@ -108,7 +108,9 @@ std::string OffscreenContext::create(glm::ivec2 size) {
 }
 
 void OffscreenContext::bind() const {
-    if (valid_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (!valid_) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 void OffscreenContext::destroy() {

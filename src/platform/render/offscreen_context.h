@@ -18,7 +18,7 @@ public:
     std::string create(glm::ivec2 size);
     bool valid() const { return valid_; }
     glm::ivec2 size() const { return size_; }
-    // Binds the framebuffer again (after someone else bound another).
+    // Makes this context current again with its framebuffer bound (after another took over).
     void bind() const;
 
 private:
