@@ -15,14 +15,23 @@ float ParticleSimulator::uniform(float low, float high) {
 }
 
 ParticleSimulator::Emitter& ParticleSimulator::emitterFor(const ParticleSystem& effect) {
-    auto [it, added] = index_.try_emplace(&effect, emitters_.size());
-    if (added) {
-        emitters_.emplace_back();
-        emitters_.back().effect = &effect;
-        // Plays before it was first seen are not replayed.
-        emitters_.back().playsSeen = effect.playCount() - (effect.isPlaying() ? 1 : 0);
+    if (auto it = index_.find(&effect); it != index_.end()) return emitters_[it->second];
+    if (spareEntries_.empty()) {
+        index_.emplace(&effect, emitters_.size());
+    } else {
+        Index::node_type entry = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        entry.key() = &effect;
+        entry.mapped() = emitters_.size();
+        index_.insert(std::move(entry));
     }
-    return emitters_[it->second];
+    Emitter& e = emitters_.emplace_back();
+    e.effect = &effect;
+    if (!spareParticles_.empty()) {
+        e.particles = std::move(spareParticles_.back());
+        spareParticles_.pop_back();
+    }
+    return e;
 }
 
 void ParticleSimulator::emit(Emitter& emitter, int count) {
@@ -46,6 +55,14 @@ void ParticleSimulator::update(const std::vector<ParticleSystem*>& effects, floa
     for (const ParticleSystem* effect : effects) {
         Emitter& e = emitterFor(*effect);
         e.lastSeen = frame_;
+        if (e.activation != effect->activation()) {
+            // New here, or gone and back since the last frame (perhaps a new effect where an
+            // old one was): starts empty; plays before it was first seen are not replayed.
+            e.activation = effect->activation();
+            e.particles.clear();
+            e.owed = 0.0f;
+            e.playsSeen = effect->playCount() - (effect->isPlaying() ? 1 : 0);
+        }
         const ParticleLook& look = effect->look;
         if (effect->playCount() != e.playsSeen) {
             e.playsSeen = effect->playCount();
@@ -64,7 +81,9 @@ void ParticleSimulator::update(const std::vector<ParticleSystem*>& effects, floa
         Emitter& e = emitters_[i];
         if (e.lastSeen != frame_) {
             // Gone inactive: its particles go with it.
-            index_.erase(e.effect);
+            spareEntries_.push_back(index_.extract(e.effect));
+            e.particles.clear();
+            spareParticles_.push_back(std::move(e.particles));
             if (i + 1 != emitters_.size()) {
                 e = std::move(emitters_.back());
                 index_[e.effect] = i;

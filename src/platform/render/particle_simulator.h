@@ -40,6 +40,7 @@ private:
     };
     struct Emitter {
         const ParticleSystem* effect = nullptr;
+        std::uint64_t activation = 0;
         int playsSeen = 0;
         float owed = 0.0f;  // fraction of a particle the emission rate has built up
         std::uint64_t lastSeen = 0;
@@ -52,7 +53,12 @@ private:
 
     std::minstd_rand random_;
     std::vector<Emitter> emitters_;
-    std::unordered_map<const ParticleSystem*, std::size_t> index_;
+    using Index = std::unordered_map<const ParticleSystem*, std::size_t>;
+    Index index_;
+    // Effects come and go with the pooled platforms: their map entries and particle storage
+    // are kept for the next ones rather than freed.
+    std::vector<Index::node_type> spareEntries_;
+    std::vector<std::vector<Particle>> spareParticles_;
     std::vector<ParticleBillboard> billboards_;
     std::uint64_t frame_ = 0;
 };

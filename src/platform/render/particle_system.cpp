@@ -14,6 +14,8 @@ void ParticleSystem::stop() { playing_ = false; }
 
 // Registered while active, so the renderer finds the effects without walking the scene.
 void ParticleSystem::onActivated() {
+    static std::uint64_t activations = 0;
+    activation_ = ++activations;
     registry_ = world().service<VisibilitySystem>();
     if (registry_) registry_->add(*this);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A particle effect: played and stopped by the game, with the emission rate, start speed and
 // shape radius it sets. The look (colours, sizes, lifetime, bursts) is authoring data.
+#include <cstdint>
+
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
@@ -34,6 +36,9 @@ public:
     void setStartSpeed(float speed) { startSpeed_ = speed; }
     float shapeRadius() const { return shapeRadius_; }
     void setShapeRadius(float radius) { shapeRadius_ = radius < 0.0f ? 0.0f : radius; }
+    // Different for every activation of every effect: tells a drawer that an effect at a known
+    // address is a fresh one.
+    std::uint64_t activation() const { return activation_; }
 
 protected:
     void onActivated() override;
@@ -41,6 +46,7 @@ protected:
 
 private:
     VisibilitySystem* registry_ = nullptr;
+    std::uint64_t activation_ = 0;
     bool playing_ = false;
     int playCount_ = 0;
     float emissionRate_ = 10.0f;

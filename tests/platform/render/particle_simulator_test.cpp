@@ -102,6 +102,20 @@ TEST_F(ParticleSimulatorTest, AnEffectThatGoesInactiveTakesItsParticlesAlong) {
     EXPECT_EQ(sim.liveCount(), 5u);
 }
 
+TEST_F(ParticleSimulatorTest, AnEffectSwitchedOffAndOnBetweenFramesStartsEmpty) {
+    bd::ParticleSimulator sim;
+    bd::ParticleSystem& p = effect(burstOf(20, 5.0f));
+    p.play();
+    run(sim, 1);
+    p.sceneObject().setActive(false);
+    p.sceneObject().setActive(true);
+    run(sim, 1);
+    EXPECT_EQ(sim.liveCount(), 0u);  // and its old play is not burst again
+    p.play();
+    run(sim, 1);
+    EXPECT_EQ(sim.liveCount(), 20u);
+}
+
 TEST_F(ParticleSimulatorTest, TheSameSeedPlaysTheSameAndTheGamesGeneratorIsLeftAlone) {
     bd::World twin;  // same default seed, never drawn from by the simulator
     bd::ParticleSimulator a(7), b(7);
