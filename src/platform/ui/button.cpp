@@ -1,8 +1,25 @@
 #include "platform/ui/button.h"
 
+#include <algorithm>
+
 #include "platform/core/world.h"
 
 namespace bd {
+
+std::vector<Button*>& Button::pressedButtons() {
+    static std::vector<Button*> pressed;
+    return pressed;
+}
+
+void Button::setPointerDown(bool down) {
+    if (pointerDown_ == down) return;
+    pointerDown_ = down;
+    auto& pressed = pressedButtons();
+    if (down)
+        pressed.push_back(this);
+    else
+        std::erase(pressed, this);
+}
 
 bool Button::click() {
     if (!interactable_ || !isActiveAndEnabled()) return false;

@@ -2,6 +2,7 @@
 // A clickable rectangle. The pointer clicks it by going down and coming up over it; scripts
 // click it by name.
 #include <string_view>
+#include <vector>
 
 #include "platform/core/notification.h"
 #include "platform/ui/ui_element.h"
@@ -14,6 +15,7 @@ class World;
 class Button : public UiElement {
 public:
     Button() : UiElement(true) {}
+    ~Button() override { setPointerDown(false); }
 
     Notification<> onClick;
 
@@ -24,10 +26,14 @@ public:
     // A pointer went down on it and is still down: drawn pressed.
     bool pressed() const { return pointerDown_; }
 
-    void onDeactivated() override { pointerDown_ = false; }
+    void onDeactivated() override { setPointerDown(false); }
 
 private:
     friend class PointerRouter;
+
+    // The pressed buttons are listed, so that letting go of all of them walks no scene.
+    void setPointerDown(bool down);
+    static std::vector<Button*>& pressedButtons();
 
     bool interactable_ = true;
     bool pointerDown_ = false;  // a pointer went down on it and has not come up yet

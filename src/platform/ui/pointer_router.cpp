@@ -40,7 +40,7 @@ void PointerRouter::update(World& world, const Input& input) {
 void PointerRouter::press(World& world, int pointer, glm::vec2 screenPoint) {
     if (pointer_) return;
     pointer_ = pointer;
-    if (Button* button = buttonAt(world, screenPoint); button && button->interactable()) button->pointerDown_ = true;
+    if (Button* button = buttonAt(world, screenPoint); button && button->interactable()) button->setPointerDown(true);
 }
 
 void PointerRouter::release(World& world, int pointer, glm::vec2 screenPoint) {
@@ -60,10 +60,9 @@ void PointerRouter::cancel(World& world, int pointer) {
 }
 
 void PointerRouter::forgetPresses(World& world) {
-    world.forEachObject([](SceneObject& object) {
-        for (const auto& c : object.components())
-            if (auto* button = dynamic_cast<Button*>(c.get())) button->pointerDown_ = false;
-    });
+    const std::vector<Button*> pressed = Button::pressedButtons();
+    for (Button* button : pressed)
+        if (&button->world() == &world) button->setPointerDown(false);
 }
 
 }  // namespace bd
