@@ -43,8 +43,9 @@ TEST_P(MeshGeometryKinds, FillsTheUnitBoxAndFacesOutward) {
         ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
         // Wound the way its normals point, and for the solids away from the middle.
         EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
-        if (!GetParam().flat)
+        if (!GetParam().flat) {
             EXPECT_GT(glm::dot(face, a.position + b.position + c.position), 0.0f) << "triangle " << i / 3;
+        }
     }
 }
 
@@ -62,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshGeometry, TheWedgeNarrowsToAnEdgeAtMinusX) {
     const bd::MeshGeometry g = bd::MeshGeometry::build(bd::MeshKind::wedge);
     for (const bd::MeshVertex& v : g.vertices)
-        if (v.position.x < 0.0f) EXPECT_EQ(v.position.z, 0.0f);
+        if (v.position.x < 0.0f) {
+            EXPECT_EQ(v.position.z, 0.0f);
+        }
 }
 
 }  // namespace
