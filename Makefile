@@ -26,6 +26,20 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	build-bench/boxdive_bench $(ARGS)
 
+# The browser build in build-web/ (the page, boxdive.js, boxdive.wasm, boxdive.data), and a
+# plain local server for it: make web-serve, then open http://localhost:8000/.
+# WEB_BIND=0.0.0.0 lets a phone on the same network in; WEB_PORT picks another port.
+.PHONY: web web-serve
+WEB_PORT ?= 8000
+WEB_BIND ?= 127.0.0.1
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+web-serve: web
+	@echo "boxdive: serving build-web/ at http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
+	cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND)
+
 # make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 60
 fuzz: deps

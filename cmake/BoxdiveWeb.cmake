@@ -1,0 +1,82 @@
+# The browser build: the same engine and game compiled to WebAssembly with emscripten, drawing
+# with WebGL 2. Included by CMakeLists.txt when configured through emcmake; `make web` does that.
+#
+# Out of it: the SDL2 window and its input, the EGL offscreen pictures and the SQLite services
+# (each has a web counterpart in src/platform/app/web_* and src/platform/services/web_*), and
+# the Box2D 2D world with the runner scene that needs it: no wasm build of Box2D is at hand.
+
+# Header-only libraries come from an include folder of their own that holds only them: the
+# system's /usr/include as a whole would bring the host's C library into a wasm build.
+set(BOXDIVE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${BOXDIVE_WEB_INCLUDE})
+foreach(header_dir nlohmann glm stb)
+  if(NOT IS_DIRECTORY /usr/include/${header_dir})
+    message(FATAL_ERROR "web build: /usr/include/${header_dir} is missing (run scripts/install-deps)")
+  endif()
+  file(CREATE_LINK /usr/include/${header_dir} ${BOXDIVE_WEB_INCLUDE}/${header_dir} SYMBOLIC)
+endforeach()
+# And the two standard headers this emscripten's library lacks or only half has.
+foreach(header coroutine charconv)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/web-include/${header} ${BOXDIVE_WEB_INCLUDE}/${header} COPYONLY)
+endforeach()
+
+# The UI font and its licence travel in the data bundle, where the font lookup tries first.
+set(BOXDIVE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(BOXDIVE_WEB_FONT_LICENCE /usr/share/doc/fonts-dejavu-core/copyright)
+foreach(file ${BOXDIVE_WEB_FONT} ${BOXDIVE_WEB_FONT_LICENCE})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "web build: ${file} is missing (Debian: install fonts-dejavu-core)")
+  endif()
+endforeach()
+set(BOXDIVE_WEB_FONTS ${CMAKE_BINARY_DIR}/bundle/fonts)
+file(MAKE_DIRECTORY ${BOXDIVE_WEB_FONTS})
+configure_file(${BOXDIVE_WEB_FONT} ${BOXDIVE_WEB_FONTS}/DejaVuSans.ttf COPYONLY)
+configure_file(${BOXDIVE_WEB_FONT_LICENCE} ${BOXDIVE_WEB_FONTS}/DejaVuSans-copyright.txt COPYONLY)
+configure_file(${BOXDIVE_WEB_FONT_LICENCE} ${CMAKE_BINARY_DIR}/DejaVuSans-copyright.txt COPYONLY)
+
+file(GLOB_RECURSE BOXDIVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(REMOVE_ITEM BOXDIVE_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp)
+list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX
+  "/src/platform/app/(app|desktop_[a-z_]+|window_input|window_state|headless_run)\\.cpp$")
+list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/render/offscreen_context\\.cpp$")
+list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/services/(settings_store|analytics)\\.cpp$")
+list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX
+  "/src/platform/physics/(physics_world_2d|rigidbody_2d|collider_2d|box_collider_2d|circle_collider_2d|contact_recorder_2d)\\.cpp$")
+
+# Exceptions: the level reader catches the JSON parser's.
+set(BOXDIVE_WEB_FLAGS -fexceptions)
+
+add_library(boxdive_lib STATIC ${BOXDIVE_SOURCES})
+target_include_directories(boxdive_lib PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(boxdive_lib SYSTEM PUBLIC ${BOXDIVE_WEB_INCLUDE})
+target_compile_options(boxdive_lib PUBLIC ${BOXDIVE_WEB_FLAGS})
+target_compile_definitions(boxdive_lib PUBLIC
+  BOXDIVE_SOURCE_DATA_DIR="/data"
+  BOXDIVE_INSTALLED_DATA_DIR="/data"
+  BOXDIVE_WEB_ABSENT_SCENES="runner")
+
+# The game: boxdive.js and boxdive.wasm, with the shipped data folder (and the font) packed into
+# boxdive.data, which the page downloads before the game starts, with a loading bar.
+add_executable(boxdive ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(boxdive PRIVATE boxdive_lib)
+set_target_properties(boxdive PROPERTIES SUFFIX ".js")
+target_link_options(boxdive PRIVATE
+  ${BOXDIVE_WEB_FLAGS}
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_boxdive_state,_boxdive_events,_boxdive_stats,_boxdive_frame_times
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${BOXDIVE_WEB_FONTS}@/data/fonts")
+# Debian's emscripten runs its JavaScript optimizer with Debian's acorn, which node finds here.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set_target_properties(boxdive PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
+# The data bundle is rebuilt when a shipped file changes.
+file(GLOB_RECURSE BOXDIVE_WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET boxdive APPEND PROPERTY LINK_DEPENDS ${BOXDIVE_WEB_DATA})
+
+# Our own page beside them.
+foreach(page_file index.html boxdive-page.js boxdive-page.css)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
+endforeach()

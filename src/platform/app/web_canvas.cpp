@@ -1,0 +1,73 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_canvas.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+namespace bd {
+namespace {
+
+constexpr const char* canvasSelector = "#canvas";
+// A huge canvas on a high-density monitor would cost more than it shows.
+constexpr int maxBufferSide = 4096;
+
+EM_JS(void, webCanvasBox, (double* out), {
+    const canvas = document.getElementById("canvas");
+    const r = canvas ? canvas.getBoundingClientRect() : { left : 0, top : 0, width : 1, height : 1 };
+    HEAPF64[(out >> 3) + 0] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+}  // namespace
+
+std::string WebCanvas::createContext() {
+    followPage();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    // As the desktop's window: an opaque buffer with depth and stencil, no multisampling.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.failIfMajorPerformanceCaveat = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvasSelector, &attributes);
+    if (context <= 0) return "this browser gives the page no WebGL 2 context";
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return "the WebGL 2 context could not be made current";
+    return {};
+}
+
+bool WebCanvas::followPage() {
+    double box[4] = {0.0, 0.0, 1.0, 1.0};
+    webCanvasBox(box);
+    box_ = glm::dvec4(box[0], box[1], std::max(box[2], 1.0), std::max(box[3], 1.0));
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
+    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)), static_cast<int>(std::lround(cssHeight * ratio)));
+    wanted = glm::max(wanted, glm::ivec2(1));
+    const int longest = std::max(wanted.x, wanted.y);
+    if (longest > maxBufferSide) {
+        const double shrink = static_cast<double>(maxBufferSide) / longest;
+        wanted = glm::max(glm::ivec2(static_cast<int>(wanted.x * shrink), static_cast<int>(wanted.y * shrink)),
+                          glm::ivec2(1));
+    }
+    if (wanted == pixels_) return false;
+    emscripten_set_canvas_element_size(canvasSelector, wanted.x, wanted.y);
+    pixels_ = wanted;
+    return true;
+}
+
+}  // namespace bd
+#endif

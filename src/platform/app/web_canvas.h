@@ -1,0 +1,29 @@
+#pragma once
+// The page's canvas (#canvas) and its WebGL 2 context. The page lays the canvas out in CSS
+// pixels; its drawing buffer follows that size times the device pixel ratio, so the game draws
+// at the screen's own resolution. Browser builds only.
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace bd {
+
+class WebCanvas {
+public:
+    // Sizes the drawing buffer and makes a WebGL 2 context current. "" when ready, else why not.
+    std::string createContext();
+    // Once per frame: true when the drawing buffer took a new size (the page was resized, turned,
+    // zoomed, or moved to a screen of another pixel ratio).
+    bool followPage();
+    // Drawing buffer pixels: the game's screen.
+    glm::ivec2 pixels() const { return pixels_; }
+    // Where the canvas is on the page, in CSS pixels: left, top, width, height.
+    glm::dvec4 box() const { return box_; }
+
+private:
+    glm::ivec2 pixels_{0};
+    glm::dvec4 box_{0.0, 0.0, 1.0, 1.0};
+};
+
+}  // namespace bd

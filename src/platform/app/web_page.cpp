@@ -1,0 +1,54 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_page.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <utility>
+
+namespace bd {
+namespace {
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    static_cast<WebPage*>(self)->setHidden(event->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* self) {
+    if (std::strcmp(event->key, "F3") != 0) return EM_FALSE;
+    if (!event->repeat) static_cast<WebPage*>(self)->toggleOverlay();
+    return EM_TRUE;
+}
+
+EM_JS(void, webNotify, (const char* name, const char* detail), {
+    let value = null;
+    try {
+        value = JSON.parse(UTF8ToString(detail));
+    } catch (e) {
+    }
+    window.dispatchEvent(new CustomEvent("boxdive:" + UTF8ToString(name), {detail : value}));
+});
+
+}  // namespace
+
+WebPage::~WebPage() {
+    if (!listening_) return;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+}
+
+void WebPage::listen() {
+    listening_ = true;
+    EmscriptenVisibilityChangeEvent now;
+    if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = now.hidden != 0;
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKey);
+}
+
+bool WebPage::takeOverlayToggled() { return std::exchange(overlayToggled_, false); }
+
+void WebPage::notify(const std::string& name, const std::string& detail) { webNotify(name.c_str(), detail.c_str()); }
+
+}  // namespace bd
+#endif

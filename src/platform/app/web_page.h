@@ -1,0 +1,34 @@
+#pragma once
+// The page around the canvas: whether it is on show (a hidden page pauses the game), the F3 key
+// of the statistics overlay, and the notices the page waits for. Browser builds only.
+#include <string>
+
+namespace bd {
+
+class WebPage {
+public:
+    WebPage() = default;
+    ~WebPage();
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+
+    void listen();
+    // Another tab, a minimised browser, a locked phone.
+    bool hidden() const { return hidden_; }
+    // True once per press of F3.
+    bool takeOverlayToggled();
+
+    // Raises the DOM event "boxdive:NAME" on the window, with detail as its detail (JSON text).
+    static void notify(const std::string& name, const std::string& detail = "null");
+
+    // The page's event handlers; public for the C callbacks only.
+    void setHidden(bool hidden) { hidden_ = hidden; }
+    void toggleOverlay() { overlayToggled_ = !overlayToggled_; }
+
+private:
+    bool listening_ = false;
+    bool hidden_ = false;
+    bool overlayToggled_ = false;
+};
+
+}  // namespace bd

@@ -1,0 +1,54 @@
+#pragma once
+// What the page can ask the game (window.boxdive on the page): the last frame's trace line, the
+// events of the recent frames, the frame times and the run's figures, each as JSON text.
+// Browser builds only.
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace bd {
+
+class RunStats;
+
+class WebPageApi {
+public:
+    WebPageApi();
+    ~WebPageApi();
+    WebPageApi(const WebPageApi&) = delete;
+    WebPageApi& operator=(const WebPageApi&) = delete;
+
+    // The trace line of the frame that just ended, as the trace file would hold it.
+    void publishFrame(long frame, std::string line);
+    // One frame's own cost and the time since the previous frame started, in milliseconds.
+    void addFrameTimes(double workMs, double intervalMs);
+    void setStartupMs(double ms) { startupMs_ = ms; }
+    void setRunStats(const RunStats* stats, std::size_t liveObjects);
+    // The run ended by itself (--frames, --until) with this exit status.
+    void setEnded(int status);
+
+    std::string stateText() const { return line_; }
+    std::string eventsText() const;
+    std::string statsText() const;
+    std::string frameTimesText() const;
+
+    // The one the page's accessor reads; null before the run starts.
+    static WebPageApi* current();
+
+private:
+    static constexpr std::size_t keptEvents = 5000;
+    static constexpr std::size_t keptFrames = 20000;
+
+    std::string line_ = "null";
+    std::deque<std::string> events_;
+    std::deque<std::pair<float, float>> frameTimes_;
+    double startupMs_ = -1.0;
+    double worstIntervalMs_ = 0.0;
+    double totalIntervalMs_ = 0.0;
+    long intervals_ = 0;
+    const RunStats* stats_ = nullptr;
+    std::size_t liveObjects_ = 0;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+}  // namespace bd

@@ -1,0 +1,133 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_run.h"
+
+#include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/engine.h"
+#include "platform/app/frame_loop.h"
+#include "platform/app/frame_recorder.h"
+#include "platform/app/run_context.h"
+#include "platform/app/run_plan.h"
+#include "platform/services/web_vibration.h"
+#include "platform/ui/canvas.h"
+
+namespace bd {
+namespace {
+
+void frameOf(void* run) { static_cast<WebRun*>(run)->frame(); }
+
+}  // namespace
+
+WebRun::WebRun(const CommandLine& options, const GameHooks& hooks) : options_(options), hooks_(hooks) {}
+
+WebRun::~WebRun() = default;
+
+std::string WebRun::start(int& status) {
+    status = 1;
+    if (std::string error = canvas_.createContext(); !error.empty()) return error;
+    pixels_ = canvas_.pixels();
+
+    EngineConfig config;
+    config.saveFile = options_.saveFile;
+    config.seed = options_.seed;
+    config.screenSize = glm::vec2(pixels_);
+    engine_ = std::make_unique<Engine>(config);
+    World& world = engine_->world();
+    hooks_.registerScenes(world);
+    if (!options_.scene.empty() && !world.scenes().has(options_.scene)) {
+        status = 2;
+        return "--scene " + options_.scene + ": no such scene";
+    }
+    if (std::string error = painter_.init(engine_->data().root()); !error.empty()) return error;
+    if (WebVibration::available()) engine_->haptics().setDevice([](HapticKind kind) { WebVibration::play(kind); });
+
+    pointer_ = std::make_unique<WebPointer>(engine_->input());
+    pointer_->setCanvas(canvas_.box(), pixels_);
+    // The built-in player has the input to itself.
+    if (!options_.autoplay) pointer_->listen();
+
+    // The start-up's events go with frame 0.
+    const int bootstrapLoads = bootLaunchScene(world, hooks_.launchScene);
+    if (!options_.scene.empty()) world.loadScene(options_.scene);
+    if (hooks_.afterLaunch) {
+        if (std::string error = hooks_.afterLaunch(*engine_, options_); !error.empty()) {
+            status = 2;
+            return error;
+        }
+    }
+
+    loop_ = std::make_unique<FrameLoop>(*engine_);
+    if (options_.autoplay) loop_->setInputSource(hooks_.autoplay(*engine_));
+    loop_->setRenderer([this] { painter_.drawScene(*engine_, pixels_); });
+    page_.listen();
+    overlay_ = options_.stats;
+
+    recorder_ = std::make_unique<FrameRecorder>(*engine_, hooks_, options_, bootstrapLoads, &trace_, false);
+    run_ = std::make_unique<RunContext>(
+        RunContext{options_, *engine_, *loop_, *recorder_, stats_, painter_, RunPlan::of(options_, true), 0, false,
+                   false, {}});
+    status = 0;
+    return {};
+}
+
+void WebRun::handOverFrames() {
+    // 0 frames a second: the browser's animation frames set the pace (the display's rate).
+    emscripten_set_main_loop_arg(frameOf, this, 0, EM_TRUE);
+    __builtin_unreachable();
+}
+
+void WebRun::frame() {
+    if (page_.hidden()) {
+        // Paused: the time away is not played when the page comes back.
+        clock_.restart();
+        lastFrameStartMs_ = 0.0;
+        return;
+    }
+    if (page_.takeOverlayToggled()) overlay_ = !overlay_;
+    World& world = engine_->world();
+    if (canvas_.followPage()) {
+        pixels_ = canvas_.pixels();
+        engine_->setScreenSize(glm::vec2(pixels_));
+        setScreenSizeOfCanvases(world, glm::vec2(pixels_));
+    }
+    pointer_->setCanvas(canvas_.box(), pixels_);
+
+    const double startMs = emscripten_get_now();
+    const double intervalMs = lastFrameStartMs_ > 0.0 ? startMs - lastFrameStartMs_ : 0.0;
+    lastFrameStartMs_ = startMs;
+    const long frameNumber = run_->framesRun;
+    loop_->runFrame(clock_.frameStart(startMs / 1000.0));
+    painter_.drawInterface(*engine_, pixels_,
+                           overlay_ ? stats_.overlayLines(world.objectCount()) : std::vector<std::string>{});
+    recorder_->endFrame(frameNumber);
+    std::string line = trace_.str();
+    trace_.str({});
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    api_.publishFrame(frameNumber, std::move(line));
+    const double workMs = emscripten_get_now() - startMs;
+    stats_.addFrame(workMs / 1000.0, painter_.drawCalls());
+    api_.addFrameTimes(workMs, intervalMs);
+    api_.setRunStats(&stats_, world.objectCount());
+    ++run_->framesRun;
+
+    if (frameNumber == 0) {
+        // Milliseconds since the page began to load: the start-up as a player waits it out.
+        api_.setStartupMs(emscripten_get_now());
+        WebPage::notify("firstframe", api_.statsText());
+    }
+    if (run_->over()) finish(!options_.untilEvent.empty() && !recorder_->untilReached() ? 1 : 0);
+}
+
+void WebRun::finish(int status) {
+    emscripten_cancel_main_loop();
+    api_.setEnded(status);
+    if (status != 0)
+        std::fprintf(stderr, "boxdive: --until %s: not reached after %ld frames\n", options_.untilEvent.c_str(),
+                     run_->framesRun);
+    WebPage::notify("ended", api_.statsText());
+}
+
+}  // namespace bd
+#endif

@@ -1,0 +1,148 @@
+#ifdef __EMSCRIPTEN__
+// The analytics queue of the browser build: each report one item of the page's local storage,
+// "<store>/analytics_queue/<id>", holding the report as JSON, beside the settings of the same
+// store. Without storage the reports queue in memory for the run, as on the desktop.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/core/log.h"
+#include "platform/core/trace_events.h"
+#include "platform/services/analytics.h"
+#include "platform/services/settings_store.h"
+#include "platform/services/web_storage.h"
+
+namespace bd {
+namespace {
+
+std::string queuePrefix(const SettingsStore& store) { return store.file().string() + "/analytics_queue/"; }
+
+std::optional<int64_t> idOf(const std::string& key, const std::string& prefix) {
+    int64_t id = 0;
+    const char* begin = key.data() + prefix.size();
+    const char* end = key.data() + key.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, id);
+    if (ec != std::errc() || ptr != end || begin == end || id <= 0) return std::nullopt;
+    return id;
+}
+
+std::optional<AnalyticsReport> reportOf(int64_t id, const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("kind") || !j["kind"].is_string() || !j.contains("level") ||
+        !j["level"].is_string() || !j.contains("time") || !j["time"].is_number())
+        return std::nullopt;
+    AnalyticsReport report;
+    report.id = id;
+    report.kind = j["kind"].get<std::string>();
+    report.level = j["level"].get<std::string>();
+    report.time = j["time"].get<double>();
+    if (j.contains("completed") && j["completed"].is_boolean()) report.completed = j["completed"].get<bool>();
+    if (j.contains("score") && j["score"].is_number()) report.score = j["score"].get<double>();
+    return report;
+}
+
+std::string textOf(const AnalyticsReport& report) {
+    nlohmann::json j = {{"kind", report.kind}, {"level", report.level}, {"time", report.time}};
+    if (report.completed) j["completed"] = *report.completed;
+    if (report.score) j["score"] = *report.score;
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Level names may hold any bytes, but a trace line must stay valid JSON text.
+std::string traceText(const std::string& text) {
+    nlohmann::json quoted = text;
+    return nlohmann::json::parse(quoted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        .get<std::string>();
+}
+
+// Whole scores read as 12, not 12.0.
+TraceEvents::Event traceNumber(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
+        return static_cast<int64_t>(value);
+    return value;
+}
+
+// The queued items of a store, oldest first.
+std::vector<std::pair<int64_t, std::string>> queuedItems(const SettingsStore& store) {
+    const std::string prefix = queuePrefix(store);
+    std::vector<std::pair<int64_t, std::string>> items;
+    for (const std::string& key : WebStorage::keysStartingWith(prefix))
+        if (const std::optional<int64_t> id = idOf(key, prefix)) items.emplace_back(*id, key);
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+}  // namespace
+
+Analytics::Analytics(SettingsStore& store, TraceEvents* events) : store_(store), events_(events) {
+    prepareTable();
+}
+
+void Analytics::prepareTable() {
+    if (!store_.persistent()) return;
+    tableReady_ = true;
+    // Reports kept later in the run still sort after the queued ones.
+    const auto items = queuedItems(store_);
+    if (!items.empty()) nextMemoryId_ = items.back().first + 1;
+}
+
+bool Analytics::canRead() const { return tableReady_; }
+
+void Analytics::levelStarted(const std::string& levelName, double time) {
+    if (events_)
+        events_->record(TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", traceText(levelName)}});
+    append({0, "started", levelName, std::nullopt, std::nullopt, time});
+}
+
+void Analytics::levelFinished(const std::string& levelName, bool completed, double score, double time) {
+    if (events_) {
+        events_->record(TraceEvents::Event{{"type", "analytics"},
+                                           {"report", "finished"},
+                                           {"level", traceText(levelName)},
+                                           {"completed", completed},
+                                           {"score", traceNumber(score)}});
+    }
+    append({0, "finished", levelName, completed, score, time});
+}
+
+void Analytics::append(AnalyticsReport report) {
+    report.id = nextMemoryId_++;
+    if (tableReady_ && store_.persistent()) {
+        const std::string why = WebStorage::set(queuePrefix(store_) + std::to_string(report.id), textOf(report));
+        if (why.empty()) return;
+        store_.failWrites(why);
+    }
+    inMemory_.push_back(std::move(report));
+}
+
+std::vector<AnalyticsReport> Analytics::pending() const {
+    std::vector<AnalyticsReport> reports;
+    if (canRead()) {
+        static std::set<std::string> reportedBad;
+        for (const auto& [id, key] : queuedItems(store_)) {
+            if (id <= acknowledgedUpTo_) continue;
+            const std::optional<std::string> text = WebStorage::get(key);
+            if (!text) continue;
+            if (std::optional<AnalyticsReport> report = reportOf(id, *text))
+                reports.push_back(std::move(*report));
+            else if (reportedBad.insert(key).second)
+                Log::error("settings store " + store_.file().string() + ": analytics report " + key +
+                           " is not a report; left out");
+        }
+    }
+    reports.insert(reports.end(), inMemory_.begin(), inMemory_.end());
+    return reports;
+}
+
+void Analytics::acknowledge(int64_t upToId) {
+    acknowledgedUpTo_ = std::max(acknowledgedUpTo_, upToId);
+    std::erase_if(inMemory_, [upToId](const AnalyticsReport& report) { return report.id <= upToId; });
+    if (!tableReady_ || !store_.persistent()) return;
+    for (const auto& [id, key] : queuedItems(store_))
+        if (id <= upToId) WebStorage::remove(key);
+}
+
+}  // namespace bd
+#endif

@@ -1,0 +1,96 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/services/web_storage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace bd {
+namespace {
+
+// Strings handed back to C++ are malloc'ed by the JavaScript side and freed here; null for none.
+// Reading window.localStorage itself throws where the browser forbids storage.
+EM_JS(char*, webStorageCheck, (), {
+    try {
+        const probe = "boxdive:probe";
+        window.localStorage.setItem(probe, "1");
+        window.localStorage.removeItem(probe);
+        return 0;
+    } catch (e) {
+        return allocateUTF8(String(e && e.message ? e.message : e));
+    }
+});
+
+EM_JS(char*, webStorageGet, (const char* key), {
+    try {
+        const value = window.localStorage.getItem(UTF8ToString(key));
+        return value === null ? 0 : allocateUTF8(value);
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(char*, webStorageSet, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 0;
+    } catch (e) {
+        return allocateUTF8(String(e && e.message ? e.message : e));
+    }
+});
+
+EM_JS(void, webStorageRemove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
+
+// The keys joined by newlines (a key holding a newline is not one of ours).
+EM_JS(char*, webStorageKeys, (const char* prefix), {
+    try {
+        const start = UTF8ToString(prefix);
+        const keys = [];
+        for (let i = 0; i < window.localStorage.length; ++i) {
+            const key = window.localStorage.key(i);
+            if (key !== null && key.startsWith(start) && key.indexOf("\n") < 0) keys.push(key);
+        }
+        return allocateUTF8(keys.join("\n"));
+    } catch (e) {
+        return 0;
+    }
+});
+
+std::optional<std::string> taken(char* text) {
+    if (!text) return std::nullopt;
+    std::string out(text);
+    std::free(text);
+    return out;
+}
+
+}  // namespace
+
+std::string WebStorage::checkWritable() { return taken(webStorageCheck()).value_or(""); }
+
+std::optional<std::string> WebStorage::get(const std::string& key) { return taken(webStorageGet(key.c_str())); }
+
+std::string WebStorage::set(const std::string& key, const std::string& value) {
+    return taken(webStorageSet(key.c_str(), value.c_str())).value_or("");
+}
+
+void WebStorage::remove(const std::string& key) { webStorageRemove(key.c_str()); }
+
+std::vector<std::string> WebStorage::keysStartingWith(const std::string& prefix) {
+    std::vector<std::string> keys;
+    const std::string joined = taken(webStorageKeys(prefix.c_str())).value_or("");
+    for (std::size_t start = 0; start < joined.size();) {
+        const std::size_t end = std::min(joined.find('\n', start), joined.size());
+        keys.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys;
+}
+
+}  // namespace bd
+#endif

@@ -1,0 +1,150 @@
+// The page around the game: checks for WebGL 2, shows the download on a loading bar, turns the
+// address's query into the game's command line (?level=3&autoplay=1 is --level 3 --autoplay),
+// shows what went wrong when the game cannot start, and offers window.boxdive to look inside.
+"use strict";
+
+(function () {
+  const cover = document.getElementById("cover");
+  const fill = document.getElementById("fill");
+  const bar = document.getElementById("bar");
+  const statusLine = document.getElementById("status");
+  const message = document.getElementById("message");
+  const canvas = document.getElementById("canvas");
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = false;
+    cover.classList.add("gone");
+  }
+
+  // Options that take no value; every other one is --name value.
+  const flags = new Set(["autoplay", "stats"]);
+  function argumentsOf(search) {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+      args.push("--" + name);
+      if (!(flags.has(name) && (value === "" || value === "1"))) args.push(value);
+    }
+    return args;
+  }
+
+  function hasWebGL2() {
+    try {
+      return !!document.createElement("canvas").getContext("webgl2");
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Bytes of the two downloads, the code and the data, as far as they are known.
+  const loads = { wasm: { done: 0, total: 0 }, data: { done: 0, total: 0 } };
+  function showProgress() {
+    const done = loads.wasm.done + loads.data.done;
+    const total = loads.wasm.total + loads.data.total;
+    const share = total > 0 ? Math.min(1, done / total) : 0;
+    fill.style.width = (share * 100).toFixed(1) + "%";
+    bar.setAttribute("aria-valuenow", String(Math.round(share * 100)));
+    if (total > 0) statusLine.textContent = "Loading… " + (done / 1048576).toFixed(1) + " / " + (total / 1048576).toFixed(1) + " MB";
+  }
+
+  async function fetchWithProgress(url, entry) {
+    const response = await fetch(url, { credentials: "same-origin" });
+    if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
+    entry.total = Number(response.headers.get("Content-Length")) || 0;
+    if (!response.body || !entry.total) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      entry.done = entry.total = whole.length;
+      showProgress();
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(entry.total);
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      bytes.set(value, entry.done);
+      entry.done += value.length;
+      showProgress();
+    }
+    return bytes.subarray(0, entry.done);
+  }
+
+  // The game's own "could not start" lines all begin so; later lines are its log.
+  let started = false;
+  const startErrors = [];
+
+  const Module = {
+    canvas: canvas,
+    arguments: argumentsOf(window.location.search),
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.warn(text);
+      if (!started && text.startsWith("boxdive: ")) {
+        startErrors.push(text.slice("boxdive: ".length));
+        showMessage("The game could not start:\n" + startErrors.join("\n"));
+      }
+    },
+    setStatus: (text) => {
+      // The data packer reports "Downloading data... (loaded/total)".
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) {
+        loads.data.done = Number(m[1]);
+        loads.data.total = Number(m[2]);
+        showProgress();
+      } else if (text) {
+        statusLine.textContent = text;
+      }
+    },
+    instantiateWasm: (imports, receive) => {
+      fetchWithProgress("boxdive.wasm", loads.wasm)
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => showMessage("The game could not be loaded: " + (e && e.message ? e.message : e)));
+      return {};
+    },
+    onAbort: (what) => showMessage("The game stopped: " + what),
+  };
+
+  window.addEventListener("boxdive:firstframe", () => {
+    started = true;
+    cover.classList.add("gone");
+    canvas.focus({ preventScroll: true });
+  });
+  window.addEventListener("boxdive:failed", (e) => showMessage("The game could not start:\n" + e.detail));
+
+  // What the game's trace shows, from the page: window.boxdive.state().player.state and so on.
+  function read(name) {
+    if (!Module.calledRun || !Module["_" + name]) return null;
+    return JSON.parse(Module.UTF8ToString(Module["_" + name]()));
+  }
+  window.boxdive = {
+    state: () => read("boxdive_state"),
+    events: () => read("boxdive_events") || [],
+    stats: () => read("boxdive_stats"),
+    frameTimes: () => read("boxdive_frame_times") || [],
+  };
+
+  // Long presses and pinches belong to the game, not to the browser's menus and zoom.
+  for (const type of ["touchmove", "gesturestart", "gesturechange", "dblclick"])
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  if (!hasWebGL2()) {
+    showMessage(
+      "boxdive needs WebGL 2, which this browser does not offer here.\n" +
+        "Try a current Chrome, Firefox, Safari (15 or later) or Edge, and check that hardware acceleration is on."
+    );
+    return;
+  }
+  if (typeof WebAssembly !== "object") {
+    showMessage("boxdive needs WebAssembly, which this browser does not offer.");
+    return;
+  }
+
+  window.Module = Module;
+  const script = document.createElement("script");
+  script.src = "boxdive.js";
+  script.async = true;
+  script.onerror = () => showMessage("The game could not be loaded (boxdive.js is missing).");
+  document.body.appendChild(script);
+})();
