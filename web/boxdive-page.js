@@ -17,13 +17,13 @@
     cover.classList.add("gone");
   }
 
-  // Options that take no value; every other one is --name value.
-  const flags = new Set(["autoplay", "stats"]);
+  // ?name=value is --name value; ?name alone (or a flag =1) is --name.
+  const flags = new Set(["autoplay", "stats", "headless", "fullscreen", "help"]);
   function argumentsOf(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {
       args.push("--" + name);
-      if (!(flags.has(name) && (value === "" || value === "1"))) args.push(value);
+      if (value !== "" && !(flags.has(name) && value === "1")) args.push(value);
     }
     return args;
   }

@@ -1,0 +1,231 @@
+// The browser build in headless Chromium (Debian's, software WebGL), played as a phone would
+// be: the start screen is drawn, a finger's press, slide and release make the character leave
+// its rest and land, a level played with one finger reaches its end panel, and what it saved is
+// still there after a reload. BOXDIVE_WEB_DIR names the built page's folder.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const webDir = process.env.BOXDIVE_WEB_DIR;
+const chromiumArgs = [
+  "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader",
+  // The network is closed: nothing may call out.
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+// A phone held upright: 360 x 640 CSS pixels at twice the density.
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || "").split(path.delimiter))
+    for (const name of ["chromium", "chromium-browser"]) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  throw new Error("no chromium on PATH (Debian: apt-get install chromium)");
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(folder, name === "/" ? "index.html" : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    response.writeHead(200, {
+      "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Content-Length": body.length,
+    });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+describe("the browser build on a phone-sized page", () => {
+  let server, browser, context, page, cdp, base;
+
+  const state = () => page.evaluate(() => window.boxdive.state());
+  const events = () => page.evaluate(() => window.boxdive.events());
+  // Polls the page's accessor every animation frame until the test on the state holds.
+  const waitForState = (predicate, timeout, arg) =>
+    page.waitForFunction(predicate, arg, { timeout, polling: "raf" }).then((h) => h.jsonValue());
+  const touch = (type, x, y) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+  async function open(query) {
+    await page.goto(base + query);
+    return waitForState(() => {
+      const s = window.boxdive && window.boxdive.state();
+      return s && s.frame >= 30 ? s : null;
+    }, 60000);
+  }
+
+  before(async () => {
+    assert.ok(webDir && fs.existsSync(path.join(webDir, "boxdive.wasm")), "BOXDIVE_WEB_DIR holds no web build");
+    server = await serve(path.resolve(webDir));
+    base = `http://127.0.0.1:${server.address().port}/`;
+    browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: chromiumArgs });
+    context = await browser.newContext(phone);
+    page = await context.newPage();
+    page.on("pageerror", (e) => console.error("page error:", e.message));
+    cdp = await context.newCDPSession(page);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test("the start screen fills the canvas at the screen's pixels, behind no cover", async () => {
+    const first = await open("");
+    assert.equal(first.scene, "gameScene");
+    assert.equal(first.level, 1);
+    assert.equal(first.player.state, "idle");
+    assert.equal(first.hud.level, "LV 1");
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [720, 1280]);
+    assert.ok(await page.evaluate(() => document.getElementById("cover").classList.contains("gone")));
+
+    // Many colours, none of them nearly everywhere: the sky, the tower, the ball, the labels.
+    const png = (await page.locator("#canvas").screenshot()).toString("base64");
+    const colours = await page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const c = document.createElement("canvas");
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext("2d");
+      g.drawImage(image, 0, 0);
+      const pixels = g.getImageData(0, 0, c.width, c.height).data;
+      const counts = new Map();
+      for (let i = 0; i < pixels.length; i += 4) {
+        const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      return { distinct: counts.size, commonest: Math.max(...counts.values()) / (pixels.length / 4) };
+    }, png);
+    assert.ok(colours.distinct >= 16, `only ${colours.distinct} colours on the start screen`);
+    assert.ok(colours.commonest < 0.9, `one colour covers ${(colours.commonest * 100).toFixed(0)}% of it`);
+  });
+
+  test("a finger's press, slide and release: the character leaves its rest, falls, steers and lands", async () => {
+    const rest = await state();
+    const [x0, y0] = rest.player.pos;
+    await touch("touchStart", 180, 400);
+    await waitForState(() => {
+      const s = window.boxdive.state();
+      return s.player.state === "jumping" && s.player.finger;
+    }, 10000);
+    // Held: it drops below the platform it stood on.
+    await waitForState((y) => window.boxdive.state().player.pos[1] < y - 4, 10000, y0);
+    for (let x = 190; x <= 270; x += 10) {
+      await touch("touchMove", x, 400);
+      await page.waitForTimeout(30);
+    }
+    await touch("touchEnd");
+    const landed = await waitForState((since) => {
+      const s = window.boxdive.state();
+      const land = window.boxdive.events().find((e) => e.type === "landed" && e.frame > since);
+      return land && s.player.state === "idle" && !s.player.finger ? { s, land } : null;
+    }, 15000, rest.frame);
+    assert.ok(landed.s.player.pos[1] < y0 - 4, "it came to rest lower down");
+    assert.notEqual(landed.s.player.pos[0], x0, "the slide steered it");
+    assert.ok(landed.s.score > 0, "the fall broke boxes");
+  });
+
+  test("the game stops while the page is hidden and goes on where it was", async () => {
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);
+    const hidden = await state();
+    await page.waitForTimeout(600);
+    assert.equal((await state()).frame, hidden.frame, "no frames ran while hidden");
+    await setHidden(false);
+    const back = await waitForState((f) => {
+      const s = window.boxdive.state();
+      return s.frame > f + 2 ? s : null;
+    }, 10000, hidden.frame);
+    assert.ok(back.t - hidden.t < 0.5, `the game clock leapt ${back.t - hidden.t} s over the pause`);
+  });
+
+  test("a level played with one finger held down reaches its end panel; a reload keeps what it saved", async () => {
+    await open("?level=0");
+    await touch("touchStart", 180, 400);
+    const end = await waitForState(() => {
+      const s = window.boxdive.state();
+      return s.hud.panel ? s : null;
+    }, 120000);
+    await touch("touchEnd");
+    const saved = (await events()).filter((e) => e.type === "saved");
+    const coins = saved.findLast((e) => e.key === "coinsNumber");
+    const best = saved.findLast((e) => e.key === "highScore_0");
+    assert.ok(coins && best, "the finish saved the coins and the best score");
+    assert.equal(best.value, end.score);
+    const storedItem = (key) => page.evaluate((k) => localStorage.getItem("boxdive/progress/settings/" + k), key);
+    assert.equal(await storedItem("highScore_0"), String(best.value));
+
+    const reloaded = await open("");
+    assert.equal(reloaded.coins, coins.value, "the coins came back from the page's storage");
+    assert.equal(reloaded.level, 1);
+    const reports = await page.evaluate(() =>
+      Object.keys(localStorage)
+        .filter((k) => k.startsWith("boxdive/progress/analytics_queue/"))
+        .map((k) => JSON.parse(localStorage.getItem(k)))
+    );
+    assert.ok(
+      reports.some((r) => r.kind === "finished" && r.level === "LV_0" && r.completed === true && r.score === end.score),
+      "the level's finished report is queued in the page's storage"
+    );
+  });
+
+  test("options a page cannot have, and the runner scene left out, are told on the page", async () => {
+    for (const [query, words] of [
+      ["?scene=runner", "--scene runner: not in the browser build"],
+      ["?headless", "--headless: not available in the browser"],
+      ["?level=99", "--level 99"],
+      ["?bogus=1", "bogus"],
+    ]) {
+      await page.goto(base + query);
+      const text = await page
+        .waitForFunction(() => !document.getElementById("message").hidden && document.getElementById("message").textContent, null, {
+          timeout: 60000,
+        })
+        .then((h) => h.jsonValue());
+      assert.ok(text.includes(words), `${query}: the page says ${JSON.stringify(text)}`);
+    }
+  });
+});
+
+describe("a browser without WebGL 2", () => {
+  test("the page says so instead of starting", async () => {
+    const server = await serve(path.resolve(webDir));
+    const browser = await chromium.launch({
+      executablePath: chromiumOnPath(),
+      headless: true,
+      args: [...chromiumArgs, "--disable-webgl", "--disable-webgl2"],
+    });
+    try {
+      const page = await (await browser.newContext(phone)).newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/`);
+      const text = await page.locator("#message").textContent({ timeout: 30000 });
+      assert.match(text, /needs WebGL 2/);
+      assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was not loaded");
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  });
+});
