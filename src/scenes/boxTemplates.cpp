@@ -149,6 +149,10 @@ void platformBox(bd::World& world, bd::SceneObject& root, boxPlatformScript& pla
     box.boxPlatformScriptRef = &platform;
     box.meshRenderer = &object.addComponent<bd::MeshRenderer>(
         bd::Mesh{bd::MeshKind::wedge, {wedgeLength, thickness, wedgeOuterWidth}}, look.box);
+    // The intact box wears the platform's colour too: listed with the pieces, its first slot
+    // takes the palette colour, the second keeps the outside look.
+    box.meshRenderer->setSharedMaterials({look.box, look.outer});
+    box.brokenPiecesMeshrenderers.push_back(box.meshRenderer);
     box.platformCollider = &object.addComponent<bd::BoxCollider>(platformColliderSize);
     box.plankSphereCollider = &object.addComponent<bd::SphereCollider>(plankSphereRadius);
     box.plankSphereCollider->setTrigger(true);
@@ -193,6 +197,8 @@ bd::SceneObject& buildEndOfLevelBox(bd::World& world, const char* name, const Lo
     root.setActive(false);
     myBoxScriptEOL& box = root.addComponent<myBoxScriptEOL>();
     box.meshRenderer = &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, tileSize, tileCentre}, look.box);
+    box.meshRenderer->setSharedMaterials({look.box, look.outer});
+    box.brokenPiecesMeshrenderers.push_back(box.meshRenderer);
     box.plankSphereCollider = &root.addComponent<bd::SphereCollider>(tileSphereRadius, tileCentre);
     box.plankSphereCollider->setTrigger(true);
     for (int v = 0; v < shatteredVersions; ++v) {

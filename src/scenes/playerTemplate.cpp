@@ -9,6 +9,7 @@
 #include "hud/levelProgresionScript.h"
 #include "hud/powerSliderScript.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/procedural_clips.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -18,6 +19,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "player/mainSphere.h"
+#include "scenes/characterClips.h"
 #include "scenes/playerTuning.h"
 
 namespace scenes {
@@ -52,9 +54,15 @@ bd::SceneObject& buildCharacter(bd::World& world) {
     root.transform().setPosition(player::startPosition);
     bd::Rigidbody& body = kinematicBody(root);
     root.addComponent<bd::SphereCollider>(player::bodyRadius);
-    bd::SkinnedMeshRenderer& mesh = root.addComponent<bd::SkinnedMeshRenderer>(
-        bd::Mesh{bd::MeshKind::sphere, glm::vec3(2.0f * player::bodyRadius)}, bodyMaterial());
     bd::Animator& animator = root.addComponent<bd::Animator>();
+    // The body's look sits on a child of its own: the clips squash and spin it there, while
+    // the object the game moves keeps exactly the transform the game gives it.
+    bd::SceneObject& look = world.createObject("characterLook", &root);
+    bd::SkinnedMeshRenderer& mesh = look.addComponent<bd::SkinnedMeshRenderer>(
+        bd::Mesh{bd::MeshKind::sphere, glm::vec3(2.0f * player::bodyRadius)}, bodyMaterial());
+    bd::ProceduralClips& clips = look.addComponent<bd::ProceduralClips>();
+    clips.animator = &animator;
+    for (bd::ProceduralClip& clip : characterClips()) clips.addClip(std::move(clip));
 
     // Its own body, so that what it enters is told to it and to the box, not to the character.
     bd::SceneObject& smashing = world.createObject("destroyColliderGO", &root);

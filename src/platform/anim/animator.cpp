@@ -21,6 +21,7 @@ void Animator::setTrigger(int id) {
     // The history is for the look and the tests; keep it short on a long run.
     if (fired_.size() >= 256) fired_.erase(fired_.begin(), fired_.begin() + 128);
     fired_.push_back(id);
+    ++fireCount_;
     sinceLast_ = 0.0f;
 }
 

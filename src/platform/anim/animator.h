@@ -2,6 +2,7 @@
 // An animation controller: triggers, floats and bools by parameter id, switched on and off.
 // Clips are small procedural poses of the object's look, driven by the window's renderer;
 // headless, the parameters and the fired triggers are the state.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,9 @@ public:
     const std::vector<int>& firedTriggers() const { return fired_; }
     int lastTrigger() const { return fired_.empty() ? 0 : fired_.back(); }
     float timeSinceLastTrigger() const { return sinceLast_; }
+    // Triggers fired since creation; unlike the history it never shrinks, so a watcher can
+    // tell what is new since it last looked.
+    std::uint64_t fireCount() const { return fireCount_; }
 
 protected:
     void update() override;
@@ -43,6 +47,7 @@ private:
     std::unordered_map<int, bool> bools_;
     std::vector<int> fired_;
     float sinceLast_ = 0.0f;
+    std::uint64_t fireCount_ = 0;
 };
 
 }  // namespace bd
