@@ -64,7 +64,8 @@ target_link_options(boxdive PRIVATE
   ${BOXDIVE_WEB_FLAGS}
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
+  # A level's objects take about 58 MB: start with 64, grow if a bigger one needs it.
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_boxdive_state,_boxdive_events,_boxdive_stats,_boxdive_frame_times
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
