@@ -43,7 +43,8 @@ list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/services/(settings_stor
 list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX
   "/src/platform/physics/(physics_world_2d|rigidbody_2d|collider_2d|box_collider_2d|circle_collider_2d|contact_recorder_2d)\\.cpp$")
 
-# Exceptions: the level reader catches the JSON parser's.
+# Exceptions: the level reader catches the JSON parser's, the timed routines their own. (This
+# clang also crashes on the game's coroutines without them.)
 set(BOXDIVE_WEB_FLAGS -fexceptions)
 
 add_library(boxdive_lib STATIC ${BOXDIVE_SOURCES})
