@@ -13,6 +13,7 @@
 #include "hazards/brokenEOLBoxPartScript.h"
 #include "hazards/myBoxScript.h"
 #include "hazards/myBoxScriptEOL.h"
+#include "platform/anim/shrink_away.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
@@ -125,7 +126,12 @@ void platformVersion(bd::World& world, bd::SceneObject& box, int v, const Look& 
                                 {(x[0] + x[1]) * 0.5f, 0.0f, (z[0] + z[1]) * 0.5f}};
             brokenBoxPartScript* part = nullptr;
             bd::MeshRenderer* renderer = nullptr;
-            piece(world, object, index, mesh, look, version, part, renderer);
+            bd::SceneObject& p = piece(world, object, index, mesh, look, version, part, renderer);
+            // Pieces fly for seconds; shrunk early they leave the character in sight.
+            bd::ShrinkAway& shrink = p.addComponent<bd::ShrinkAway>();
+            shrink.delay = pieceShrinkDelay;
+            shrink.duration = pieceShrinkDuration;
+            shrink.setRenderer(renderer);
             part->boxPlatformScriptRef = &platform;
             part->meshRenderer = renderer;
             part->CubeIndex = index;

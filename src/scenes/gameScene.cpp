@@ -1,11 +1,13 @@
 // "gameScene": the level loader with its label and buttons on the HUD canvas, the button
 // operations, the HUD, the tower, the main camera and the character. Objects are named after
 // the fields that reference them, so scripts can tap them by name.
+#include "game/GlobalGameManager.h"
 #include "game/buttonManagerScript.h"
 #include "level/levelLoader.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "scenes/cameraTemplate.h"
 #include "scenes/gameScenes.h"
@@ -19,13 +21,35 @@ namespace scenes {
 using hud::button;
 using hud::label;
 
+namespace {
+
+// Three rows of three tiles in the accent colour: "pick a level".
+void levelSelectionIcon(bd::World& world, bd::SceneObject& button) {
+    const float step = hud::levelIconTile + hud::levelIconGap;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const hud::Placement tile{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                      {(column - 1) * step, (1 - row) * step}, glm::vec2(hud::levelIconTile)};
+            hud::image(world, "tile", button, tile, hud::accentColor, hud::rounded);
+        }
+}
+
+}  // namespace
+
 void buildGameScene(bd::World& world) {
     bd::SceneObject& canvas = world.createObject("canvas");
     canvas.addComponent<bd::Canvas>();
 
     bd::Label& levelNumberText = label(world, "levelNumberText", canvas, hud::levelLabel, hud::levelLabelFontSize);
+    levelNumberText.sceneObject().addComponent<bd::Image>().setColor(hud::pillColor);
+    levelNumberText.sceneObject().getComponent<bd::Image>()->setPicture(hud::rounded);
     bd::Button& dayNightBtn = button(world, "dayNightBtn", canvas, hud::dayNightButton);
+    // The button names the look a tap switches to; the game tints it.
+    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
+    label(world, "caption", dayNightBtn.sceneObject(), hud::fillParent, hud::dayNightFontSize, day ? "NIGHT" : "DAY")
+        .setColor(day ? hud::textColor : hud::darkTextColor);
     bd::Button& levelSelectionBtn = button(world, "levelSelectionBtn", canvas, hud::levelSelectionButton);
+    levelSelectionIcon(world, levelSelectionBtn.sceneObject());
 
     bd::SceneObject& buttons = world.createObject("buttonManager");
     buttons.addComponent<buttonManagerScript>();

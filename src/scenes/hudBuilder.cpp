@@ -37,7 +37,9 @@ bd::Image& image(bd::World& world, const char* name, bd::SceneObject& parent, co
 bd::Button& button(bd::World& world, const char* name, bd::SceneObject& parent, const Placement& place,
                    glm::vec4 color) {
     bd::SceneObject& object = element(world, name, parent, place);
-    object.addComponent<bd::Image>().setColor(color);
+    bd::Image& face = object.addComponent<bd::Image>();
+    face.setColor(color);
+    face.setPicture(rounded);
     return object.addComponent<bd::Button>();
 }
 

@@ -22,7 +22,7 @@ bd::Label& label(bd::World& world, const char* name, bd::SceneObject& parent, co
                  std::string text = {});
 bd::Image& image(bd::World& world, const char* name, bd::SceneObject& parent, const Placement& place, glm::vec4 color,
                  std::string picture = {});
-// A button drawn as a tinted image.
+// A button drawn as a tinted rounded shape.
 bd::Button& button(bd::World& world, const char* name, bd::SceneObject& parent, const Placement& place,
                    glm::vec4 color = buttonColor);
 

@@ -12,47 +12,74 @@ struct Placement {
     glm::vec2 size;
 };
 
-inline constexpr Placement levelLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {400.0f, 110.0f}};
-inline constexpr float levelLabelFontSize = 72.0f;
+// The palette: white type on soft dark pills over the sky, one warm accent for what to press.
+inline constexpr glm::vec4 textColor{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 darkTextColor{0.12f, 0.13f, 0.22f, 1.0f};
+inline constexpr glm::vec4 pillColor{0.08f, 0.09f, 0.18f, 0.35f};
+inline constexpr glm::vec4 accentColor{1.0f, 0.55f, 0.24f, 1.0f};
+inline constexpr glm::vec4 coinColor{1.0f, 0.80f, 0.16f, 1.0f};
+// Any picture name draws a rounded shape of its colour.
+inline constexpr const char* rounded = "rounded";
+
+inline constexpr Placement levelLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f}, {300.0f, 110.0f}};
+inline constexpr float levelLabelFontSize = 70.0f;
 inline constexpr Placement dayNightButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {150.0f, 150.0f}};
+inline constexpr float dayNightFontSize = 38.0f;
 inline constexpr Placement levelSelectionButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -60.0f}, {150.0f, 150.0f}};
-inline constexpr glm::vec4 buttonColor{1.0f, 1.0f, 1.0f, 0.85f};
+inline constexpr glm::vec4 buttonColor{1.0f, 1.0f, 1.0f, 0.92f};
+// The level selection button's picture: a three by three grid of little tiles.
+inline constexpr float levelIconTile = 30.0f;
+inline constexpr float levelIconGap = 12.0f;
 
 // Score: the coin counter under the day/night button, the start hint low in the middle, and
 // the end panel in the centre with its two lines on top and its buttons at the bottom.
-inline constexpr Placement coinLabel{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -230.0f}, {400.0f, 90.0f}};
-inline constexpr float coinLabelFontSize = 60.0f;
-inline constexpr Placement touchToBeginLabel{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 120.0f}};
-inline constexpr float touchToBeginFontSize = 64.0f;
-inline constexpr Placement scorePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1000.0f}};
-inline constexpr glm::vec4 scorePanelColor{0.08f, 0.08f, 0.12f, 0.85f};
-inline constexpr Placement scoreLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {800.0f, 120.0f}};
-inline constexpr float scoreLineFontSize = 80.0f;
-inline constexpr Placement bestLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -260.0f}, {800.0f, 100.0f}};
-inline constexpr float bestLineFontSize = 60.0f;
+// The coin counter: a pill with a coin at its left and the number right of it.
+inline constexpr Placement coinCounter{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -235.0f}, {300.0f, 90.0f}};
+inline constexpr Placement coinIcon{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {62.0f, 62.0f}};
+// From just right of the coin to a little inside the pill's right end.
+inline constexpr Placement coinLabel{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {35.0f, 0.0f}, {-102.0f, 0.0f}};
+inline constexpr float coinLabelFontSize = 52.0f;
+inline constexpr Placement touchToBeginLabel{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 130.0f}};
+inline constexpr float touchToBeginFontSize = 66.0f;
+inline constexpr glm::vec4 touchToBeginBackColor{0.08f, 0.09f, 0.18f, 0.55f};
+inline constexpr Placement scorePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 900.0f}};
+inline constexpr glm::vec4 scorePanelColor{0.10f, 0.11f, 0.22f, 0.90f};
+inline constexpr Placement scoreTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f}, {800.0f, 80.0f}};
+inline constexpr float scoreTitleFontSize = 50.0f;
+inline constexpr glm::vec4 scoreTitleColor{1.0f, 0.75f, 0.45f, 1.0f};
+inline constexpr Placement scoreLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {800.0f, 160.0f}};
+inline constexpr float scoreLineFontSize = 120.0f;
+inline constexpr Placement bestLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -350.0f}, {800.0f, 90.0f}};
+inline constexpr float bestLineFontSize = 56.0f;
+inline constexpr glm::vec4 bestLineColor{0.80f, 0.83f, 0.95f, 1.0f};
 // The next-level and home buttons share one place: the panel shows one of them.
-inline constexpr Placement panelMainButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 300.0f}, {600.0f, 160.0f}};
-inline constexpr Placement panelTutorialButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 90.0f}, {600.0f, 140.0f}};
-inline constexpr float panelButtonFontSize = 60.0f;
-inline constexpr glm::vec4 panelButtonTextColor{0.1f, 0.1f, 0.15f, 1.0f};
+inline constexpr Placement panelMainButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 260.0f}, {600.0f, 160.0f}};
+inline constexpr Placement panelTutorialButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {440.0f, 120.0f}};
+inline constexpr float panelButtonFontSize = 62.0f;
+inline constexpr float panelSmallButtonFontSize = 46.0f;
+inline constexpr glm::vec4 panelButtonTextColor = darkTextColor;
 
 // Play: the progress bar under the level label, the power bar low on the screen, the hand
 // hint under the start hint. The comment bubble places and sizes itself over the character.
 inline constexpr Placement fillParent{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
-inline constexpr Placement levelProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {720.0f, 36.0f}};
-inline constexpr glm::vec4 levelProgressBackColor{1.0f, 1.0f, 1.0f, 0.3f};
-inline constexpr glm::vec4 levelProgressFillColor{1.0f, 1.0f, 1.0f, 0.9f};
-inline constexpr Placement powerSliderBar{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 120.0f}, {600.0f, 44.0f}};
-inline constexpr glm::vec4 powerSliderBackColor{0.0f, 0.0f, 0.0f, 0.35f};
-inline constexpr Placement bottomHand{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 1.0f}, {60.0f, -90.0f}, {180.0f, 180.0f}};
-inline constexpr Placement commentTextArea{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-24.0f, -12.0f}};
-inline constexpr float commentFontSize = 26.0f;
+inline constexpr Placement levelProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -200.0f}, {640.0f, 34.0f}};
+inline constexpr glm::vec4 levelProgressBackColor{0.08f, 0.09f, 0.18f, 0.30f};
+inline constexpr glm::vec4 levelProgressFillColor{1.0f, 1.0f, 1.0f, 0.95f};
+inline constexpr Placement powerSliderBar{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 110.0f}, {620.0f, 46.0f}};
+inline constexpr glm::vec4 powerSliderBackColor{0.08f, 0.09f, 0.18f, 0.40f};
+// The hand hint: a fingertip pressing on a ring, under the start hint.
+inline constexpr Placement bottomHand{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 1.0f}, {0.0f, -100.0f}, {120.0f, 120.0f}};
+inline constexpr glm::vec4 handRingColor{1.0f, 1.0f, 1.0f, 0.45f};
+inline constexpr Placement handFinger{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {56.0f, 150.0f}};
+inline constexpr glm::vec4 handFingerColor{1.0f, 0.93f, 0.86f, 1.0f};
+inline constexpr Placement commentTextArea{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, -10.0f}};
+inline constexpr float commentFontSize = 40.0f;
 inline constexpr glm::vec4 commentTextColor{0.1f, 0.1f, 0.15f, 1.0f};
 
 // Level selection: a screen over everything, a title, a close button and the grid of levels,
 // three to a row.
 inline constexpr int levelSelectionSortOrder = 10;
-inline constexpr glm::vec4 levelSelectionBackColor{0.08f, 0.08f, 0.12f, 0.95f};
+inline constexpr glm::vec4 levelSelectionBackColor{0.10f, 0.11f, 0.22f, 0.96f};
 inline constexpr Placement levelSelectionTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {700.0f, 130.0f}};
 inline constexpr float levelSelectionTitleFontSize = 80.0f;
 inline constexpr Placement levelSelectionCloseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {150.0f, 150.0f}};

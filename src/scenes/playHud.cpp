@@ -32,8 +32,7 @@ using hud::image;
 // A bar for showing a value only: it takes no touches.
 bd::Slider& bar(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
                 glm::vec4 backColor) {
-    bd::SceneObject& object = element(world, name, parent, place);
-    object.addComponent<bd::Image>().setColor(backColor);
+    bd::SceneObject& object = image(world, name, parent, place, backColor, hud::rounded).sceneObject();
     bd::Slider& slider = object.addComponent<bd::Slider>();
     slider.setInteractable(false);
     slider.setMinValue(0.0f);
@@ -59,13 +58,17 @@ void buildCommentBubble(bd::World& world, bd::SceneObject& canvas) {
 
 void buildBars(bd::World& world, bd::SceneObject& canvas) {
     bd::Slider& progressBar = bar(world, "levelProgress", canvas, hud::levelProgressBar, hud::levelProgressBackColor);
-    progressBar.setFillColor(hud::levelProgressFillColor);
+    // The bar's own fill is square; a rounded picture under it, cut at the value, looks better.
+    progressBar.setFillColor(glm::vec4(0.0f));
+    image(world, "progressFill", progressBar.sceneObject(), hud::fillParent, hud::levelProgressFillColor, hud::rounded);
     levelProgresionScript& progress = progressBar.sceneObject().addComponent<levelProgresionScript>();
     progress.slider = &progressBar;
 
     bd::Slider& powerBar = bar(world, "powerSlider", canvas, hud::powerSliderBar, hud::powerSliderBackColor);
     // Empty shows green; the glide recolours the fill as it goes.
-    bd::Image& fill = image(world, "fillImage", powerBar.sceneObject(), hud::fillParent, {0.048f, 0.95f, 0.048f, 1.0f});
+    powerBar.setFillColor(glm::vec4(0.0f));
+    bd::Image& fill =
+        image(world, "fillImage", powerBar.sceneObject(), hud::fillParent, {0.048f, 0.95f, 0.048f, 1.0f}, hud::rounded);
     powerSliderScript& power = powerBar.sceneObject().addComponent<powerSliderScript>();
     power.slider = &powerBar;
     power.fillImage = &fill;
@@ -76,7 +79,9 @@ bd::SceneObject& buildLevelButton(bd::World& world) {
     bd::SceneObject& root = world.createObject("levelSelectionItem");
     bd::ScreenRect& rect = root.addComponent<bd::ScreenRect>();
     rect.setSizeDelta(hud::levelCellSize);
-    root.addComponent<bd::Image>().setColor(hud::buttonColor);
+    bd::Image& face = root.addComponent<bd::Image>();
+    face.setColor(hud::buttonColor);
+    face.setPicture(hud::rounded);
     bd::Button& button = root.addComponent<bd::Button>();
 
     bd::SceneObject& locked = element(world, "lockedLevelView", root, hud::fillParent);
@@ -107,7 +112,9 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     label(world, "levelSelectionTitle", screen, hud::levelSelectionTitle, hud::levelSelectionTitleFontSize,
           "SELECT LEVEL");
     bd::SceneObject& close = element(world, "levelSelectionCloseBtn", screen, hud::levelSelectionCloseButton);
-    close.addComponent<bd::Image>().setColor(hud::buttonColor);
+    bd::Image& closeFace = close.addComponent<bd::Image>();
+    closeFace.setColor(hud::buttonColor);
+    closeFace.setPicture(hud::rounded);
     bd::Button& closeButton = close.addComponent<bd::Button>();
     label(world, "caption", close, hud::fillParent, hud::levelSelectionCloseFontSize, "X")
         .setColor(hud::panelButtonTextColor);
@@ -137,7 +144,8 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
 
 void buildPlayHud(bd::World& world, bd::SceneObject& canvas) {
     buildBars(world, canvas);
-    image(world, "bottomHand", canvas, hud::bottomHand, glm::vec4(1.0f), "hand");
+    bd::SceneObject& hand = image(world, "bottomHand", canvas, hud::bottomHand, hud::handRingColor, "hand").sceneObject();
+    image(world, "finger", hand, hud::handFinger, hud::handFingerColor, hud::rounded);
     buildLevelSelection(world, canvas);
     // Last, so that it is drawn over the rest of the HUD.
     buildCommentBubble(world, canvas);

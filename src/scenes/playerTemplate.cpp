@@ -32,7 +32,8 @@ const bd::MaterialRef& bodyMaterial() {
 }
 
 const bd::MaterialRef& smashingMaterial() {
-    static const bd::MaterialRef m = bd::makeMaterial("destroyCollider", {1.0f, 1.0f, 1.0f, 0.0f}, true);
+    // A faint glassy ball: the reach of the smash, seen without hiding what is inside.
+    static const bd::MaterialRef m = bd::makeMaterial("destroyCollider", player::smashingSphereColor, true);
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace scenes::player {
 
@@ -19,6 +20,7 @@ inline constexpr glm::vec3 startPosition{0.0f, 0.0f, 0.0f};
 inline constexpr float bodyRadius = 1.0f;
 // The smashing sphere is a unit-diameter sphere scaled by the level's size.
 inline constexpr float smashingSphereRadius = 0.5f;
+inline constexpr glm::vec4 smashingSphereColor{1.0f, 0.95f, 0.85f, 0.14f};
 
 // Per player level 0..4. Fever is felt: the fall steepens from the arc's own slope (-sqrt(512))
 // and the sphere widens from a radius of 1 (a path as wide as the body) to 2.6, always under

@@ -21,12 +21,10 @@ using hud::label;
 
 // A panel button: hidden until the panel shows it, unless `shown`.
 bd::Button& panelButton(bd::World& world, const char* name, bd::SceneObject& panel, const hud::Placement& place,
-                        const char* caption, bool shown) {
-    bd::SceneObject& object = element(world, name, panel, place);
-    object.addComponent<bd::Image>().setColor(hud::buttonColor);
-    bd::Button& button = object.addComponent<bd::Button>();
-    const hud::Placement fill{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
-    label(world, "caption", object, fill, hud::panelButtonFontSize, caption).setColor(hud::panelButtonTextColor);
+                        const char* caption, bool shown, glm::vec4 color, glm::vec4 textColor, float fontSize) {
+    bd::Button& button = hud::button(world, name, panel, place, color);
+    bd::SceneObject& object = button.sceneObject();
+    label(world, "caption", object, hud::fillParent, fontSize, caption).setColor(textColor);
     object.setActive(shown);
     return button;
 }
@@ -51,19 +49,30 @@ bd::SceneObject& buildConfetti(bd::World& world) {
 }  // namespace
 
 void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
-    bd::Label& coinLabelText = label(world, "coinLabelText", canvas, hud::coinLabel, hud::coinLabelFontSize);
+    bd::SceneObject& coinCounter =
+        hud::image(world, "coinCounter", canvas, hud::coinCounter, hud::pillColor, hud::rounded).sceneObject();
+    hud::image(world, "coinIcon", coinCounter, hud::coinIcon, hud::coinColor, hud::rounded);
+    bd::Label& coinLabelText = label(world, "coinLabelText", coinCounter, hud::coinLabel, hud::coinLabelFontSize);
     coinLabelText.setAlignment(bd::TextAlignment::right);
-    bd::SceneObject& touchToBeginLabel =
-        label(world, "touchToBeginLabel", canvas, hud::touchToBeginLabel, hud::touchToBeginFontSize, "TOUCH TO BEGIN")
-            .sceneObject();
+    bd::Label& touchToBegin =
+        label(world, "touchToBeginLabel", canvas, hud::touchToBeginLabel, hud::touchToBeginFontSize, "TOUCH TO BEGIN");
+    bd::SceneObject& touchToBeginLabel = touchToBegin.sceneObject();
+    bd::Image& touchToBeginBack = touchToBeginLabel.addComponent<bd::Image>();
+    touchToBeginBack.setColor(hud::touchToBeginBackColor);
+    touchToBeginBack.setPicture(hud::rounded);
 
-    bd::SceneObject& scorePanel = element(world, "scorePanel", canvas, hud::scorePanel);
-    scorePanel.addComponent<bd::Image>().setColor(hud::scorePanelColor);
+    bd::SceneObject& scorePanel =
+        hud::image(world, "scorePanel", canvas, hud::scorePanel, hud::scorePanelColor, hud::rounded).sceneObject();
+    label(world, "scoreTitle", scorePanel, hud::scoreTitle, hud::scoreTitleFontSize, "SCORE").setColor(hud::scoreTitleColor);
     bd::Label& scoreLabelText = label(world, "scoreLabelText", scorePanel, hud::scoreLine, hud::scoreLineFontSize);
     bd::Label& bestScoreLabelText = label(world, "bestScoreLabelText", scorePanel, hud::bestLine, hud::bestLineFontSize);
-    bd::Button& nextLevelBtn = panelButton(world, "nextLevelBtn", scorePanel, hud::panelMainButton, "NEXT LEVEL", false);
-    bd::Button& goHomeBtn = panelButton(world, "goHomeBtn", scorePanel, hud::panelMainButton, "HOME", false);
-    bd::Button& tutorialBtn = panelButton(world, "tutorialBtn", scorePanel, hud::panelTutorialButton, "TUTORIAL", true);
+    bestScoreLabelText.setColor(hud::bestLineColor);
+    bd::Button& nextLevelBtn = panelButton(world, "nextLevelBtn", scorePanel, hud::panelMainButton, "NEXT LEVEL", false,
+                                           hud::accentColor, hud::textColor, hud::panelButtonFontSize);
+    bd::Button& goHomeBtn = panelButton(world, "goHomeBtn", scorePanel, hud::panelMainButton, "HOME", false,
+                                        hud::accentColor, hud::textColor, hud::panelButtonFontSize);
+    bd::Button& tutorialBtn = panelButton(world, "tutorialBtn", scorePanel, hud::panelTutorialButton, "TUTORIAL", true,
+                                          hud::buttonColor, hud::panelButtonTextColor, hud::panelSmallButtonFontSize);
     scorePanel.setActive(false);
 
     bd::SceneObject& confetti = buildConfetti(world);
