@@ -68,6 +68,28 @@ describe("the browser build on a phone-sized page", () => {
     }, 60000);
   }
 
+  // How many colours the canvas shows, and the share of the commonest one.
+  async function colourSpread() {
+    const png = (await page.locator("#canvas").screenshot()).toString("base64");
+    return page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const c = document.createElement("canvas");
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext("2d");
+      g.drawImage(image, 0, 0);
+      const pixels = g.getImageData(0, 0, c.width, c.height).data;
+      const counts = new Map();
+      for (let i = 0; i < pixels.length; i += 4) {
+        const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      return { distinct: counts.size, commonest: Math.max(...counts.values()) / (pixels.length / 4) };
+    }, png);
+  }
+
   before(async () => {
     assert.ok(webDir && fs.existsSync(path.join(webDir, "boxdive.wasm")), "BOXDIVE_WEB_DIR holds no web build");
     server = await serve(path.resolve(webDir));
@@ -94,24 +116,7 @@ describe("the browser build on a phone-sized page", () => {
     assert.ok(await page.evaluate(() => document.getElementById("cover").classList.contains("gone")));
 
     // Many colours, none of them nearly everywhere: the sky, the tower, the ball, the labels.
-    const png = (await page.locator("#canvas").screenshot()).toString("base64");
-    const colours = await page.evaluate(async (data) => {
-      const image = new Image();
-      image.src = "data:image/png;base64," + data;
-      await image.decode();
-      const c = document.createElement("canvas");
-      c.width = image.width;
-      c.height = image.height;
-      const g = c.getContext("2d");
-      g.drawImage(image, 0, 0);
-      const pixels = g.getImageData(0, 0, c.width, c.height).data;
-      const counts = new Map();
-      for (let i = 0; i < pixels.length; i += 4) {
-        const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-        counts.set(key, (counts.get(key) || 0) + 1);
-      }
-      return { distinct: counts.size, commonest: Math.max(...counts.values()) / (pixels.length / 4) };
-    }, png);
+    const colours = await colourSpread();
     assert.ok(colours.distinct >= 16, `only ${colours.distinct} colours on the start screen`);
     assert.ok(colours.commonest < 0.9, `one colour covers ${(colours.commonest * 100).toFixed(0)}% of it`);
   });
@@ -159,6 +164,19 @@ describe("the browser build on a phone-sized page", () => {
       return s.frame > f + 2 ? s : null;
     }, 10000, hidden.frame);
     assert.ok(back.t - hidden.t < 0.5, `the game clock leapt ${back.t - hidden.t} s over the pause`);
+  });
+
+  test("the game draws again when the browser takes the GPU away and gives it back", async () => {
+    const before = await state();
+    await page.evaluate(() => {
+      window.gpuLoss = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.gpuLoss.loseContext();
+    });
+    await page.waitForTimeout(300);
+    await page.evaluate(() => window.gpuLoss.restoreContext());
+    await waitForState((f) => window.boxdive.state().frame > f + 30, 20000, before.frame);
+    const colours = await colourSpread();
+    assert.ok(colours.distinct >= 16 && colours.commonest < 0.9, `after the loss: ${JSON.stringify(colours)}`);
   });
 
   test("a level played with one finger held down reaches its end panel; a reload keeps what it saved", async () => {

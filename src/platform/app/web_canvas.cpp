@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/common.hpp>
 
@@ -24,6 +25,17 @@ EM_JS(void, webCanvasBox, (double* out), {
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
 });
+
+EM_BOOL onContextLost(int, const void*, void* self) {
+    static_cast<WebCanvas*>(self)->setLost(true);
+    // Handled: the browser is to give the context back when it can.
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* self) {
+    static_cast<WebCanvas*>(self)->setLost(false);
+    return EM_TRUE;
+}
 
 }  // namespace
 
@@ -45,8 +57,17 @@ std::string WebCanvas::createContext() {
     if (context <= 0) return "this browser gives the page no WebGL 2 context";
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
         return "the WebGL 2 context could not be made current";
+    emscripten_set_webglcontextlost_callback(canvasSelector, this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(canvasSelector, this, EM_FALSE, onContextRestored);
     return {};
 }
+
+void WebCanvas::setLost(bool lost) {
+    if (lost_ && !lost) restored_ = true;
+    lost_ = lost;
+}
+
+bool WebCanvas::takeRestored() { return std::exchange(restored_, false); }
 
 bool WebCanvas::followPage() {
     double box[4] = {0.0, 0.0, 1.0, 1.0};

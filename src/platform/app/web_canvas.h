@@ -20,10 +20,19 @@ public:
     glm::ivec2 pixels() const { return pixels_; }
     // Where the canvas is on the page, in CSS pixels: left, top, width, height.
     glm::dvec4 box() const { return box_; }
+    // A phone may take the GPU away from a page (memory pressure, a long stay in the background)
+    // and give it back later, empty: true once when it came back, and everything drawn with has
+    // to be made again.
+    bool takeRestored();
+
+    // The context's event handlers; public for the C callbacks only.
+    void setLost(bool lost);
 
 private:
     glm::ivec2 pixels_{0};
     glm::dvec4 box_{0.0, 0.0, 1.0, 1.0};
+    bool lost_ = false;
+    bool restored_ = false;
 };
 
 }  // namespace bd

@@ -3,6 +3,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/app/engine.h"
@@ -93,6 +95,11 @@ void WebRun::frame() {
         setScreenSizeOfCanvases(world, glm::vec2(pixels_));
     }
     pointer_->setCanvas(canvas_.box(), pixels_);
+    if (canvas_.takeRestored()) {
+        // The game went on meanwhile; only the GPU's copies of things are gone.
+        if (std::string error = painter_.init(engine_->data().root()); !error.empty())
+            std::fprintf(stderr, "boxdive: the WebGL context came back, but: %s\n", error.c_str());
+    }
 
     const double startMs = emscripten_get_now();
     const double intervalMs = lastFrameStartMs_ > 0.0 ? startMs - lastFrameStartMs_ : 0.0;
