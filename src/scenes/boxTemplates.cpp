@@ -22,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "scenes/boxTuning.h"
+#include "scenes/sphereColliderLook.h"
 
 namespace scenes {
 namespace {
@@ -67,7 +68,7 @@ const bd::MaterialRef& floorMaterial() {
 }
 
 const bd::MaterialRef& destructionMaterial() {
-    static const bd::MaterialRef m = bd::makeMaterial("destruction", {1.0f, 0.75f, 0.35f, 0.35f}, true);
+    static const bd::MaterialRef m = bd::makeMaterial("destruction", {1.0f, 0.72f, 0.30f, 0.22f}, true);
     return m;
 }
 
@@ -246,11 +247,15 @@ bd::SceneObject& buildEndOfLevelPlatform(bd::World& world) {
     bd::SceneObject& sphere = world.createObject("destructonSphere", &root);
     sphere.setLayer(destructionSphereLayer);
     sphere.setActive(false);
-    sphere.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(1.0f)}, destructionMaterial());
+    bd::MeshRenderer& sphereLook =
+        sphere.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(1.0f)}, destructionMaterial());
     // Moved only by the platform; the body makes it meet the boxes, which have none.
     sphere.addComponent<bd::Rigidbody>().setKinematic(true);
     bd::SphereCollider& collider = sphere.addComponent<bd::SphereCollider>(destructionSphereStartRadius);
     collider.setTrigger(true);
+    sphereColliderLook& grows = sphere.addComponent<sphereColliderLook>();
+    grows.sphere = &collider;
+    grows.look = &sphereLook;
     plane.destructonSphere = &sphere;
     plane.explosionCollider = &collider;
     return root;

@@ -42,14 +42,12 @@ inline constexpr float coinLabelFontSize = 52.0f;
 inline constexpr Placement touchToBeginLabel{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 130.0f}};
 inline constexpr float touchToBeginFontSize = 66.0f;
 inline constexpr glm::vec4 touchToBeginBackColor{0.08f, 0.09f, 0.18f, 0.55f};
+inline constexpr glm::vec4 touchToBeginNightBackColor{1.0f, 1.0f, 1.0f, 0.75f};
 inline constexpr Placement scorePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 900.0f}};
 inline constexpr glm::vec4 scorePanelColor{0.10f, 0.11f, 0.22f, 0.90f};
-inline constexpr Placement scoreTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -70.0f}, {800.0f, 80.0f}};
-inline constexpr float scoreTitleFontSize = 50.0f;
-inline constexpr glm::vec4 scoreTitleColor{1.0f, 0.75f, 0.45f, 1.0f};
-inline constexpr Placement scoreLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {800.0f, 160.0f}};
-inline constexpr float scoreLineFontSize = 120.0f;
-inline constexpr Placement bestLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -350.0f}, {800.0f, 90.0f}};
+inline constexpr Placement scoreLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 160.0f}};
+inline constexpr float scoreLineFontSize = 100.0f;
+inline constexpr Placement bestLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -290.0f}, {800.0f, 90.0f}};
 inline constexpr float bestLineFontSize = 56.0f;
 inline constexpr glm::vec4 bestLineColor{0.80f, 0.83f, 0.95f, 1.0f};
 // The next-level and home buttons share one place: the panel shows one of them.
@@ -73,7 +71,7 @@ inline constexpr glm::vec4 handRingColor{1.0f, 1.0f, 1.0f, 0.45f};
 inline constexpr Placement handFinger{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {56.0f, 150.0f}};
 inline constexpr glm::vec4 handFingerColor{1.0f, 0.93f, 0.86f, 1.0f};
 inline constexpr Placement commentTextArea{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, -10.0f}};
-inline constexpr float commentFontSize = 40.0f;
+inline constexpr float commentFontSize = 34.0f;
 inline constexpr glm::vec4 commentTextColor{0.1f, 0.1f, 0.15f, 1.0f};
 
 // Level selection: a screen over everything, a title, a close button and the grid of levels,

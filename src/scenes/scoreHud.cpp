@@ -2,6 +2,7 @@
 // its two lines and its buttons, and the confetti. Objects are named after the fields that
 // reference them, so scripts can tap the buttons by name. The level selection and day/night
 // buttons of the start screen are built with the scene; they are found here by name.
+#include "game/GlobalGameManager.h"
 #include "hud/ScoreManager.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_system.h"
@@ -58,12 +59,13 @@ void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
         label(world, "touchToBeginLabel", canvas, hud::touchToBeginLabel, hud::touchToBeginFontSize, "TOUCH TO BEGIN");
     bd::SceneObject& touchToBeginLabel = touchToBegin.sceneObject();
     bd::Image& touchToBeginBack = touchToBeginLabel.addComponent<bd::Image>();
-    touchToBeginBack.setColor(hud::touchToBeginBackColor);
+    // By night the hint is dark type: a light pill carries it.
+    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
+    touchToBeginBack.setColor(day ? hud::touchToBeginBackColor : hud::touchToBeginNightBackColor);
     touchToBeginBack.setPicture(hud::rounded);
 
     bd::SceneObject& scorePanel =
         hud::image(world, "scorePanel", canvas, hud::scorePanel, hud::scorePanelColor, hud::rounded).sceneObject();
-    label(world, "scoreTitle", scorePanel, hud::scoreTitle, hud::scoreTitleFontSize, "SCORE").setColor(hud::scoreTitleColor);
     bd::Label& scoreLabelText = label(world, "scoreLabelText", scorePanel, hud::scoreLine, hud::scoreLineFontSize);
     bd::Label& bestScoreLabelText = label(world, "bestScoreLabelText", scorePanel, hud::bestLine, hud::bestLineFontSize);
     bestScoreLabelText.setColor(hud::bestLineColor);

@@ -68,7 +68,7 @@ bd::SceneObject& buildStick(bd::World& world) {
     stick.lightGO = &light;
 
     stick.explodeParticles = &effect(world, "explodeParticles", root,
-                                     {{1.0f, 0.7f, 0.2f, 1.0f}, {0.3f, 0.3f, 0.3f, 0.0f}, 0.8f, 0.6f, 40, false, 0.0f});
+                                     {{1.0f, 0.85f, 0.3f, 1.0f}, {0.35f, 0.3f, 0.3f, 0.0f}, 1.6f, 0.8f, 70, false, -2.0f});
     stick.destroyParticles = &effect(world, "destroyParticles", root,
                                      {{0.9f, 0.9f, 0.9f, 1.0f}, {0.9f, 0.9f, 0.9f, 0.0f}, 0.3f, 0.4f, 12, false, -4.0f});
     return root;
