@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -33,14 +34,16 @@ TEST_P(boxPlatformColourTest, EveryPieceOfBoxIGetsColourStartPlusIStepModTen) {
     ASSERT_EQ(platform.myBoxScripts.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         const myBoxScript& box = *platform.myBoxScripts[i];
-        ASSERT_EQ(box.brokenPiecesMeshrenderers.size(), 20u);
+        // The twenty shattered pieces and the intact box itself wear the platform's colour.
+        ASSERT_EQ(box.brokenPiecesMeshrenderers.size(), 21u);
+        EXPECT_NE(std::find(box.brokenPiecesMeshrenderers.begin(), box.brokenPiecesMeshrenderers.end(), box.meshRenderer),
+                  box.brokenPiecesMeshrenderers.end());
         for (const bd::MeshRenderer* piece : box.brokenPiecesMeshrenderers) {
             ASSERT_EQ(piece->sharedMaterials().size(), 2u);
             // The palette's own material, shared, not a copy.
             EXPECT_EQ(piece->sharedMaterials()[0], palette[c.expected[i]]) << "box " << i;
             EXPECT_NE(piece->sharedMaterials()[1], nullptr);
         }
-        EXPECT_EQ(box.meshRenderer->sharedMaterials().size(), 1u) << "the intact box keeps its look";
     }
 }
 

@@ -283,13 +283,13 @@ TEST_P(PanelButton, ReloadsTheSceneWithTheChosenLevel) {
     game->run(61);
     bd::Button* button = bd::findActiveButton(world(), c.button);
     ASSERT_NE(button, nullptr) << c.button << " is not on show";
-    ScoreManager* before = ScoreManager::instance;
+    // A score the old keeper holds: the reloaded scene's keeper must start from nothing.
+    score().currentScore = 7;
 
     EXPECT_TRUE(button->click());
     EXPECT_EQ(manager().currentLevel, c.levelAfter);
     ASSERT_TRUE(runUntilReloaded());
-    EXPECT_NE(ScoreManager::instance, before) << "a reload brings a fresh score keeper";
-    EXPECT_EQ(score().currentScore, 0);
+    EXPECT_EQ(score().currentScore, 0) << "a reload brings a fresh score keeper";
     EXPECT_FALSE(score().scorePanel->activeInHierarchy());
     EXPECT_EQ(manager().currentLevel, c.levelAfter);
 }

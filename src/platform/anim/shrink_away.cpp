@@ -1,7 +1,6 @@
 #include "platform/anim/shrink_away.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/world.h"
 #include "platform/render/mesh_renderer.h"
@@ -21,7 +20,6 @@ void ShrinkAway::onActivated() {
 void ShrinkAway::update() {
     if (!renderer_) return;
     age_ += world().time().deltaTime;
-    if (age_ > 0.9f && age_ < 0.92f) fprintf(stderr, "SHRINK %p %f\n", (void*)this, renderer_->mesh().size.x);
     if (age_ <= delay) return;
     const float left = duration > 0.0f ? std::clamp(1.0f - (age_ - delay) / duration, 0.0f, 1.0f) : 0.0f;
     const float s = left * left;
