@@ -146,6 +146,28 @@ describe("the browser build on a phone-sized page", () => {
     assert.ok(landed.s.score > 0, "the fall broke boxes");
   });
 
+  test("only the first finger plays: a second one neither steers nor lifts it", async () => {
+    const rest = await state();
+    const x0 = rest.player.pos[0];
+    const first = { x: 180, y: 400, id: 0 };
+    const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    await send("touchStart", [first]);
+    await waitForState(() => window.boxdive.state().player.finger, 10000);
+    await send("touchStart", [first, { x: 300, y: 200, id: 1 }]);
+    for (let x = 300; x >= 60; x -= 40) {
+      await send("touchMove", [first, { x, y: 200, id: 1 }]);
+      await page.waitForTimeout(30);
+    }
+    await send("touchEnd", [{ x: 60, y: 200, id: 1 }]);
+    await page.waitForTimeout(200);
+    const held = await state();
+    assert.ok(held.player.finger, "the second finger's lift let go of the first");
+    assert.equal(held.player.pos[0], x0, "the second finger steered");
+    await send("touchEnd", [first]);
+    await waitForState((since) => window.boxdive.events().some((e) => e.type === "landed" && e.frame > since), 15000, rest.frame);
+    assert.equal((await state()).player.pos[0], x0);
+  });
+
   test("the game stops while the page is hidden and goes on where it was", async () => {
     const setHidden = (hidden) =>
       page.evaluate((h) => {
