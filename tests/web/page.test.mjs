@@ -249,6 +249,59 @@ describe("the browser build on a phone-sized page", () => {
   });
 });
 
+describe("the page's storage, when it is not what the game wrote or not there at all", () => {
+  let server, browser;
+  before(async () => {
+    server = await serve(path.resolve(webDir));
+    browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: chromiumArgs });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  async function start(prepare) {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(prepare);
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const first = await page
+      .waitForFunction(() => {
+        const s = window.boxdive && window.boxdive.state();
+        return s && s.frame >= 10 ? s : null;
+      }, null, { timeout: 60000 })
+      .then((h) => h.jsonValue());
+    const logs = (await page.evaluate(() => window.boxdive.events())).filter((e) => e.type === "log");
+    return { context, first, logs };
+  }
+
+  test("a stored value that is no whole number is reported by its key, and its default used", async () => {
+    const { context, first, logs } = await start(() => {
+      localStorage.setItem("boxdive/progress/settings/coinsNumber", "lots");
+      localStorage.setItem("boxdive/progress/settings/unlockedLevelNumber", "3");
+    });
+    assert.equal(first.coins, 0);
+    assert.equal(first.level, 3, "the good value next to it was read");
+    assert.ok(logs.some((e) => e.error && /coinsNumber.*not hold a whole number/.test(e.text)), JSON.stringify(logs));
+    await context.close();
+  });
+
+  test("without storage the game says so once and plays from defaults", async () => {
+    const { context, first, logs } = await start(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() {
+          throw new DOMException("storage is off", "SecurityError");
+        },
+      });
+    });
+    assert.equal(first.scene, "gameScene");
+    assert.equal(first.level, 1);
+    const reports = logs.filter((e) => e.error && /cannot be written.*kept in memory only/.test(e.text));
+    assert.equal(reports.length, 1, JSON.stringify(logs));
+    await context.close();
+  });
+});
+
 describe("a browser without WebGL 2", () => {
   test("the page says so instead of starting", async () => {
     const server = await serve(path.resolve(webDir));
