@@ -51,4 +51,4 @@ fuzz: deps
 	build-fuzz/fuzz_level_parser -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-web

@@ -30,13 +30,6 @@ bool readWhole(const std::string& file, std::string& out) {
 
 }  // namespace
 
-int bootLaunchScene(World& world, const std::string& launchScene) {
-    world.loadScene(launchScene);
-    world.carryOutPendingLoad();
-    world.runStarts();
-    return world.loadCount();
-}
-
 int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (options.autoplay && !hooks.autoplay) {
         std::fprintf(stderr, "boxdive: --autoplay is not available in this build\n");

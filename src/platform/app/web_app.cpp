@@ -48,13 +48,6 @@ int refuse(const std::string& text, int status) {
 
 }  // namespace
 
-int bootLaunchScene(World& world, const std::string& launchScene) {
-    world.loadScene(launchScene);
-    world.carryOutPendingLoad();
-    world.runStarts();
-    return world.loadCount();
-}
-
 int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (const char* option = desktopOnlyOption(options))
         return refuse(std::string(option) + ": not available in the browser", 2);
