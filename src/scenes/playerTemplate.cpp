@@ -26,8 +26,14 @@ namespace scenes {
 namespace {
 
 const bd::MaterialRef& bodyMaterial() {
-    // White: the character's colour lives in its renderer's override.
-    static const bd::MaterialRef m = bd::makeMaterial("mainSphere", glm::vec4(1.0f));
+    // White: the character's colour lives in its renderer's override. On top, so that the
+    // pieces it smashes never hide it.
+    static const bd::MaterialRef m = [] {
+        auto material = std::make_shared<bd::Material>();
+        material->name = "mainSphere";
+        material->onTop = true;
+        return bd::MaterialRef(material);
+    }();
     return m;
 }
 

@@ -14,6 +14,7 @@ struct Material {
     std::string texture;  // empty: plain colour
     bool transparent = false;
     float emission = 0.0f;  // glow, for flames and the TNT light
+    bool onTop = false;     // drawn over the rest of the scene, never lost among what flies around it
 };
 
 using MaterialRef = std::shared_ptr<const Material>;

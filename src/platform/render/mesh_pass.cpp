@@ -141,6 +141,13 @@ void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection
     }
     const std::size_t transparentStart = upload_.size();
     upload_.insert(upload_.end(), batches.transparent().begin(), batches.transparent().end());
+    std::array<std::size_t, meshKindCount> onTopStarts{};
+    for (int i = 0; i < meshKindCount; ++i) {
+        onTopStarts[i] = upload_.size();
+        const auto& v = batches.onTop(static_cast<MeshKind>(i));
+        upload_.insert(upload_.end(), v.begin(), v.end());
+    }
+    const bool anyOnTop = upload_.size() > onTopStarts[0];
     if (upload_.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -178,6 +185,12 @@ void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection
             drawRun(run.kind, transparentStart + std::size_t(run.first), std::size_t(run.count), stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+    if (anyOnTop) {
+        // Over everything drawn so far, yet whole in itself.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (int i = 0; i < meshKindCount; ++i)
+            drawRun(static_cast<MeshKind>(i), onTopStarts[i], batches.onTop(static_cast<MeshKind>(i)).size(), stats);
     }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -12,6 +12,7 @@ namespace bd {
 
 void SceneBatcher::clear() {
     for (auto& v : opaque_) v.clear();
+    for (auto& v : onTop_) v.clear();
     pending_.clear();
     order_.clear();
     transparent_.clear();
@@ -49,7 +50,7 @@ void SceneBatcher::collect(const std::vector<MeshRenderer*>& renderers, const Ca
         instance.color = color;
         instance.emission = material ? material->emission : 0.0f;
         if (!transparent) {
-            opaque_[static_cast<int>(mesh.kind)].push_back(instance);
+            (material && material->onTop ? onTop_ : opaque_)[static_cast<int>(mesh.kind)].push_back(instance);
             continue;
         }
         const float depth = (view * glm::vec4(centre, 1.0f)).z;
@@ -74,6 +75,7 @@ void SceneBatcher::collect(const std::vector<MeshRenderer*>& renderers, const Ca
 int SceneBatcher::instanceCount() const {
     std::size_t n = transparent_.size();
     for (const auto& v : opaque_) n += v.size();
+    for (const auto& v : onTop_) n += v.size();
     return static_cast<int>(n);
 }
 

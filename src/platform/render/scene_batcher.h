@@ -32,6 +32,8 @@ public:
     void clear();
 
     const std::vector<MeshInstance>& opaque(MeshKind kind) const { return opaque_[static_cast<int>(kind)]; }
+    // Opaque instances of on-top materials, drawn last over a cleared depth.
+    const std::vector<MeshInstance>& onTop(MeshKind kind) const { return onTop_[static_cast<int>(kind)]; }
     const std::vector<MeshInstance>& transparent() const { return transparent_; }
     const std::vector<Run>& transparentRuns() const { return runs_; }
     int instanceCount() const;
@@ -43,6 +45,7 @@ private:
     };
 
     std::array<std::vector<MeshInstance>, meshKindCount> opaque_;
+    std::array<std::vector<MeshInstance>, meshKindCount> onTop_;
     std::vector<Pending> pending_;
     std::vector<std::pair<float, std::uint32_t>> order_;
     std::vector<MeshInstance> transparent_;

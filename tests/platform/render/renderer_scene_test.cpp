@@ -139,3 +139,17 @@ TEST_F(RendererScene, TransparentMeshesAreDrawnFarthestFirst) {
 }
 
 }  // namespace
+
+TEST_F(RendererScene, AnOnTopMaterialShowsThroughWhatStandsInFrontOfIt) {
+    auto onTopRed = std::make_shared<bd::Material>();
+    onTopRed->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    onTopRed->onTop = true;
+    addMesh("wall", bd::MeshKind::box, {0, 0, 6}, glm::vec3(4.0f), bd::makeMaterial("blue", {0.0f, 0.0f, 1.0f, 1.0f}));
+    addMesh("behind", bd::MeshKind::box, {0, 0, 12}, glm::vec3(2.0f), onTopRed);
+    drawScene();
+    const glm::vec4 c = centre();
+    EXPECT_GT(c.r, 0.5f);
+    EXPECT_LT(c.b, 0.1f);
+    // The wall still covers the rest of the view around it.
+    EXPECT_GT(pixel(size.x / 2, size.y / 2 + 14).b, 0.3f);
+}
