@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/trace_events.h"
 #include "platform/services/settings_store.h"
+#include "platform/services/trace_values.h"
 
 namespace bd {
 namespace {
@@ -25,20 +26,6 @@ struct Column {
 };
 constexpr Column queueColumns[] = {{"id", "INTEGER"},     {"kind", "TEXT"},  {"level", "TEXT"},
                                    {"completed", "INTEGER"}, {"score", "REAL"}, {"time", "REAL"}};
-
-// Level names may hold any bytes, but a trace line must stay valid JSON text.
-std::string traceText(const std::string& text) {
-    nlohmann::json quoted = text;
-    return nlohmann::json::parse(quoted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-        .get<std::string>();
-}
-
-// Whole scores read as 12, not 12.0.
-TraceEvents::Event traceNumber(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
-        return static_cast<int64_t>(value);
-    return value;
-}
 
 bool sameName(const unsigned char* text, const char* expected) {
     return text && sqlite3_stricmp(reinterpret_cast<const char*>(text), expected) == 0;
@@ -110,22 +97,6 @@ void Analytics::prepareTable() {
 }
 
 bool Analytics::canRead() const { return tableReady_ && store_.db_; }
-
-void Analytics::levelStarted(const std::string& levelName, double time) {
-    if (events_) events_->record(TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", traceText(levelName)}});
-    append({0, "started", levelName, std::nullopt, std::nullopt, time});
-}
-
-void Analytics::levelFinished(const std::string& levelName, bool completed, double score, double time) {
-    if (events_) {
-        events_->record(TraceEvents::Event{{"type", "analytics"},
-                         {"report", "finished"},
-                         {"level", traceText(levelName)},
-                         {"completed", completed},
-                         {"score", traceNumber(score)}});
-    }
-    append({0, "finished", levelName, completed, score, time});
-}
 
 void Analytics::append(AnalyticsReport report) {
     if (tableReady_ && store_.persistent()) {

@@ -14,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/trace_events.h"
+#include "platform/services/trace_values.h"
 
 namespace bd {
 namespace fs = std::filesystem;
@@ -26,13 +27,6 @@ constexpr const char* upsertValueSql =
 
 // Files SQLite keeps next to the database; they belong to it and move with it.
 constexpr const char* sidecarSuffixes[] = {"-journal", "-wal", "-shm"};
-
-// Keys may hold any bytes, but a trace line must stay valid JSON text.
-std::string traceText(std::string_view text) {
-    nlohmann::json quoted = std::string(text);
-    return nlohmann::json::parse(quoted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-        .get<std::string>();
-}
 
 std::string quotedKey(std::string_view key) { return "\"" + traceText(key) + "\""; }
 

@@ -12,6 +12,7 @@
 #include "platform/core/trace_events.h"
 #include "platform/services/analytics.h"
 #include "platform/services/settings_store.h"
+#include "platform/services/trace_values.h"
 #include "platform/services/web_storage.h"
 
 namespace bd {
@@ -50,20 +51,6 @@ std::string textOf(const AnalyticsReport& report) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Level names may hold any bytes, but a trace line must stay valid JSON text.
-std::string traceText(const std::string& text) {
-    nlohmann::json quoted = text;
-    return nlohmann::json::parse(quoted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-        .get<std::string>();
-}
-
-// Whole scores read as 12, not 12.0.
-TraceEvents::Event traceNumber(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
-        return static_cast<int64_t>(value);
-    return value;
-}
-
 // The queued items of a store, oldest first.
 std::vector<std::pair<int64_t, std::string>> queuedItems(const SettingsStore& store) {
     const std::string prefix = queuePrefix(store);
@@ -89,23 +76,6 @@ void Analytics::prepareTable() {
 }
 
 bool Analytics::canRead() const { return tableReady_; }
-
-void Analytics::levelStarted(const std::string& levelName, double time) {
-    if (events_)
-        events_->record(TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", traceText(levelName)}});
-    append({0, "started", levelName, std::nullopt, std::nullopt, time});
-}
-
-void Analytics::levelFinished(const std::string& levelName, bool completed, double score, double time) {
-    if (events_) {
-        events_->record(TraceEvents::Event{{"type", "analytics"},
-                                           {"report", "finished"},
-                                           {"level", traceText(levelName)},
-                                           {"completed", completed},
-                                           {"score", traceNumber(score)}});
-    }
-    append({0, "finished", levelName, completed, score, time});
-}
 
 void Analytics::append(AnalyticsReport report) {
     report.id = nextMemoryId_++;

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/trace_events.h"
 #include "platform/services/settings_store.h"
+#include "platform/services/trace_values.h"
 #include "platform/services/web_storage.h"
 
 namespace bd {
@@ -27,13 +28,6 @@ std::optional<int> wholeNumber(const std::string& text) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
-}
-
-// Keys may hold any bytes, but a trace line must stay valid JSON text.
-std::string traceText(std::string_view text) {
-    nlohmann::json quoted = std::string(text);
-    return nlohmann::json::parse(quoted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-        .get<std::string>();
 }
 
 }  // namespace
