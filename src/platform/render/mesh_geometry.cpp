@@ -76,16 +76,7 @@ void MeshGeometry::addSphere(int segments, int rings) {
             vertices.push_back({n * 0.5f, n});
         }
     }
-    const int row = segments + 1;
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const int a = first + r * row + s, b = a + 1, c = a + row, d = c + 1;
-            // Seen from outside, going round with the angle and down with the rings.
-            if (r > 0)
-                for (int i : {a, b, c}) indices.push_back(static_cast<std::uint16_t>(i));
-            if (r < rings - 1)
-                for (int i : {b, d, c}) indices.push_back(static_cast<std::uint16_t>(i));
-        }
+    addPoleToPoleIndices(first, segments, rings);
 }
 
 void MeshGeometry::addCylinder(int segments) {
@@ -156,10 +147,16 @@ void MeshGeometry::addCapsule(int segments, int ringsPerCap) {
             vertices.push_back({p, glm::normalize(glm::vec3(dir.x * 0.25f, dir.y * 0.5f, dir.z * 0.25f))});
         }
     }
+    addPoleToPoleIndices(first, segments, rings);
+}
+
+void MeshGeometry::addPoleToPoleIndices(std::uint16_t first, int segments, int rings) {
     const int row = segments + 1;
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const int a = first + r * row + s, b = a + 1, c = a + row, d = c + 1;
+            // Seen from outside, going round with the angle and down with the rings; the rings
+            // at the poles are single points, so their quads are single triangles.
             if (r > 0)
                 for (int i : {a, b, c}) indices.push_back(static_cast<std::uint16_t>(i));
             if (r < rings - 1)

@@ -31,6 +31,9 @@ private:
     void addCylinder(int segments);
     void addDisc(int segments);
     void addCapsule(int segments, int ringsPerCap);
+    // Triangles of a grid of rings from the top pole to the bottom one, each ring segments + 1
+    // vertices from `first` on.
+    void addPoleToPoleIndices(std::uint16_t first, int segments, int rings);
 };
 
 }  // namespace bd
