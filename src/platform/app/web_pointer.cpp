@@ -46,14 +46,7 @@ int gameButton(int browserButton) {
 }  // namespace
 
 WebPointer::~WebPointer() {
-    if (!listening_) return;
-    emscripten_set_touchstart_callback(canvasSelector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(canvasSelector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(canvasSelector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(canvasSelector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(canvasSelector, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    if (listening_) setHandlers(nullptr);
 }
 
 void WebPointer::listen() {
@@ -61,13 +54,20 @@ void WebPointer::listen() {
     // The game picks fingers or the mouse when its character comes up: tell it before that.
     touchScreen_ = webHasTouchScreen() != 0;
     input_.setTouchSupported(touchScreen_);
-    emscripten_set_touchstart_callback(canvasSelector, this, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(canvasSelector, this, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(canvasSelector, this, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(canvasSelector, this, EM_FALSE, onTouch);
-    emscripten_set_mousedown_callback(canvasSelector, this, EM_FALSE, onMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+    setHandlers(this);
+}
+
+void WebPointer::setHandlers(WebPointer* self) {
+    // Presses on the canvas; moves and releases anywhere, so a drag that leaves it still ends.
+    const auto touch = self ? onTouch : nullptr;
+    const auto mouse = self ? onMouse : nullptr;
+    emscripten_set_touchstart_callback(canvasSelector, self, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(canvasSelector, self, EM_FALSE, touch);
+    emscripten_set_touchend_callback(canvasSelector, self, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(canvasSelector, self, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(canvasSelector, self, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, mouse);
 }
 
 void WebPointer::setCanvas(glm::dvec4 box, glm::ivec2 pixels) {

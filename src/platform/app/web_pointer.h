@@ -29,6 +29,8 @@ public:
     bool mouse(int type, int button, double clientX, double clientY);
 
 private:
+    // The page's handlers on (this) or off (null).
+    static void setHandlers(WebPointer* self);
     glm::vec2 toScreen(double clientX, double clientY) const;
 
     Input& input_;
