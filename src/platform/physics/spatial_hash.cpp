@@ -126,6 +126,15 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
             }
 }
 
+void SpatialHash::leaveCell(std::uint32_t id, bool seeking, const glm::ivec3& at) {
+    const std::uint64_t key = keyOf(at);
+    const std::uint32_t cell = cellIndex(key);
+    if (cell == noCell) return;
+    eraseOne(cells_[cell].ids, id);
+    if (seeking) countSeeker(cell, false);
+    if (cells_[cell].ids.empty()) drop(key);
+}
+
 void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
     if (!placement.placed) return;
     Entry& e = entries_[id];
@@ -134,14 +143,7 @@ void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
     } else {
         for (int x = placement.min.x; x <= placement.max.x; ++x)
             for (int y = placement.min.y; y <= placement.max.y; ++y)
-                for (int z = placement.min.z; z <= placement.max.z; ++z) {
-                    const std::uint64_t key = keyOf({x, y, z});
-                    const std::uint32_t cell = cellIndex(key);
-                    if (cell == noCell) continue;
-                    eraseOne(cells_[cell].ids, id);
-                    if (e.seeking) countSeeker(cell, false);
-                    if (cells_[cell].ids.empty()) drop(key);
-                }
+                for (int z = placement.min.z; z <= placement.max.z; ++z) leaveCell(id, e.seeking, {x, y, z});
     }
     e.placed = false;
     placement = {};
@@ -185,15 +187,8 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
     };
     for (int x = placement.min.x; x <= placement.max.x; ++x)
         for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z) {
-                if (inside({x, y, z}, lo, hi)) continue;
-                const std::uint64_t key = keyOf({x, y, z});
-                const std::uint32_t cell = cellIndex(key);
-                if (cell == noCell) continue;
-                eraseOne(cells_[cell].ids, id);
-                if (e.seeking) countSeeker(cell, false);
-                if (cells_[cell].ids.empty()) drop(key);
-            }
+            for (int z = placement.min.z; z <= placement.max.z; ++z)
+                if (!inside({x, y, z}, lo, hi)) leaveCell(id, e.seeking, {x, y, z});
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int z = lo.z; z <= hi.z; ++z) {

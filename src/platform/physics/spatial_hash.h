@@ -183,6 +183,8 @@ private:
     }
     std::uint32_t findOrAdd(const glm::ivec3& at);
     void drop(std::uint64_t key);
+    // Takes an entry out of one cell, dropping the cell once it is empty.
+    void leaveCell(std::uint32_t id, bool seeking, const glm::ivec3& at);
     void grow();
     void countSeeker(std::uint32_t cell, bool joins);
     void place(std::uint32_t id, const Aabb& bounds, Placement& placement);
