@@ -86,9 +86,25 @@ bool Transform::setParentRaw(Transform* newParent, bool keepWorld) {
 }
 
 void Transform::markDirty() {
-    if (dirty_) return;  // descendants are dirty already
+    // A read refreshes the ancestors first, so below a changed transform everything is changed
+    // already and its watchers told.
+    if (dirty_) return;
     dirty_ = true;
+    for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
     for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::addWatcher(TransformWatcher& watcher, std::uint32_t id) {
+    watches_.push_back({&watcher, id});
+    refresh();  // armed: the next change tells it
+}
+
+void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {
+    for (auto it = watches_.rbegin(); it != watches_.rend(); ++it)
+        if (it->watcher == &watcher && it->id == id) {
+            watches_.erase(std::next(it).base());
+            return;
+        }
 }
 
 void Transform::refresh() const {

@@ -3,11 +3,27 @@
 // and cached until something above changes.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <vector>
 
 namespace bd {
 
 class SceneObject;
+class Transform;
+
+// Observer of transforms: told when a watched transform's world matrix may have changed, by its
+// own change or an ancestor's. A system that keeps derived data (a collider's placed shape, a
+// renderer's bounds) keeps a list of what moved instead of re-reading everything it holds.
+// The dirty flag carries it: a transform tells its watchers when it goes from read to changed,
+// so a watcher reads the world matrix when it handles the news, and is told again at the
+// next change after any read.
+class TransformWatcher {
+public:
+    virtual void transformMoved(std::uint32_t id) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -46,13 +62,23 @@ public:
     // call this through SceneObject::setParent so that activation follows.
     bool setParentRaw(Transform* newParent, bool keepWorld);
 
+    // The id comes back in transformMoved; one watcher may watch under several ids.
+    void addWatcher(TransformWatcher& watcher, std::uint32_t id);
+    void removeWatcher(TransformWatcher& watcher, std::uint32_t id);
+
 private:
+    struct Watch {
+        TransformWatcher* watcher;
+        std::uint32_t id;
+    };
+
     void markDirty();
     void refresh() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<Watch> watches_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

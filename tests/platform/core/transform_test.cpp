@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -117,6 +119,56 @@ TEST_F(CoreTransform, RefusesToParentUnderItselfOrItsOwnChild) {
     EXPECT_EQ(child.parent(), &parent);
     EXPECT_TRUE(parent.transform().isAncestorOf(grandchild.transform()));
     expectNear(parent.transform().position(), position);
+}
+
+// --- watchers
+
+struct MoveLog : TransformWatcher {
+    std::vector<std::uint32_t> moved;
+    void transformMoved(std::uint32_t id) override { moved.push_back(id); }
+};
+
+struct WatchCase {
+    const char* name;
+    void (*change)(SceneObject& parent, SceneObject& child, SceneObject& other);
+};
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class CoreTransformWatch : public CoreTransform, public ::testing::WithParamInterface<WatchCase> {};
+
+TEST_P(CoreTransformWatch, AChangeAboveOrAtTheWatchedTransformTellsItOnce) {
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    MoveLog log;
+    grandchild.transform().addWatcher(log, 7);
+    GetParam().change(parent, child, other);
+    EXPECT_EQ(log.moved, std::vector<std::uint32_t>{7});
+    // Not read since: a second change is the same news.
+    parent.transform().setLocalPosition({9, 9, 9});
+    EXPECT_EQ(log.moved.size(), 1u);
+    // Read again: the next change is told again.
+    (void)grandchild.transform().position();
+    child.transform().setLocalScale(glm::vec3(4));
+    EXPECT_EQ(log.moved.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreTransformWatch,
+    ::testing::Values(
+        WatchCase{"parentMoves", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalPosition({0, 5, 0}); }},
+        WatchCase{"childTurns", [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalRotation(aroundX(10)); }},
+        WatchCase{"parentScales", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalScale({1, 2, 3}); }},
+        WatchCase{"childReparented", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
+    MoveLog log;
+    child.transform().addWatcher(log, 1);
+    child.transform().addWatcher(log, 2);
+    other.transform().setLocalPosition({3, 0, 0});
+    EXPECT_TRUE(log.moved.empty());
+    child.transform().removeWatcher(log, 1);
+    parent.transform().setLocalPosition({0, 0, 1});
+    EXPECT_EQ(log.moved, std::vector<std::uint32_t>{2});
 }
 
 }  // namespace
