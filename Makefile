@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test bench fuzz clean
+.PHONY: all deps build play test bench cost fuzz clean
 
 all: build
 
@@ -25,6 +25,12 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBOXDIVE_TESTS=OFF -DBOXDIVE_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	build-bench/boxdive_bench $(ARGS)
+
+# The cost figures in exact instruction counts (callgrind), the same on a quiet or a busy machine.
+cost: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBOXDIVE_TESTS=OFF -DBOXDIVE_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target boxdive_cost
+	scripts/cost build-bench/boxdive_cost
 
 # The browser build in build-web/ (the page, boxdive.js, boxdive.wasm, boxdive.data), and a
 # plain local server for it: make web-serve, then open http://localhost:8000/.
