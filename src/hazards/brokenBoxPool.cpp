@@ -19,7 +19,7 @@ void brokenBoxPool::onCreated() {
     releaseVersions();
     stock_.assign(kinds.size(), Stock{});
     for (std::size_t k = 0; k < kinds.size(); ++k)
-        for (int n = 0; n < kinds[k].madeAtStart; ++n) make(k);
+        for (int n = 0; n < kinds[k].madeAtStart; ++n) makeAhead(k);
     // The warm-up waits for play: a level that is only looked at pays nothing for it.
     setEnabled(false);
 }
@@ -37,7 +37,7 @@ void brokenBoxPool::update() {
         const std::size_t k = nextAhead_;
         nextAhead_ = (nextAhead_ + 1) % stock_.size();
         if (stock_[k].made < static_cast<std::size_t>(kinds[k].madeAhead)) {
-            make(k);
+            makeAhead(k);
             ++made;
             looked = 0;
         } else {
@@ -103,6 +103,15 @@ brokenBoxScript* brokenBoxPool::make(std::size_t kind) {
     ++stock_[kind].made;
     stock_[kind].free.push_back(version->index_);
     return version;
+}
+
+void brokenBoxPool::makeAhead(std::size_t kind) {
+    // Brought to life once and switched off again: the pieces put themselves at rest now, not
+    // in the frame of the break that first takes the version.
+    if (brokenBoxScript* version = make(kind)) {
+        version->sceneObject().setActive(true);
+        version->sceneObject().setActive(false);
+    }
 }
 
 void brokenBoxPool::giveBack(brokenBoxScript& version) {

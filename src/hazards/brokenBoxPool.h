@@ -55,6 +55,7 @@ private:
     };
 
     brokenBoxScript* make(std::size_t kind);
+    void makeAhead(std::size_t kind);
     void giveBack(brokenBoxScript& version);
     void versionGone(std::size_t index);
     void releaseVersions();
