@@ -1,20 +1,23 @@
 // One physics step over the end-of-level floor as the game builds it (the real templates: 1600
-// boxes with their trigger spheres and shattered versions, the platform's triggers, floor and
-// destruction sphere), while the destruction sphere grows through the field to a size of 30
-// and the shattered pieces of every box it reaches fly. Each run is the first second after the
-// diving character's body enters the platform's trigger; only the physics step is timed.
+// boxes with their trigger spheres, the shattered versions' pool stocked as play leaves it, the
+// platform's triggers, floor and destruction sphere), while the destruction sphere grows
+// through the field to a size of 30 and the shattered pieces of every box it reaches fly. Each
+// run is the first second after the diving character's body enters the platform's trigger;
+// only the physics step is timed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "game/GlobalGameManager.h"
 #include "hazards/myBoxScriptEOL.h"
+#include "hazards/brokenBoxPool.h"
 #include "hud/ScoreManager.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "scenes/boxTemplates.h"
+#include "scenes/poolConfig.h"
 #include "world/ObjectPooler.h"
 #include "world/boxPlatformManager.h"
 
@@ -37,6 +40,10 @@ public:
         pool = &world.createObject("pool").addComponent<ObjectPooler>();
         pool->itemsToPool = {{1, scenes::endOfLevelPlatformTemplate(), false},
                              {1600, scenes::dayEndOfLevelBoxTemplate(), false}};
+        // The versions play has made ahead by the time the character arrives.
+        auto kinds = scenes::brokenBoxPoolConfiguration(true);
+        for (auto& kind : kinds) kind.madeAtStart = kind.madeAhead;
+        world.createObject("brokenBoxPool").addComponent<brokenBoxPool>().kinds = std::move(kinds);
         world.endBuild();
         frame();
         bd::SceneObject* platform = pool->GetPooledObject(11);
@@ -115,9 +122,9 @@ void physicsStepOverTheStillField(benchmark::State& state) {
 }
 BENCHMARK(physicsStepOverTheStillField)->Unit(benchmark::kMicrosecond);
 
-// What filling the pool costs per copy: a platform (ten boxes, each with five shattered versions
-// of four pieces) and an end-of-level box (five versions of three pieces). Both are built
-// switched off, so no hook runs until a copy is handed out.
+// What filling the pools costs per copy: a platform (ten boxes), an end-of-level box (one
+// object), and a shattered version of each kind of box (four pieces, three pieces). All are
+// built switched off, so no hook runs until a copy is handed out.
 void copyTemplate(benchmark::State& state, const bd::ObjectTemplate& objectTemplate) {
     bd::World world;
     for (auto _ : state) {
@@ -131,7 +138,15 @@ void copyTemplate(benchmark::State& state, const bd::ObjectTemplate& objectTempl
 }
 void copyBoxPlatform(benchmark::State& state) { copyTemplate(state, scenes::dayBoxPlatformTemplate()); }
 void copyEndOfLevelBox(benchmark::State& state) { copyTemplate(state, scenes::dayEndOfLevelBoxTemplate()); }
+void copyShatteredPlatformBox(benchmark::State& state) {
+    copyTemplate(state, scenes::shatteredVersionTemplate(false, true, 0));
+}
+void copyShatteredEndOfLevelBox(benchmark::State& state) {
+    copyTemplate(state, scenes::shatteredVersionTemplate(true, true, 0));
+}
 BENCHMARK(copyBoxPlatform)->Unit(benchmark::kMicrosecond);
 BENCHMARK(copyEndOfLevelBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(copyShatteredPlatformBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(copyShatteredEndOfLevelBox)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

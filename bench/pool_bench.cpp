@@ -21,7 +21,8 @@ bd::ObjectTemplate tree(const std::string& name, int layer, int pieces) {
             }};
 }
 
-// Sized like the game's configuration, in its order: the boxes come after everything else.
+// Sized and shaped like the game's configuration (scenes/poolConfig.cpp), in its order: the
+// boxes come after everything else. An end-of-level box is a single object.
 struct GamePool {
     bd::World world;
     ObjectPooler* pool = nullptr;
@@ -30,15 +31,15 @@ struct GamePool {
         world.beginBuild();
         pool = &world.createObject("pool").addComponent<ObjectPooler>();
         pool->itemsToPool = {
-            {60, tree("platformDay", 9, 10), true},
-            {60, tree("platformNight", 17, 10), true},
-            {1, tree("eolPlatform", 11, 4), false},
-            {10, tree("tntGroup", 13, 1), true},
-            {100, tree("tnt", 14, 1), true},
+            {100, tree("platformDay", 9, 10), true},
+            {0, tree("platformNight", 17, 10), true},
+            {1, tree("eolPlatform", 11, 4), true},
+            {8, tree("tntGroup", 13, 1), true},
+            {190, tree("tnt", 14, 1), true},
             {10, tree("levelUpMarker", 16, 1), true},
-            {30, tree("coin", 18, 1), true},
-            {eolBoxCount, tree("eolBoxDay", eolBoxLayer, 3), true},
-            {eolBoxCount, tree("eolBoxNight", 24, 3), true},
+            {50, tree("coin", 18, 1), true},
+            {eolBoxCount, tree("eolBoxDay", eolBoxLayer, 0), true},
+            {0, tree("eolBoxNight", 24, 0), true},
         };
         world.endBuild();
         // A level in progress: the platforms and coins in the shaft are in use.
@@ -49,6 +50,8 @@ struct GamePool {
     void freeBoxes() {
         for (bd::SceneObject* copy : pool->pooledObjects)
             if (copy->layer() == eolBoxLayer) copy->setActive(false);
+        // What the next frame does first: the world's list of live components closes its holes.
+        world.runStarts();
     }
 };
 

@@ -20,6 +20,10 @@ constexpr float overshoot = 3.0f;
 constexpr float growthPerStep = 0.14f;
 constexpr double growthStepSeconds = 0.04;
 constexpr float testingSize = 30.0f;
+
+bool isPlain(const glm::quat& rotation, const glm::vec3& scale) {
+    return rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && scale == glm::vec3(1.0f);
+}
 }  // namespace
 
 boxPlane::boxPlane() {
@@ -48,11 +52,17 @@ void boxPlane::start() {
     const int layer = !manager || manager->isDay != 0 ? dayBoxLayer : nightBoxLayer;
     ObjectPooler* pool = ObjectPooler::SharedInstance;
     if (!pool) return;
+    // A box keeps its world pose as it is parented, but its position is set right after: only
+    // its rotation and scale are kept. An unturned, unscaled box going under an unturned,
+    // unscaled platform keeps them as they are, without working its world pose out.
+    const bool plainPlatform = isPlain(transform().rotation(), transform().lossyScale());
     for (int i = 0; i < boxesPerSide; ++i) {
         for (int j = 0; j < boxesPerSide; ++j) {
             bd::SceneObject* box = pool->GetPooledObject(layer);
             if (!box) return;
-            box->setParent(&sceneObject(), true);
+            const bd::Transform& at = box->transform();
+            const bool keepsAsItIs = plainPlatform && !box->parent() && isPlain(at.localRotation(), at.localScale());
+            box->setParent(&sceneObject(), !keepsAsItIs);
             box->transform().setLocalPosition(glm::vec3(boxSpacing * float(i) - 40.0f, 0.0f, boxSpacing * float(j) - 40.0f));
             if (auto* script = box->getComponent<myBoxScriptEOL>())
                 script->changeInnerSideColors((aFactor + i * bFactor + j * cFactor) % 10);

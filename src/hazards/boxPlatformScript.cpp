@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "hazards/brokenBoxPartScript.h"
-#include "hazards/brokenBoxScript.h"
 #include "hazards/dynamiteScript.h"
 #include "hazards/myBoxScript.h"
 #include "platform/core/scene_object.h"
@@ -25,8 +23,9 @@ void boxPlatformScript::boxPlatformCreated(int start, int step) {
 }
 
 // A copy used before comes back with boxes shrunk away or turned into sticks (switched off),
-// broken ones without their solid collider and perhaps with pieces still out, and the sticks
-// that replaced boxes still parented here. Only a platform that is not in play is touched, so
+// broken ones without their solid collider, and the sticks that replaced boxes still parented
+// here. (Shattered versions still out went back to their pool when the platform was switched
+// off.) Only a platform that is not in play is touched, so
 // a live one never changes under the character; the boxes' own activation hooks do the rest
 // when the platform is switched on.
 void boxPlatformScript::restoreFromPool() {
@@ -34,10 +33,7 @@ void boxPlatformScript::restoreFromPool() {
     for (myBoxScript* box : myBoxScripts) {
         if (!box) continue;
         box->sceneObject().setActive(true);
-        if (box->platformCollider && !box->platformCollider->enabled()) {
-            box->platformCollider->setEnabled(true);
-            putPiecesBack(*box);
-        }
+        if (box->platformCollider && !box->platformCollider->enabled()) box->platformCollider->setEnabled(true);
         if (box->plankSphereCollider) box->plankSphereCollider->setEnabled(true);
         box->transform().setLocalScale(glm::vec3(1.0f));
     }
@@ -48,19 +44,6 @@ void boxPlatformScript::restoreFromPool() {
         if (!stick) continue;
         child->setActive(false);
         unsubscribeSrink<&dynamiteScript::destroyDynamites>(stick);
-    }
-}
-
-// A box broken shortly before the sweep may still have its pieces out, their put-back due.
-// (Pieces that never flew are switched on but not yet alive; they stay as they are.)
-void boxPlatformScript::putPiecesBack(myBoxScript& box) {
-    for (brokenBoxScript* version : box.brokenBoxScripts) {
-        if (!version) continue;
-        for (brokenBoxPartScript* piece : version->brokenBoxPartScripts) {
-            if (!piece || !piece->isInvoking("deactivate")) continue;
-            piece->cancelInvoke("deactivate");
-            piece->deactivate();
-        }
     }
 }
 

@@ -41,5 +41,4 @@ public:
 
 private:
     void restoreFromPool();
-    static void putPiecesBack(myBoxScript& box);
 };

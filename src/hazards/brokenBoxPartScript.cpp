@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "hazards/brokenBoxScript.h"
 #include "platform/core/scene_object.h"
 
 namespace {
@@ -12,9 +13,15 @@ brokenBoxPartScript::brokenBoxPartScript() {
     defineOperation("deactivate", [this] { deactivate(); });
 }
 
-void brokenBoxPartScript::enablePiece() { sceneObject().setActive(true); }
+void brokenBoxPartScript::enablePiece() {
+    if (!flying_) {
+        flying_ = true;
+        if (shatteredVersion) shatteredVersion->pieceOut();
+    }
+    sceneObject().setActive(true);
+}
 
-void brokenBoxPartScript::onCreated() { deactivate(); }
+void brokenBoxPartScript::onCreated() { putBack(); }
 
 void brokenBoxPartScript::onActivated() {
     // The rest pose is taken the first time the piece is live, before anything moved it. Its
@@ -24,11 +31,24 @@ void brokenBoxPartScript::onActivated() {
         defaultPosition = transform().localPosition();
         restPoseKnown_ = true;
     }
+    ++putBacksDue_;
     invoke("deactivate", flightSeconds);
 }
 
 void brokenBoxPartScript::deactivate() {
+    // Every flight lasts as long, so the put-backs come in the order of the flights: all but
+    // the last belong to flights already cut short (the version's box was switched off, and
+    // the version may be flying again for another box), and leave the piece alone.
+    if (putBacksDue_ > 0 && --putBacksDue_ > 0) return;
+    putBack();
+}
+
+void brokenBoxPartScript::putBack() {
     transform().setLocalPosition(defaultPosition);
     transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     sceneObject().setActive(false);
+    if (flying_) {
+        flying_ = false;
+        if (shatteredVersion) shatteredVersion->pieceBack();
+    }
 }

@@ -12,28 +12,37 @@ class MeshRenderer;
 }
 
 class boxPlatformScript;
+class brokenBoxScript;
 
 class brokenBoxPartScript : public bd::Component {
 private:
     glm::vec3 defaultPosition{0.0f};
 
 public:
+    // The platform of the box that last broke into this piece's version.
     boxPlatformScript* boxPlatformScriptRef = nullptr;
     bd::MeshRenderer* meshRenderer = nullptr;
     std::int32_t CubeIndex = 0;
+    // The version the piece belongs to; told when the piece goes out and comes back.
+    brokenBoxScript* shatteredVersion = nullptr;
 
     brokenBoxPartScript();
 
     void enablePiece();
+    bool flying() const { return flying_; }
 
     void onCreated() override;
     void onActivated() override;
 
 private:
-    // A platform back from the pool puts pieces still out from its last use away.
-    friend class boxPlatformScript;
+    friend class brokenBoxScript;
 
+    // The put-back run by name 3 s after an activation.
     void deactivate();
+    void putBack();
 
     bool restPoseKnown_ = false;
+    bool flying_ = false;
+    // Put-backs scheduled and not yet run: one per activation.
+    int putBacksDue_ = 0;
 };

@@ -4,10 +4,12 @@
 
 #include "hazards/brokenBoxPartScript.h"
 #include "hazards/brokenEOLBoxPartScript.h"
+#include "hazards/innerSideColors.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace {
 constexpr std::size_t platformPieces = 4;
@@ -20,7 +22,21 @@ void spin(bd::World& world, bd::Rigidbody& body) {
     const glm::vec3 angles = bd::eulerFromRotation(world.random().rotationUniform());
     body.addTorque(angles * spinPerDegree, bd::ForceMode::impulse);
 }
+
+void wear(bd::MeshRenderer* renderer, const bd::MaterialRef* colour) {
+    if (!renderer) return;
+    const auto& current = renderer->sharedMaterials();
+    if (colour)
+        wearInnerSideColor(*renderer, *colour);
+    else if (current.size() == 2)
+        renderer->setSharedMaterial(current[1]);
+}
 }  // namespace
+
+brokenBoxScript::~brokenBoxScript() {
+    // A version that never came to life has no destroyed hook; its memory going is the last word.
+    if (pool_) pool_->versionGone(index_);
+}
 
 void brokenBoxScript::explodePieces(glm::vec3 /*explodePos*/) {
     // One unit behind the version, so the pieces fly away from the camera.
@@ -46,4 +62,32 @@ void brokenBoxScript::explodePiecesForEOL() {
         spin(world(), *rigidBodies[i]);
         rigidBodies[i]->addExplosionForce(force, centre, radius);
     }
+}
+
+void brokenBoxScript::wearColour(const bd::MaterialRef* colour) {
+    for (brokenBoxPartScript* piece : brokenBoxPartScripts)
+        if (piece) wear(piece->meshRenderer, colour);
+    for (brokenEOLBoxPartScript* piece : brokenEOLBoxPartScripts)
+        if (piece) wear(piece->meshRenderer, colour);
+}
+
+void brokenBoxScript::onDeactivated() {
+    // Its box went with its platform: the pieces are put back now, not when their flight would
+    // have ended, and the version is free at once. Their put-backs still due find nothing to do.
+    if (!inUse_) return;
+    for (brokenBoxPartScript* piece : brokenBoxPartScripts)
+        if (piece && piece->flying_) piece->putBack();
+    for (brokenEOLBoxPartScript* piece : brokenEOLBoxPartScripts)
+        if (piece && piece->flying_) piece->putBack();
+    if (inUse_ && piecesOut_ == 0 && pool_) pool_->giveBack(*this);
+}
+
+void brokenBoxScript::onDestroyed() {
+    if (pool_) pool_->versionGone(index_);
+    pool_ = nullptr;
+}
+
+void brokenBoxScript::pieceBack() {
+    if (piecesOut_ > 0) --piecesOut_;
+    if (piecesOut_ == 0 && inUse_ && pool_) pool_->giveBack(*this);
 }

@@ -2,10 +2,17 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "hazards/brokenBoxScript.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/rigidbody.h"
 
-void brokenEOLBoxPartScript::enablePiece() { sceneObject().setActive(true); }
+void brokenEOLBoxPartScript::enablePiece() {
+    if (!flying_) {
+        flying_ = true;
+        if (shatteredVersion) shatteredVersion->pieceOut();
+    }
+    sceneObject().setActive(true);
+}
 
 void brokenEOLBoxPartScript::onCreated() {
     defaultPosition = transform().localPosition();
@@ -20,4 +27,8 @@ void brokenEOLBoxPartScript::deactivate() {
     transform().setLocalPosition(defaultPosition);
     transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     sceneObject().setActive(false);
+    if (flying_) {
+        flying_ = false;
+        if (shatteredVersion) shatteredVersion->pieceBack();
+    }
 }

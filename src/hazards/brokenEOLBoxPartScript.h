@@ -9,18 +9,28 @@ namespace bd {
 class MeshRenderer;
 }
 
+class brokenBoxScript;
+
 class brokenEOLBoxPartScript : public bd::Component {
 private:
     glm::vec3 defaultPosition{0.0f};
 
 public:
     bd::MeshRenderer* meshRenderer = nullptr;
+    // The version the piece belongs to; told when the piece goes out and comes back.
+    brokenBoxScript* shatteredVersion = nullptr;
 
     void enablePiece();
+    bool flying() const { return flying_; }
 
     void onCreated() override;
     void onBecameInvisible() override;
 
 private:
+    friend class brokenBoxScript;
+
     void deactivate();
+    void putBack() { deactivate(); }
+
+    bool flying_ = false;
 };

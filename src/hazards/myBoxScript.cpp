@@ -1,6 +1,7 @@
 #include "hazards/myBoxScript.h"
 
 #include "hazards/boxPlatformScript.h"
+#include "hazards/brokenBoxPartScript.h"
 #include "hazards/brokenBoxScript.h"
 #include "hazards/dynamiteScript.h"
 #include "hazards/innerSideColors.h"
@@ -27,7 +28,11 @@ myBoxScript::myBoxScript() {
     defineRoutine("srink", [this] { return srink(); });
 }
 
-void myBoxScript::changeInnerSideColors(int colorIndex) { applyInnerSideColor(brokenPiecesMeshrenderers, colorIndex); }
+void myBoxScript::changeInnerSideColors(int colorIndex) {
+    if (!innerSideColor(colorIndex)) return;
+    innerSideColor_ = static_cast<std::int8_t>(colorIndex);
+    applyInnerSideColor(brokenPiecesMeshrenderers, colorIndex);
+}
 
 void myBoxScript::changeToTNT() {
     ObjectPooler* pool = ObjectPooler::SharedInstance;
@@ -83,9 +88,13 @@ void myBoxScript::onTriggerEnter(bd::Collider& other) {
     if (spikeParticles) spikeParticles->play();
     if (platformCollider) platformCollider->setEnabled(false);
     if (plankSphereCollider) plankSphereCollider->setEnabled(false);
-    const int version = world().random().rangeInt(0, shatteredVersions);
-    if (static_cast<std::size_t>(version) < brokenBoxScripts.size() && brokenBoxScripts[version])
-        brokenBoxScripts[version]->explodePieces(other.transform().position());
+    const int cut = world().random().rangeInt(0, shatteredVersions);
+    brokenBoxPool* pool = brokenBoxPool::SharedInstance;
+    if (brokenBoxScript* version = pool ? pool->handOut(brokenBoxScripts[cut], sceneObject()) : nullptr) {
+        version->wearColour(innerSideColor(innerSideColor_));
+        for (brokenBoxPartScript* piece : version->brokenBoxPartScripts) piece->boxPlatformScriptRef = boxPlatformScriptRef;
+        version->explodePieces(other.transform().position());
+    }
     broken = true;
     if (meshRenderer) meshRenderer->setEnabled(false);
     ++brokenCount;

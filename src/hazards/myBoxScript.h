@@ -1,9 +1,12 @@
 #pragma once
-// One box of a platform. The character's breaking colliders shatter it (one point, a random
-// prepared version flies apart); once its platform has been passed, an intact box shrinks away.
+// One box of a platform. The character's breaking colliders shatter it (one point, a shattered
+// version of a random cut flies apart); once its platform has been passed, an intact box
+// shrinks away.
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "hazards/brokenBoxPool.h"
 #include "platform/core/component.h"
 
 namespace bd {
@@ -15,14 +18,15 @@ class SphereCollider;
 }  // namespace bd
 
 class boxPlatformScript;
-class brokenBoxScript;
 
 class myBoxScript : public bd::Component {
 public:
     // Boxes broken over the run; the trace counts them.
     static inline int brokenCount = 0;
 
-    std::vector<brokenBoxScript*> brokenBoxScripts;
+    // The five cuts it chooses from when it breaks: kinds of the shared brokenBoxPool, which
+    // hands out a version of the drawn cut, parented under the box.
+    std::array<brokenBoxKind, 5> brokenBoxScripts{};
     bd::MeshRenderer* meshRenderer = nullptr;
     bd::SphereCollider* plankSphereCollider = nullptr;
     bd::BoxCollider* platformCollider = nullptr;
@@ -33,8 +37,9 @@ private:
 
 public:
     std::int32_t boxIndex = 0;
-    // Slot 0 of each carries the platform colour.
-    std::vector<bd::MeshRenderer*> brokenPiecesMeshrenderers;
+    // Slot 0 of each carries the platform colour: the intact box; the pieces of a version
+    // take the same colour when it is handed out.
+    std::array<bd::MeshRenderer*, 1> brokenPiecesMeshrenderers{};
     std::vector<bd::SceneObject*> dynamites;
     bd::ParticleSystem* spikeParticles = nullptr;
 
@@ -52,4 +57,6 @@ public:
 
 private:
     bd::Routine srink();
+
+    std::int8_t innerSideColor_ = -1;  // palette index; none yet
 };

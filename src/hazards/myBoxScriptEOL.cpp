@@ -1,7 +1,5 @@
 #include "hazards/myBoxScriptEOL.h"
 
-#include <cstddef>
-
 #include "hazards/brokenBoxScript.h"
 #include "hazards/innerSideColors.h"
 #include "hud/ScoreManager.h"
@@ -15,7 +13,11 @@ constexpr int destructionLayer = 22;
 constexpr int shatteredVersions = 5;
 }  // namespace
 
-void myBoxScriptEOL::changeInnerSideColors(int colorIndex) { applyInnerSideColor(brokenPiecesMeshrenderers, colorIndex); }
+void myBoxScriptEOL::changeInnerSideColors(int colorIndex) {
+    if (!innerSideColor(colorIndex)) return;
+    innerSideColor_ = static_cast<std::int8_t>(colorIndex);
+    applyInnerSideColor(brokenPiecesMeshrenderers, colorIndex);
+}
 
 void myBoxScriptEOL::onActivated() {
     if (plankSphereCollider) plankSphereCollider->setEnabled(true);
@@ -27,9 +29,12 @@ void myBoxScriptEOL::onTriggerEnter(bd::Collider& other) {
     if (other.sceneObject().layer() != destructionLayer) return;
     if (ScoreManager::instance) ScoreManager::instance->addScore(1);
     if (plankSphereCollider) plankSphereCollider->setEnabled(false);
-    const int version = world().random().rangeInt(0, shatteredVersions);
-    if (static_cast<std::size_t>(version) < brokenBoxScripts.size() && brokenBoxScripts[version])
-        brokenBoxScripts[version]->explodePiecesForEOL();
+    const int cut = world().random().rangeInt(0, shatteredVersions);
+    brokenBoxPool* pool = brokenBoxPool::SharedInstance;
+    if (brokenBoxScript* version = pool ? pool->handOut(brokenBoxScripts[cut], sceneObject()) : nullptr) {
+        version->wearColour(innerSideColor(innerSideColor_));
+        version->explodePiecesForEOL();
+    }
     if (meshRenderer) meshRenderer->setEnabled(false);
     ++brokenCount;
 }

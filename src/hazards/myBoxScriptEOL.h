@@ -1,8 +1,11 @@
 #pragma once
-// One box of the end-of-level floor. The growing destruction sphere shatters it: one point and
-// a random prepared version flies apart. It never shrinks and never turns into TNT.
-#include <vector>
+// One box of the end-of-level floor, a single object: the growing destruction sphere shatters
+// it, one point, and a shattered version of a random cut flies apart. It never shrinks and
+// never turns into TNT.
+#include <array>
+#include <cstdint>
 
+#include "hazards/brokenBoxPool.h"
 #include "platform/core/component.h"
 
 namespace bd {
@@ -10,20 +13,23 @@ class MeshRenderer;
 class SphereCollider;
 }  // namespace bd
 
-class brokenBoxScript;
-
 class myBoxScriptEOL : public bd::Component {
 public:
     // End-of-level boxes broken over the run; the trace counts them.
     static inline int brokenCount = 0;
 
-    std::vector<brokenBoxScript*> brokenBoxScripts;
+    // The five cuts it chooses from: kinds of the shared brokenBoxPool.
+    std::array<brokenBoxKind, 5> brokenBoxScripts{};
     bd::MeshRenderer* meshRenderer = nullptr;
     bd::SphereCollider* plankSphereCollider = nullptr;
-    std::vector<bd::MeshRenderer*> brokenPiecesMeshrenderers;
+    // The intact box; a handed-out version's pieces take its colour.
+    std::array<bd::MeshRenderer*, 1> brokenPiecesMeshrenderers{};
 
     void changeInnerSideColors(int colorIndex);
 
     void onActivated() override;
     void onTriggerEnter(bd::Collider& other) override;
+
+private:
+    std::int8_t innerSideColor_ = -1;  // palette index; none yet
 };

@@ -98,6 +98,7 @@ bd::SceneObject& piece(bd::World& world, bd::SceneObject& version, int index, co
                        const Look& look, brokenBoxScript& owner, Part*& part, bd::MeshRenderer*& renderer) {
     bd::SceneObject& object = world.createObject(indexedName(pieceNames, index), &version);
     part = &object.addComponent<Part>();
+    part->shatteredVersion = &owner;
     renderer = &object.addComponent<bd::MeshRenderer>();
     renderer->setMesh(mesh);
     renderer->setSharedMaterials({look.outer, look.outer});
@@ -107,43 +108,53 @@ bd::SceneObject& piece(bd::World& world, bd::SceneObject& version, int index, co
     return object;
 }
 
-// The four pieces of version v of a wedge: two cuts, one along the radius and one across it.
-// Pieces rest at the version's origin; their meshes carry the offsets.
-void platformVersion(bd::World& world, bd::SceneObject& box, int v, const Look& look, myBoxScript& owner,
-                     boxPlatformScript& platform) {
-    bd::SceneObject& object = world.createObject(indexedName(versionNames, v), &box);
-    brokenBoxScript& version = object.addComponent<brokenBoxScript>();
-    owner.brokenBoxScripts.push_back(&version);
-    const float halfLength = wedgeLength * 0.5f;
-    const float halfWidth = wedgeMiddleWidth * 0.5f;
-    const float cutX = platformRadialCuts[v];
-    const float cutZ = platformAcrossCuts[v];
-    const std::array<std::array<float, 2>, 2> spanX{{{-halfLength, cutX}, {cutX, halfLength}}};
-    const std::array<std::array<float, 2>, 2> spanZ{{{-halfWidth, cutZ}, {cutZ, halfWidth}}};
-    int index = 0;
-    for (const auto& x : spanX) {
-        for (const auto& z : spanZ) {
-            const bd::Mesh mesh{bd::MeshKind::box, {x[1] - x[0], thickness, z[1] - z[0]},
-                                {(x[0] + x[1]) * 0.5f, 0.0f, (z[0] + z[1]) * 0.5f}};
-            brokenBoxPartScript* part = nullptr;
-            bd::MeshRenderer* renderer = nullptr;
-            bd::SceneObject& p = piece(world, object, index, mesh, look, version, part, renderer);
-            // Pieces fly for seconds; shrunk early they leave the character in sight.
-            bd::ShrinkAway& shrink = p.addComponent<bd::ShrinkAway>();
-            shrink.delay = pieceShrinkDelay;
-            shrink.duration = pieceShrinkDuration;
-            shrink.setRenderer(renderer);
-            part->boxPlatformScriptRef = &platform;
-            part->meshRenderer = renderer;
-            part->CubeIndex = index;
-            version.brokenBoxPartScripts.push_back(part);
-            owner.brokenPiecesMeshrenderers.push_back(renderer);
-            ++index;
+// The four pieces of cut v of a wedge: two cuts, one along the radius and one across it.
+// Pieces rest at the version's origin; their meshes carry the offsets. One table for every copy.
+const std::array<std::array<bd::Mesh, platformPieces>, shatteredVersions>& platformPieceMeshes() {
+    static const auto meshes = [] {
+        std::array<std::array<bd::Mesh, platformPieces>, shatteredVersions> out{};
+        const float halfLength = wedgeLength * 0.5f;
+        const float halfWidth = wedgeMiddleWidth * 0.5f;
+        for (int v = 0; v < shatteredVersions; ++v) {
+            const float cutX = platformRadialCuts[v];
+            const float cutZ = platformAcrossCuts[v];
+            const std::array<std::array<float, 2>, 2> spanX{{{-halfLength, cutX}, {cutX, halfLength}}};
+            const std::array<std::array<float, 2>, 2> spanZ{{{-halfWidth, cutZ}, {cutZ, halfWidth}}};
+            int index = 0;
+            for (const auto& x : spanX)
+                for (const auto& z : spanZ)
+                    out[v][index++] = bd::Mesh{bd::MeshKind::box, {x[1] - x[0], thickness, z[1] - z[0]},
+                                               {(x[0] + x[1]) * 0.5f, 0.0f, (z[0] + z[1]) * 0.5f}};
         }
-    }
+        return out;
+    }();
+    return meshes;
 }
 
-void platformBox(bd::World& world, bd::SceneObject& root, boxPlatformScript& platform, int i, const Look& look) {
+bd::SceneObject& buildPlatformVersion(bd::World& world, int v, const Look& look) {
+    bd::SceneObject& object = world.createObject(indexedName(versionNames, v));
+    object.setActive(false);
+    brokenBoxScript& version = object.addComponent<brokenBoxScript>();
+    version.rigidBodies.reserve(platformPieces);
+    version.brokenBoxPartScripts.reserve(platformPieces);
+    for (int index = 0; index < platformPieces; ++index) {
+        brokenBoxPartScript* part = nullptr;
+        bd::MeshRenderer* renderer = nullptr;
+        bd::SceneObject& p = piece(world, object, index, platformPieceMeshes()[v][index], look, version, part, renderer);
+        // Pieces fly for seconds; shrunk early they leave the character in sight.
+        bd::ShrinkAway& shrink = p.addComponent<bd::ShrinkAway>();
+        shrink.delay = pieceShrinkDelay;
+        shrink.duration = pieceShrinkDuration;
+        shrink.setRenderer(renderer);
+        part->meshRenderer = renderer;
+        part->CubeIndex = index;
+        version.brokenBoxPartScripts.push_back(part);
+    }
+    return object;
+}
+
+void platformBox(bd::World& world, bd::SceneObject& root, boxPlatformScript& platform, int i, const Look& look,
+                 const std::array<brokenBoxKind, shatteredVersions>& cuts) {
     bd::SceneObject& object = world.createObject(indexedName(boxNames, i), &root);
     const float middle = glm::radians(wedgeDegrees * (float(i) + 0.5f));
     object.transform().setLocalPosition(
@@ -159,25 +170,26 @@ void platformBox(bd::World& world, bd::SceneObject& root, boxPlatformScript& pla
     // The intact box wears the platform's colour too: listed with the pieces, its first slot
     // takes the palette colour, the second keeps the outside look.
     box.meshRenderer->setSharedMaterials({look.box, look.outer});
-    box.brokenPiecesMeshrenderers.push_back(box.meshRenderer);
+    box.brokenPiecesMeshrenderers = {box.meshRenderer};
+    box.brokenBoxScripts = cuts;
     box.platformCollider = &object.addComponent<bd::BoxCollider>(platformColliderSize);
     box.plankSphereCollider = &object.addComponent<bd::SphereCollider>(plankSphereRadius);
     box.plankSphereCollider->setTrigger(true);
     bd::ParticleSystem& spikes = object.addComponent<bd::ParticleSystem>();
     spikes.look = spikeLook();
     box.spikeParticles = &spikes;
-    for (int v = 0; v < shatteredVersions; ++v) platformVersion(world, object, v, look, box, platform);
     platform.myBoxScripts.push_back(&box);
 }
 
-bd::SceneObject& buildPlatform(bd::World& world, const char* name, const Look& look) {
+bd::SceneObject& buildPlatform(bd::World& world, const char* name, const Look& look, bool day) {
     bd::SceneObject& root = world.createObject(name);
     root.setActive(false);
     boxPlatformScript& platform = root.addComponent<boxPlatformScript>();
     bd::BoxCollider& landing = root.addComponent<bd::BoxCollider>(landingTriggerSize, landingTriggerCentre);
     landing.setTrigger(true);
     platform.myBoxScripts.reserve(boxesPerPlatform);
-    for (int i = 0; i < boxesPerPlatform; ++i) platformBox(world, root, platform, i, look);
+    const auto cuts = shatteredCuts(false, day);
+    for (int i = 0; i < boxesPerPlatform; ++i) platformBox(world, root, platform, i, look, cuts);
     return root;
 }
 
@@ -186,10 +198,11 @@ bd::SceneObject& buildPlatform(bd::World& world, const char* name, const Look& l
 struct Cut {
     glm::vec3 centre;
     glm::vec3 size;
+    bd::Mesh mesh{bd::MeshKind::box, size};
 };
-const std::array<std::array<Cut, 3>, 5>& tileCuts() {
+const std::array<std::array<Cut, endOfLevelPieces>, shatteredVersions>& tileCuts() {
     constexpr float third = 2.0f / 3.0f;
-    static const std::array<std::array<Cut, 3>, 5> cuts{{
+    static const std::array<std::array<Cut, endOfLevelPieces>, shatteredVersions> cuts{{
         {{{{-third, 0, 0}, {third, 1, 2}}, {{0, 0, 0}, {third, 1, 2}}, {{third, 0, 0}, {third, 1, 2}}}},
         {{{{0, 0, -third}, {2, 1, third}}, {{0, 0, 0}, {2, 1, third}}, {{0, 0, third}, {2, 1, third}}}},
         {{{{0, -1.0f / 3, 0}, {2, 1.0f / 3, 2}}, {{0, 0, 0}, {2, 1.0f / 3, 2}}, {{0, 1.0f / 3, 0}, {2, 1.0f / 3, 2}}}},
@@ -199,32 +212,36 @@ const std::array<std::array<Cut, 3>, 5>& tileCuts() {
     return cuts;
 }
 
-bd::SceneObject& buildEndOfLevelBox(bd::World& world, const char* name, const Look& look) {
+bd::SceneObject& buildEndOfLevelVersion(bd::World& world, int v, const Look& look) {
+    bd::SceneObject& object = world.createObject(indexedName(versionNames, v));
+    object.setActive(false);
+    object.transform().setLocalPosition(tileCentre);
+    brokenBoxScript& version = object.addComponent<brokenBoxScript>();
+    version.rigidBodies.reserve(endOfLevelPieces);
+    version.brokenEOLBoxPartScripts.reserve(endOfLevelPieces);
+    for (int k = 0; k < endOfLevelPieces; ++k) {
+        const Cut& cut = tileCuts()[v][k];
+        brokenEOLBoxPartScript* part = nullptr;
+        bd::MeshRenderer* renderer = nullptr;
+        bd::SceneObject& p = piece(world, object, k, cut.mesh, look, version, part, renderer);
+        p.transform().setLocalPosition(cut.centre);
+        part->meshRenderer = renderer;
+        version.brokenEOLBoxPartScripts.push_back(part);
+    }
+    return object;
+}
+
+// One object: the shattered versions come from the brokenBoxPool when it breaks.
+bd::SceneObject& buildEndOfLevelBox(bd::World& world, const char* name, const Look& look, bool day) {
     bd::SceneObject& root = world.createObject(name);
     root.setActive(false);
     myBoxScriptEOL& box = root.addComponent<myBoxScriptEOL>();
     box.meshRenderer = &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, tileSize, tileCentre}, look.box);
     box.meshRenderer->setSharedMaterials({look.box, look.outer});
-    box.brokenPiecesMeshrenderers.push_back(box.meshRenderer);
+    box.brokenPiecesMeshrenderers = {box.meshRenderer};
+    box.brokenBoxScripts = shatteredCuts(true, day);
     box.plankSphereCollider = &root.addComponent<bd::SphereCollider>(tileSphereRadius, tileCentre);
     box.plankSphereCollider->setTrigger(true);
-    for (int v = 0; v < shatteredVersions; ++v) {
-        bd::SceneObject& object = world.createObject(indexedName(versionNames, v), &root);
-        object.transform().setLocalPosition(tileCentre);
-        brokenBoxScript& version = object.addComponent<brokenBoxScript>();
-        box.brokenBoxScripts.push_back(&version);
-        for (int k = 0; k < endOfLevelPieces; ++k) {
-            const Cut& cut = tileCuts()[v][k];
-            brokenEOLBoxPartScript* part = nullptr;
-            bd::MeshRenderer* renderer = nullptr;
-            bd::SceneObject& p =
-                piece(world, object, k, bd::Mesh{bd::MeshKind::box, cut.size}, look, version, part, renderer);
-            p.transform().setLocalPosition(cut.centre);
-            part->meshRenderer = renderer;
-            version.brokenEOLBoxPartScripts.push_back(part);
-            box.brokenPiecesMeshrenderers.push_back(renderer);
-        }
-    }
     return root;
 }
 
@@ -265,12 +282,12 @@ bd::SceneObject& buildEndOfLevelPlatform(bd::World& world) {
 
 bd::ObjectTemplate dayBoxPlatformTemplate() {
     return {"boxPlatformDay", dayPlatformLayer,
-            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformDay", dayLook()); }};
+            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformDay", dayLook(), true); }};
 }
 
 bd::ObjectTemplate nightBoxPlatformTemplate() {
     return {"boxPlatformNight", nightPlatformLayer,
-            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformNight", nightLook()); }};
+            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformNight", nightLook(), false); }};
 }
 
 bd::ObjectTemplate endOfLevelPlatformTemplate() {
@@ -281,13 +298,33 @@ bd::ObjectTemplate endOfLevelPlatformTemplate() {
 
 bd::ObjectTemplate dayEndOfLevelBoxTemplate() {
     return {"endOfLevelBoxDay", dayEndOfLevelBoxLayer,
-            [](bd::World& world) -> bd::SceneObject& { return buildEndOfLevelBox(world, "endOfLevelBoxDay", dayLook()); }};
+            [](bd::World& world) -> bd::SceneObject& {
+                return buildEndOfLevelBox(world, "endOfLevelBoxDay", dayLook(), true);
+            }};
 }
 
 bd::ObjectTemplate nightEndOfLevelBoxTemplate() {
     return {"endOfLevelBoxNight", nightEndOfLevelBoxLayer, [](bd::World& world) -> bd::SceneObject& {
-                return buildEndOfLevelBox(world, "endOfLevelBoxNight", nightLook());
+                return buildEndOfLevelBox(world, "endOfLevelBoxNight", nightLook(), false);
             }};
+}
+
+bd::ObjectTemplate shatteredVersionTemplate(bool endOfLevel, bool day, int cut) {
+    return {endOfLevel ? "shatteredEndOfLevelBox" : "shatteredPlatformBox", 0,
+            [endOfLevel, day, cut](bd::World& world) -> bd::SceneObject& {
+                const Look& look = day ? dayLook() : nightLook();
+                return endOfLevel ? buildEndOfLevelVersion(world, cut, look) : buildPlatformVersion(world, cut, look);
+            }};
+}
+
+brokenBoxKind shatteredKind(bool endOfLevel, bool day, int cut) {
+    return static_cast<brokenBoxKind>((day ? 0 : 2 * shatteredVersions) + (endOfLevel ? shatteredVersions : 0) + cut);
+}
+
+std::array<brokenBoxKind, shatteredVersions> shatteredCuts(bool endOfLevel, bool day) {
+    std::array<brokenBoxKind, shatteredVersions> cuts{};
+    for (int v = 0; v < shatteredVersions; ++v) cuts[v] = shatteredKind(endOfLevel, day, v);
+    return cuts;
 }
 
 std::vector<bd::MaterialRef> boxInnerSideMaterials() { return palette(); }

@@ -1,6 +1,7 @@
 #include "scenes/poolConfig.h"
 
 #include "scenes/boxTemplates.h"
+#include "scenes/boxTuning.h"
 #include "scenes/towerTemplates.h"
 
 namespace scenes {
@@ -17,6 +18,15 @@ constexpr int levelUpMarkers = 10;
 constexpr int coins = 50;
 // The end-of-level platform lays out its floor of 40 x 40 boxes in one step.
 constexpr int endOfLevelBoxes = 1600;
+
+// Shattered versions, per cut. Platform pieces fly 3 s: in a fever descent some 400 versions are
+// out at once, a fifth of them of each cut. A few are made with the scene, for the first breaks;
+// the rest are made ahead once play begins, in time for the end-of-level blast, in which nearly
+// the whole floor flies at once (1508 of 1600 boxes on the deepest levels): a fifth of the
+// floor per cut, and room for the draw's spread.
+constexpr int platformVersionsAtStart = 20;
+constexpr int platformVersionsAhead = 100;
+constexpr int endOfLevelVersionsAhead = 340;
 
 }  // namespace
 
@@ -36,6 +46,25 @@ std::vector<ObjectPoolItem> poolConfiguration(bool day) {
         {endOfLevelBoxes * inDay, dayEndOfLevelBoxTemplate(), true},
         {endOfLevelBoxes * inNight, nightEndOfLevelBoxTemplate(), true},
     };
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+std::vector<brokenBoxPool::Kind> brokenBoxPoolConfiguration(bool day) {
+    std::vector<brokenBoxPool::Kind> kinds(shatteredKinds);
+    for (bool endOfLevel : {false, true})
+        for (bool dayLook : {true, false})
+            for (int cut = 0; cut < boxes::shatteredVersions; ++cut) {
+                brokenBoxPool::Kind& kind = kinds[shatteredKind(endOfLevel, dayLook, cut)];
+                kind.version = shatteredVersionTemplate(endOfLevel, dayLook, cut);
+                // The other look's boxes are never laid out in this scene; it may still grow.
+                if (dayLook != day) continue;
+                kind.madeAtStart = endOfLevel ? 0 : platformVersionsAtStart;
+                kind.madeAhead = endOfLevel ? endOfLevelVersionsAhead : platformVersionsAhead;
+            }
+    return kinds;
 }
 
 }  // namespace scenes

@@ -31,6 +31,7 @@
 // The shattered pieces carry no colliders: a wall fires on whatever enters it, and pieces
 // falling from the platforms above would otherwise stream sets early.
 #include "game/GlobalGameManager.h"
+#include "hazards/brokenBoxPool.h"
 #include "level/levelLoader.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -62,6 +63,9 @@ void buildTower(bd::World& world) {
 
     ObjectPooler& pool = world.createObject("ObjectPooler").addComponent<ObjectPooler>();
     pool.itemsToPool = poolConfiguration(day);
+    brokenBoxPool& shattered = world.createObject("brokenBoxPool").addComponent<brokenBoxPool>();
+    shattered.kinds = brokenBoxPoolConfiguration(day);
+    shattered.madePerFrame = shatteredVersionsMadePerFrame;
 
     world.createObject("boxPlatformManager").addComponent<boxPlatformManager>().boxInnerSideMaterials =
         boxInnerSideMaterials();

@@ -41,7 +41,7 @@ void ObjectPooler::onDestroyed() {
 bd::SceneObject* ObjectPooler::GetPooledObject(int layer) {
     if (layer >= 0 && layer < static_cast<int>(layerCount)) {
         const std::size_t slot = free_[layer].first();
-        if (slot != ObjectPoolerFreeSlots::none) return pooledObjects[copyOfSlot_[layer][slot]];
+        if (slot != ObjectPoolerFreeSlots::none) return copyOfSlot_[layer][slot];
     }
     for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
         const ObjectPoolItem& item = itemsToPool[i];
@@ -78,17 +78,12 @@ bd::SceneObject* ObjectPooler::addCopy(const bd::ObjectTemplate& objectTemplate)
     const int layer = copy.layer();
     ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
     pooledObjects.push_back(&copy);
-    copies_.push_back(Copy{nullptr, layer, freeOfLayer.size()});
-    copyOfSlot_[layer].push_back(index);
+    const std::size_t slot = freeOfLayer.size();
+    copies_.push_back(Copy{nullptr, layer, slot});
+    copyOfSlot_[layer].push_back(&copy);
     freeOfLayer.append(!copy.activeInHierarchy());
-    copies_[index].member = &copy.addComponent<pooledObjectScript>(*this, index);
+    copies_[index].member = &copy.addComponent<pooledObjectScript>(*this, index, layer, slot);
     return &copy;
-}
-
-void ObjectPooler::copyActivityChanged(std::size_t index) {
-    const Copy& copy = copies_[index];
-    if (!copy.member) return;
-    free_[copy.layer].set(copy.slot, !copy.member->sceneObject().activeInHierarchy());
 }
 
 void ObjectPooler::copyGone(std::size_t index) {

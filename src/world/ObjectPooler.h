@@ -46,12 +46,15 @@ private:
     };
 
     bd::SceneObject* addCopy(const bd::ObjectTemplate& objectTemplate);
-    void copyActivityChanged(std::size_t index);
+    // From a copy's activation hooks: the slot is free exactly while the copy is inactive.
+    void copyActivityChanged(int layer, std::size_t slot, bool activeInHierarchy) {
+        free_[static_cast<std::size_t>(layer)].set(slot, !activeInHierarchy);
+    }
     void copyGone(std::size_t index);
     void deactivateAbove(float yPos);
     void releaseCopies();
 
     std::vector<Copy> copies_;  // parallel to pooledObjects
-    std::array<std::vector<std::size_t>, layerCount> copyOfSlot_;
+    std::array<std::vector<bd::SceneObject*>, layerCount> copyOfSlot_;
     std::array<ObjectPoolerFreeSlots, layerCount> free_;
 };

@@ -1,6 +1,9 @@
 #pragma once
-// The free copies of one layer, by their order of creation: a bitset with a summary level per
-// 64 words, so the lowest free slot is found in a few word scans however long the pool grows.
+// The free copies of one layer, by their order of creation: a bitset with two summary levels
+// above it (a bit per non-empty word below), so the lowest free slot is three word scans away
+// and marking a slot touches one word, two more only when a word empties or fills. Holds up
+// to 64^3 slots; a slot beyond is never free.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,20 +11,45 @@
 class ObjectPoolerFreeSlots {
 public:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    static constexpr std::size_t capacity = std::size_t{64} * 64 * 64;
 
     std::size_t size() const { return size_; }
     void append(bool isFree);
-    void set(std::size_t slot, bool isFree);
-    bool isFree(std::size_t slot) const;
+    void set(std::size_t slot, bool isFree) {
+        if (slot >= size_ || slot >= capacity) return;
+        std::uint64_t& word = slots_[slot / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (slot % 64);
+        const bool wasEmpty = word == 0;
+        word = isFree ? (word | mask) : (word & ~mask);
+        if (wasEmpty != (word == 0)) summarise(slot / 64, word != 0);
+    }
+    bool isFree(std::size_t slot) const {
+        return slot < size_ && slot < capacity && (slots_[slot / 64] >> (slot % 64) & 1u) != 0;
+    }
     // The lowest free slot, or `none`.
-    std::size_t first() const;
+    std::size_t first() const {
+        if (top_ == 0) return none;
+        const std::size_t group = static_cast<std::size_t>(std::countr_zero(top_));
+        const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words_[group]));
+        return word * 64 + static_cast<std::size_t>(std::countr_zero(slots_[word]));
+    }
     void clear();
 
 private:
-    void grow();
+    // Word `word` of the slots became empty or not: its bit one level up, and the top's.
+    void summarise(std::size_t word, bool nonEmpty) {
+        std::uint64_t& group = words_[word / 64];
+        const bool wasEmpty = group == 0;
+        const std::uint64_t mask = std::uint64_t{1} << (word % 64);
+        group = nonEmpty ? (group | mask) : (group & ~mask);
+        if (wasEmpty != (group == 0)) {
+            const std::uint64_t topMask = std::uint64_t{1} << (word / 64);
+            top_ = group != 0 ? (top_ | topMask) : (top_ & ~topMask);
+        }
+    }
 
     std::size_t size_ = 0;
-    // levels_[0] holds a bit per slot; each level above a bit per non-empty word below it.
-    // The top level is a single word.
-    std::vector<std::vector<std::uint64_t>> levels_;
+    std::vector<std::uint64_t> slots_;  // a bit per slot
+    std::vector<std::uint64_t> words_;  // a bit per non-empty word of slots_
+    std::uint64_t top_ = 0;             // a bit per non-empty word of words_
 };

@@ -1,5 +1,6 @@
 #include "world/pooledObjectScript.h"
 
+#include "platform/core/scene_object.h"
 #include "world/ObjectPooler.h"
 
 pooledObjectScript::~pooledObjectScript() {
@@ -8,11 +9,11 @@ pooledObjectScript::~pooledObjectScript() {
 }
 
 void pooledObjectScript::onActivated() {
-    if (pool_) pool_->copyActivityChanged(index_);
+    if (pool_) pool_->copyActivityChanged(layer_, slot_, sceneObject().activeInHierarchy());
 }
 
 void pooledObjectScript::onDeactivated() {
-    if (pool_) pool_->copyActivityChanged(index_);
+    if (pool_) pool_->copyActivityChanged(layer_, slot_, sceneObject().activeInHierarchy());
 }
 
 void pooledObjectScript::onDestroyed() {

@@ -10,7 +10,8 @@ class ObjectPooler;
 
 class pooledObjectScript : public bd::Component {
 public:
-    pooledObjectScript(ObjectPooler& pool, std::size_t index) : pool_(&pool), index_(index) {}
+    pooledObjectScript(ObjectPooler& pool, std::size_t index, int layer, std::size_t slot)
+        : pool_(&pool), index_(index), layer_(layer), slot_(slot) {}
     ~pooledObjectScript() override;
 
     void onActivated() override;
@@ -22,4 +23,6 @@ private:
 
     ObjectPooler* pool_;  // nullptr once the pool is gone
     std::size_t index_;   // the copy's place in the pool's pooledObjects
+    int layer_;           // the layer it is handed out under
+    std::size_t slot_;    // its place among the copies of that layer
 };

@@ -90,6 +90,27 @@ TEST(boxPlaneLayoutTest, FortyByFortyBoxesOfTheLooksLayerSpanTheField) {
     }
 }
 
+// Parented keeping their world pose: under a turned platform the boxes keep their own world
+// rotation; under a plain one nothing needs working out, and they end the same.
+TEST(boxPlaneLayoutTest, BoxesKeepTheirWorldRotationAsTheyAreParented) {
+    for (float degrees : {0.0f, 30.0f}) {
+        BoxWorld game(withBoxes(4, 1));
+        game.frame();
+        bd::SceneObject* platform = game.pool->GetPooledObject(11);
+        const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+        platform->transform().setPosition({0.0f, platformY, 0.0f});
+        platform->transform().setLocalRotation(turn);
+        platform->setActive(true);
+        game.frame();
+        for (bd::SceneObject* child : platform->children()) {
+            if (!child->getComponent<myBoxScriptEOL>()) continue;
+            const glm::quat world = child->transform().rotation();
+            EXPECT_NEAR(std::abs(glm::dot(world, glm::quat(1.0f, 0.0f, 0.0f, 0.0f))), 1.0f, 1e-6f) << degrees;
+            EXPECT_NEAR(glm::length(child->transform().lossyScale() - glm::vec3(1.0f)), 0.0f, 1e-6f) << degrees;
+        }
+    }
+}
+
 struct FactorCase {
     const char* name;
     glm::ivec3 factors;

@@ -26,19 +26,33 @@ struct ColourCase {
 
 class boxPlatformColourTest : public ::testing::TestWithParam<ColourCase> {};
 
+// The pieces of a box's shattered version, out after a break.
+std::vector<const bd::MeshRenderer*> flyingPieces(const myBoxScript& box) {
+    std::vector<const bd::MeshRenderer*> out;
+    for (bd::SceneObject* version : box.sceneObject().children())
+        for (bd::SceneObject* piece : version->children())
+            if (piece->activeSelf()) out.push_back(piece->getComponent<bd::MeshRenderer>());
+    return out;
+}
+
 TEST_P(boxPlatformColourTest, EveryPieceOfBoxIGetsColourStartPlusIStepModTen) {
     const ColourCase& c = GetParam();
     BoxWorld game;
     const auto palette = scenes::boxInnerSideMaterials();
     boxPlatformScript& platform = game.placePlatform(0.0f, 9, c.start, c.step);
     ASSERT_EQ(platform.myBoxScripts.size(), 10u);
+    // Every box at once: a smashing sphere across the whole disc.
+    bd::SceneObject& smash = game.probe(15, {0.0f, 0.0f, 0.0f}, 10.0f);
+    game.frame();
+    smash.setActive(false);
     for (int i = 0; i < 10; ++i) {
         const myBoxScript& box = *platform.myBoxScripts[i];
-        // The twenty shattered pieces and the intact box itself wear the platform's colour.
-        ASSERT_EQ(box.brokenPiecesMeshrenderers.size(), 21u);
-        EXPECT_NE(std::find(box.brokenPiecesMeshrenderers.begin(), box.brokenPiecesMeshrenderers.end(), box.meshRenderer),
-                  box.brokenPiecesMeshrenderers.end());
-        for (const bd::MeshRenderer* piece : box.brokenPiecesMeshrenderers) {
+        // The intact box itself and the four pieces it broke into wear the platform's colour.
+        ASSERT_EQ(box.brokenPiecesMeshrenderers[0], box.meshRenderer);
+        std::vector<const bd::MeshRenderer*> coloured = flyingPieces(box);
+        ASSERT_EQ(coloured.size(), 4u) << "box " << i;
+        coloured.push_back(box.meshRenderer);
+        for (const bd::MeshRenderer* piece : coloured) {
             ASSERT_EQ(piece->sharedMaterials().size(), 2u);
             // The palette's own material, shared, not a copy.
             EXPECT_EQ(piece->sharedMaterials()[0], palette[c.expected[i]]) << "box " << i;
@@ -58,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(boxPlatformScriptTest, SlotOneKeepsItsLookThroughRecolouring) {
     BoxWorld game;
     boxPlatformScript& platform = game.placePlatform(0.0f, 9, 2, 0);
-    const bd::MaterialRef outer = platform.myBoxScripts[4]->brokenPiecesMeshrenderers[7]->sharedMaterials()[1];
+    const bd::MeshRenderer& box = *platform.myBoxScripts[4]->brokenPiecesMeshrenderers[0];
+    const bd::MaterialRef outer = box.sharedMaterials()[1];
     platform.boxPlatformCreated(5, 0);
-    EXPECT_EQ(platform.myBoxScripts[4]->brokenPiecesMeshrenderers[7]->sharedMaterials()[0],
-              scenes::boxInnerSideMaterials()[5]);
-    EXPECT_EQ(platform.myBoxScripts[4]->brokenPiecesMeshrenderers[7]->sharedMaterials()[1], outer);
+    EXPECT_EQ(box.sharedMaterials()[0], scenes::boxInnerSideMaterials()[5]);
+    EXPECT_EQ(box.sharedMaterials()[1], outer);
 }
 
 TEST(boxPlatformScriptTest, SrinkWithoutSubscribersDoesNothing) {

@@ -1,11 +1,13 @@
 #pragma once
 // A headless world for the boxes: physics, visibility, a pool filled from the game's own
-// templates, the platform registry with the palette, and the score keeper. Frames run in the
-// frame loop's order with one physics step each.
+// templates, the shattered versions' pool (making each version when it is first asked for),
+// the platform registry with the palette, and the score keeper. Frames run in the frame loop's
+// order with one physics step each.
 #include <vector>
 
 #include "game/GlobalGameManager.h"
 #include "hazards/boxPlatformScript.h"
+#include "hazards/brokenBoxPool.h"
 #include "hazards/myBoxScript.h"
 #include "hud/ScoreManager.h"
 #include "platform/core/screen.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/visibility_system.h"
 #include "scenes/boxTemplates.h"
+#include "scenes/poolConfig.h"
 #include "scenes/towerTemplates.h"
 #include "world/ObjectPooler.h"
 #include "world/boxPlatformManager.h"
@@ -26,7 +29,8 @@ inline constexpr float frameTime = 1.0f / 60.0f;
 
 class BoxWorld {
 public:
-    explicit BoxWorld(std::vector<ObjectPoolItem> items = defaultItems()) {
+    explicit BoxWorld(std::vector<ObjectPoolItem> items = defaultItems(),
+                      std::vector<brokenBoxPool::Kind> kinds = onDemandKinds()) {
         world.provide<bd::PhysicsWorld>(&physics);
         world.provide<bd::VisibilitySystem>(&visibility);
         world.provide<bd::Screen>(&screen);
@@ -41,7 +45,16 @@ public:
         registry->boxInnerSideMaterials = scenes::boxInnerSideMaterials();
         pool = &world.createObject("pool").addComponent<ObjectPooler>();
         pool->itemsToPool = std::move(items);
+        shattered = &world.createObject("brokenBoxPool").addComponent<brokenBoxPool>();
+        shattered->kinds = std::move(kinds);
         world.endBuild();
+    }
+
+    // The game's kinds, none made ahead: a version is made when a box first needs it.
+    static std::vector<brokenBoxPool::Kind> onDemandKinds() {
+        auto kinds = scenes::brokenBoxPoolConfiguration(true);
+        for (auto& kind : kinds) kind.madeAtStart = kind.madeAhead = 0;
+        return kinds;
     }
 
     static std::vector<ObjectPoolItem> defaultItems() {
@@ -97,9 +110,10 @@ public:
     ScoreManager* score = nullptr;
     boxPlatformManager* registry = nullptr;
     ObjectPooler* pool = nullptr;
+    brokenBoxPool* shattered = nullptr;
 };
 
-// What a box shows: its box object, the shattered version whose pieces are out, if any.
+// The pieces out under a box: those of the versions handed to it.
 inline int activePieces(const myBoxScript& box) {
     int n = 0;
     for (bd::SceneObject* version : box.sceneObject().children())

@@ -23,12 +23,19 @@ int activeCount(const brokenBoxScript& version) {
     return n;
 }
 
+// The version of cut `cut` a box's break takes from the pool.
+brokenBoxScript& versionFor(BoxWorld& game, bd::SceneObject& box, brokenBoxKind kind) {
+    brokenBoxScript* version = game.shattered->handOut(kind, box);
+    EXPECT_NE(version, nullptr);
+    return *version;
+}
+
 class platformPiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.frame();
         box = game.placePlatform(-10.0f).myBoxScripts[3];
-        version = box->brokenBoxScripts[2];
+        version = &versionFor(game, box->sceneObject(), box->brokenBoxScripts[2]);
     }
 
     BoxWorld game;
@@ -42,7 +49,9 @@ TEST(platformBlastTest, TheBlastComesFromBehindTheVersionWhereverTheBoxWasHit) {
     for (const glm::vec3 offset : {glm::vec3(-3.0f, 0.5f, 0.0f), glm::vec3(3.0f, -0.5f, 2.0f)}) {
         BoxWorld fresh;
         fresh.frame();
-        brokenBoxScript& v = *fresh.placePlatform(-10.0f).myBoxScripts[3]->brokenBoxScripts[2];
+        myBoxScript& box = *fresh.placePlatform(-10.0f).myBoxScripts[3];
+        brokenBoxScript& v = versionFor(fresh, box.sceneObject(), box.brokenBoxScripts[2]);
+        EXPECT_EQ(v.transform().position(), box.transform().position()) << "the version stands where the box does";
         v.explodePieces(v.transform().position() + offset);
         fresh.frame();
         for (bd::Rigidbody* body : v.rigidBodies) {
@@ -66,8 +75,12 @@ TEST_F(platformPiecesTest, FourPiecesFlyForThreeSecondsThenRestAtTheOrigin) {
         EXPECT_EQ(piece->transform().localPosition(), glm::vec3(0.0f));
         EXPECT_EQ(piece->transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
-    // And again: the second flight starts from the same rest pose.
+    EXPECT_FALSE(version->inUse()) << "all four back: the version is free again";
+    // And again: the next break of that cut takes the same version, whose second flight
+    // starts from the same rest pose.
+    EXPECT_EQ(&versionFor(game, box->sceneObject(), box->brokenBoxScripts[2]), version);
     version->explodePieces(box->transform().position());
+    EXPECT_EQ(activeCount(*version), 4);
     game.frames(181);
     for (bd::SceneObject* piece : piecesOf(*version)) EXPECT_EQ(piece->transform().localPosition(), glm::vec3(0.0f));
 }
@@ -80,7 +93,7 @@ protected:
         eye->addComponent<bd::Camera>();
         bd::SceneObject& box = game.world.instantiate(scenes::dayEndOfLevelBoxTemplate());
         box.setActive(true);
-        version = box.getComponent<myBoxScriptEOL>()->brokenBoxScripts[4];
+        version = &versionFor(game, box, box.getComponent<myBoxScriptEOL>()->brokenBoxScripts[4]);
         for (bd::SceneObject* piece : piecesOf(*version)) authored.push_back(piece->transform().localPosition());
     }
 
@@ -120,6 +133,7 @@ TEST_F(endOfLevelPiecesTest, PiecesThatLeaveTheViewTogetherAllGoBack) {
     EXPECT_EQ(activeCount(*version), 0);
     for (std::size_t k = 0; k < authored.size(); ++k)
         EXPECT_EQ(piecesOf(*version)[k]->transform().localPosition(), authored[k]) << "piece " << k;
+    EXPECT_FALSE(version->inUse()) << "none seen any more: the version is free again";
 }
 
 TEST(endOfLevelBlastTest, EveryPieceIsPushedByARandomBlastFromJustBelowTheBox) {
@@ -130,7 +144,8 @@ TEST(endOfLevelBlastTest, EveryPieceIsPushedByARandomBlastFromJustBelowTheBox) {
     game.frame();
     bd::SceneObject& box = game.world.instantiate(scenes::dayEndOfLevelBoxTemplate());
     box.setActive(true);
-    for (brokenBoxScript* version : box.getComponent<myBoxScriptEOL>()->brokenBoxScripts) {
+    for (brokenBoxKind cut : box.getComponent<myBoxScriptEOL>()->brokenBoxScripts) {
+        brokenBoxScript* version = &versionFor(game, box, cut);
         version->explodePiecesForEOL();
         game.frame();
         for (bd::Rigidbody* body : version->rigidBodies) {
