@@ -90,45 +90,21 @@ void autoPlayer::feed() {
 }
 
 void autoPlayer::look(const mainSphere& sphere) {
-    hazards_.clear();
-    catchers_.clear();
-    bd::PhysicsWorld* physics = world_.service<bd::PhysicsWorld>();
-    if (!physics) return;
     const float y = sphere.position().y;
     const float half = (lookAbove + lookBelow) * 0.5f;
     const glm::vec3 centre{0.0f, y + lookAbove - half, 0.0f};
     const float radius = std::sqrt(half * half + 2.0f * 20.0f * 20.0f);
-
-    for (bd::Collider* c : physics->overlapSphere(centre, radius, tntLayers)) {
-        const bd::WorldShape shape = c->worldShape();
-        Hazard h;
-        h.position = shape.center;
-        h.radius = shape.kind == bd::WorldShape::Kind::sphere ? shape.radius
-                                                              : glm::length(shape.bounds().max - shape.bounds().min) * 0.5f;
-        const bd::SceneObject& object = c->sceneObject();
-        const dynamiteScript* stick = object.getComponent<dynamiteScript>();
-        if (!stick && object.parent()) stick = object.parent()->getComponent<dynamiteScript>();
-        if (stick && stick->dynamiteType == dynamiteScript::Type::group && stick->groupOfTNTsScriptRef &&
-            stick->groupOfTNTsScriptRef->moving()) {
-            h.group = stick->groupOfTNTsScriptRef;
-            h.offsetFromGroup = h.position - h.group->transform().position();
-        }
-        hazards_.push_back(h);
-    }
-    for (bd::Collider* c : physics->overlapSphere(centre, radius, platformLayers)) {
-        if (!c->isTrigger()) continue;
-        const bd::Aabb box = c->bounds();
-        catchers_.push_back({box.min, box.max});
-    }
+    lookout_.look(world_, centre, radius);
+    const std::vector<Hazard>& hazards = lookout_.hazards();
 
     // Where every hazard is at each step ahead, worked out once for all the courses tried.
     step_ = world_.time().deltaTime > 0.0f ? world_.time().deltaTime : 1.0f / 60.0f;
     const float longest = std::max({tuning_.holdHorizon, tuning_.pressHorizon, tuning_.releaseHorizon});
     steps_ = static_cast<int>(std::ceil(longest / step_)) + 1;
-    track_.resize(static_cast<std::size_t>(steps_) * hazards_.size());
+    track_.resize(static_cast<std::size_t>(steps_) * hazards.size());
     for (int k = 0; k < steps_; ++k)
-        for (std::size_t i = 0; i < hazards_.size(); ++i)
-            track_[static_cast<std::size_t>(k) * hazards_.size() + i] = hazardAt(hazards_[i], float(k + 1) * step_);
+        for (std::size_t i = 0; i < hazards.size(); ++i)
+            track_[static_cast<std::size_t>(k) * hazards.size() + i] = hazardAt(hazards[i], float(k + 1) * step_);
 }
 
 glm::vec3 autoPlayer::hazardAt(const Hazard& hazard, float seconds) const {
@@ -185,16 +161,17 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
 
         const glm::vec3 body{x, y, 0.0f};
         if (course == Course::release && xf >= landingFactor * s.rootX)
-            for (const Catcher& c : catchers_)
+            for (const Catcher& c : lookout_.catchers())
                 if (sphereMeetsBox(body, bodyRadius, c.min, c.max)) return horizon;
 
         // The smashing sphere's lowest point stays 2 below the character.
         const glm::vec3 smash{x, y + sphereRadius - 2.0f, 0.0f};
-        const glm::vec3* at = track_.data() + static_cast<std::size_t>(k) * hazards_.size();
+        const std::vector<Hazard>& hazards = lookout_.hazards();
+        const glm::vec3* at = track_.data() + static_cast<std::size_t>(k) * hazards.size();
         const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
-        for (std::size_t i = 0; i < hazards_.size(); ++i) {
+        for (std::size_t i = 0; i < hazards.size(); ++i) {
             const glm::vec3& p = at[i];
-            const Hazard& h = hazards_[i];
+            const Hazard& h = hazards[i];
             if (std::abs(p.y - y) > reach + h.radius) continue;
             if (spheresMeet(smash, sphereRadius + tuning_.clearance, p, h.radius) ||
                 spheresMeet(body, bodyRadius + tuning_.clearance, p, h.radius))

@@ -10,6 +10,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "player/autoPlayerLookout.h"
+
 namespace bd {
 class Input;
 class World;
@@ -42,16 +44,8 @@ public:
 private:
     enum class Course { hold, release, press };
 
-    struct Hazard {
-        glm::vec3 position{0.0f};
-        float radius = 0.0f;
-        const groupOfTNTsScript* group = nullptr;  // moves with its group when set
-        glm::vec3 offsetFromGroup{0.0f};
-    };
-    struct Catcher {
-        glm::vec3 min{0.0f};
-        glm::vec3 max{0.0f};
-    };
+    using Hazard = autoPlayerLookout::Hazard;
+    using Catcher = autoPlayerLookout::Catcher;
 
     mainSphere* player();
     void look(const mainSphere& sphere);
@@ -76,8 +70,7 @@ private:
     mainSphere* player_ = nullptr;
     int playerLoad_ = -1;
 
-    std::vector<Hazard> hazards_;
-    std::vector<Catcher> catchers_;
+    autoPlayerLookout lookout_;
     std::vector<glm::vec3> track_;  // hazard positions, step by step ahead
     float step_ = 1.0f / 60.0f;
     int steps_ = 0;
