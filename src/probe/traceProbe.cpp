@@ -47,10 +47,9 @@ nlohmann::ordered_json shownComment(const commentsScript* comments) {
 
 double sliderValue(const bd::Slider* slider) { return slider ? rounded(slider->value()) : 0.0; }
 
-// The side-view runner of its own scene; grounded: resting on the ground's top.
-nlohmann::ordered_json runnerLine(const bd::World& world) {
-    const playerManager* runner = world.findComponent<playerManager>();
-    if (!runner || !runner->rigidBody2D) return nullptr;
+// The side-view runner of its own scene, while it is active; grounded: resting on the ground's top.
+nlohmann::ordered_json runnerLine(const playerManager* runner) {
+    if (!runner || !runner->sceneObject().activeInHierarchy() || !runner->rigidBody2D) return nullptr;
     static constexpr const char* stateNames[] = {"running", "jumping", "falling"};
     const glm::vec3 p = runner->transform().position();
     const glm::vec2 v = runner->rigidBody2D->velocity();
@@ -72,6 +71,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     if (world.loadCount() != loaderLoadCount_) {
         player_ = world.findComponent<mainSphere>(true);
         camera_ = world.findComponent<cameraController>(true);
+        runner_ = world.sceneName() == "runner" ? world.findComponent<playerManager>(true) : nullptr;
         playerEvents_.watch(player_);
     }
     line["player"] = player_ ? playerTrace::line(*player_) : nlohmann::ordered_json();
@@ -113,7 +113,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
 
     const Fader* fader = Fader::live.empty() ? nullptr : Fader::live.back();
     line["fade"] = fader && fader->start ? nlohmann::ordered_json(rounded(fader->alpha)) : nlohmann::ordered_json();
-    if (world.sceneName() == "runner") line["runner"] = runnerLine(world);
+    if (world.sceneName() == "runner") line["runner"] = runnerLine(runner_);
 
     if (loader && loader->readCount != lastReadCount_) {
         lastReadCount_ = loader->readCount;
