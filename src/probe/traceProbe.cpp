@@ -24,6 +24,10 @@
 #include "world/worldGenerator.h"
 
 namespace {
+// The fields this probe adds to a line (events come after), and those of its hud.
+constexpr std::size_t lineFields = 9;
+constexpr std::size_t hudFields = 8;
+
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
 
 nlohmann::ordered_json textOf(const bd::Label* label) {
@@ -66,6 +70,10 @@ nlohmann::ordered_json runnerLine(const playerManager* runner) {
 }  // namespace
 
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
+    // Room for the fields up front: an ordered object is a vector, and growing it moves every
+    // field already in it.
+    if (line.is_null()) line = nlohmann::ordered_json::object();
+    if (line.is_object()) line.get_ref<nlohmann::ordered_json::object_t&>().reserve(line.size() + lineFields);
     const GlobalGameManager* manager = GlobalGameManager::instance;
     line["level"] = manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json();
     if (world.loadCount() != loaderLoadCount_) {
@@ -91,6 +99,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     }
     levelLoader* loader = loader_;
     nlohmann::ordered_json hud = nlohmann::ordered_json::object();
+    hud.get_ref<nlohmann::ordered_json::object_t&>().reserve(hudFields);
     hud["level"] = loader && loader->levelNumberText ? nlohmann::ordered_json(loader->levelNumberText->text())
                                                      : nlohmann::ordered_json();
     const bool panelOpen = score && score->scorePanel && score->scorePanel->activeInHierarchy();
