@@ -345,11 +345,28 @@ void autoPlayer::playAfterTheEnd() {
     // The panel comes a few seconds after the end; then, after a pause, the next level.
     endWaited_ += world_.time().unscaledDeltaTime;
     if (world_.time().frameCount % 30 != 0) return;
-    if (bd::Button* next = bd::findActiveButton(world_, "nextLevelBtn")) {
+    if (bd::Button* next = nextLevelButton()) {
         if (endWaited_ >= tuning_.endPanelPause) next->click();
     } else {
         endWaited_ = 0.0f;
     }
+}
+
+bd::Button* autoPlayer::nextLevelButton() {
+    // The objects of that name are looked up once per scene load (a walk of every object);
+    // then, as a search by name would, the first button on show among them.
+    if (nextButtonsLoad_ != world_.loadCount()) {
+        nextButtonsLoad_ = world_.loadCount();
+        nextButtons_.clear();
+        world_.forEachObject([&](bd::SceneObject& object) {
+            if (object.name() != "nextLevelBtn") return;
+            for (const auto& c : object.components())
+                if (auto* button = dynamic_cast<bd::Button*>(c.get())) nextButtons_.push_back(button);
+        });
+    }
+    for (bd::Button* button : nextButtons_)
+        if (button->sceneObject().activeInHierarchy() && button->isActiveAndEnabled()) return button;
+    return nullptr;
 }
 
 void autoPlayer::press() {

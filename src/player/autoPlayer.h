@@ -15,6 +15,7 @@
 #include "player/autoPlayerLookout.h"
 
 namespace bd {
+class Button;
 class Input;
 class World;
 }  // namespace bd
@@ -95,6 +96,7 @@ private:
     void playIdle(mainSphere& sphere);
     void playAfterTheEnd();
 
+    bd::Button* nextLevelButton();
     void press();
     void release();
     void steerTo(mainSphere& sphere, float targetX);
@@ -117,6 +119,8 @@ private:
     int trackedSteps_ = 0;
     std::array<CoursePlan, 3> plans_;  // by Course
     std::vector<float> candidates_;
+    std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button
+    int nextButtonsLoad_ = -1;
     float step_ = 1.0f / 60.0f;
     int steps_ = 0;
 
