@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "hazards/dynamiteScript.h"
 #include "hazards/groupOfTNTsScript.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_hit_test.h"
@@ -20,8 +16,6 @@
 namespace {
 
 constexpr int finger = 0;
-constexpr std::uint32_t tntLayers = 1u << 14;
-constexpr std::uint32_t platformLayers = (1u << 9) | (1u << 17);
 // The part of the tower searched: from a little above the character to well past the horizon.
 constexpr float lookAbove = 15.0f;
 constexpr float lookBelow = 60.0f;

@@ -3,8 +3,10 @@
 // moving stick travels with) and the platforms' landing triggers that a sphere meets, exactly
 // as the physics world's overlap query finds them. A query that wide makes the broad phase run
 // down every collider of the scene; the lookout instead keeps a dense list of the colliders of
-// the pool's stick and platform copies (a few hundred, picked up as the pool makes them) and
-// tests only those that are in physics.
+// the object pool's stick and platform copies (a few hundred, taken in as the pool makes them)
+// and tests only those in physics, with the physics world's own tests. It counts on every
+// collider of those layers belonging to such a copy, as the templates build them; the lookout
+// tests hold it to the physics query on played levels.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
