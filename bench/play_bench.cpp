@@ -1,6 +1,7 @@
 // A whole level played headless by the built-in player, as `--headless --autoplay` runs it
 // (the trace's probe included): the cost of a frame in normal play, the worst frame of the
-// end-of-level blast, and how many seconds of game the machine plays per second of CPU.
+// end-of-level blast, how many seconds of game the machine plays per second of CPU, and the
+// built-in player's and the probe's own shares of a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ void BM_WholeLevelWithAutoplay(benchmark::State& state) {
     bd::Log::setQuiet(true);
     const auto folder = std::filesystem::temp_directory_path() / ("boxdive-play-bench-" + std::to_string(::getpid()));
     Phase load, play, blast;
-    double gameSeconds = 0.0, cpu = 0.0;
+    double gameSeconds = 0.0, cpu = 0.0, playerSeconds = 0.0, probeSeconds = 0.0;
     bool won = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,7 +67,11 @@ void BM_WholeLevelWithAutoplay(benchmark::State& state) {
         bd::World& world = engine->world();
         scenes::registerAll(world);
         autoPlayer player(world, engine->input(), scenes::autoplayTuning);
-        loop.setInputSource([&] { player.feed(); });
+        loop.setInputSource([&] {
+            const auto start = std::chrono::steady_clock::now();
+            player.feed();
+            playerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
         traceProbe probe;
         state.ResumeTiming();
 
@@ -77,9 +82,12 @@ void BM_WholeLevelWithAutoplay(benchmark::State& state) {
         for (int frame = 0; frame < frameLimit && !ended; ++frame) {
             const auto start = std::chrono::steady_clock::now();
             loop.runFrame(frameTime);
+            const auto probeStart = std::chrono::steady_clock::now();
             nlohmann::ordered_json line;
             probe.fill(world, line);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto end = std::chrono::steady_clock::now();
+            probeSeconds += std::chrono::duration<double>(end - probeStart).count();
+            const double seconds = std::chrono::duration<double>(end - start).count();
             // The first frame builds the game scene: measured on its own elsewhere.
             if (frame == 0)
                 load.add(seconds);
@@ -107,7 +115,10 @@ void BM_WholeLevelWithAutoplay(benchmark::State& state) {
     state.counters["blastFrameMeanUs"] = blast.meanMicroseconds();
     state.counters["blastFrameWorstUs"] = blast.worst * 1e6;
     state.counters["loadFrameMeanUs"] = load.meanMicroseconds();
-    state.counters["frames"] = double(load.frames + play.frames + blast.frames) / double(state.iterations());
+    const double frames = double(load.frames + play.frames + blast.frames);
+    state.counters["frames"] = frames / double(state.iterations());
+    state.counters["playerFrameMeanUs"] = frames > 0.0 ? playerSeconds / frames * 1e6 : 0.0;
+    state.counters["probeFrameMeanUs"] = frames > 0.0 ? probeSeconds / frames * 1e6 : 0.0;
 }
 BENCHMARK(BM_WholeLevelWithAutoplay)->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "hazards/dynamiteScript.h"
 #include "hazards/groupOfTNTsScript.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_hit_test.h"
@@ -20,8 +16,6 @@
 namespace {
 
 constexpr int finger = 0;
-constexpr std::uint32_t tntLayers = 1u << 14;
-constexpr std::uint32_t platformLayers = (1u << 9) | (1u << 17);
 // The part of the tower searched: from a little above the character to well past the horizon.
 constexpr float lookAbove = 15.0f;
 constexpr float lookBelow = 60.0f;
@@ -31,6 +25,8 @@ constexpr float steeringLimit = 9.0f;
 constexpr float feverFactor = 2.7f;
 constexpr float feverLevelSeconds = 2.0f;
 constexpr float landingFactor = 0.6f;
+// Slack on the height windows of a course's steps, far beyond any rounding of the heights.
+constexpr float windowMargin = 1.0f;
 
 float moveToward(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep) return to;
@@ -90,61 +86,66 @@ void autoPlayer::feed() {
 }
 
 void autoPlayer::look(const mainSphere& sphere) {
-    hazards_.clear();
-    catchers_.clear();
-    bd::PhysicsWorld* physics = world_.service<bd::PhysicsWorld>();
-    if (!physics) return;
     const float y = sphere.position().y;
     const float half = (lookAbove + lookBelow) * 0.5f;
     const glm::vec3 centre{0.0f, y + lookAbove - half, 0.0f};
     const float radius = std::sqrt(half * half + 2.0f * 20.0f * 20.0f);
+    lookout_.look(world_, centre, radius);
 
-    for (bd::Collider* c : physics->overlapSphere(centre, radius, tntLayers)) {
-        const bd::WorldShape shape = c->worldShape();
-        Hazard h;
-        h.position = shape.center;
-        h.radius = shape.kind == bd::WorldShape::Kind::sphere ? shape.radius
-                                                              : glm::length(shape.bounds().max - shape.bounds().min) * 0.5f;
-        const bd::SceneObject& object = c->sceneObject();
-        const dynamiteScript* stick = object.getComponent<dynamiteScript>();
-        if (!stick && object.parent()) stick = object.parent()->getComponent<dynamiteScript>();
-        if (stick && stick->dynamiteType == dynamiteScript::Type::group && stick->groupOfTNTsScriptRef &&
-            stick->groupOfTNTsScriptRef->moving()) {
-            h.group = stick->groupOfTNTsScriptRef;
-            h.offsetFromGroup = h.position - h.group->transform().position();
+    // The sticks that stand still, apart from the ones carried by a moving group; the groups'
+    // positions ahead are worked out only as far as a course asks for them.
+    still_.clear();
+    carried_.clear();
+    groups_.clear();
+    stillRadius_ = 0.0f;
+    for (const Hazard& h : lookout_.hazards()) {
+        if (!h.group) {
+            still_.push_back({h.position, h.radius});
+            stillRadius_ = std::max(stillRadius_, h.radius);
+            continue;
         }
-        hazards_.push_back(h);
+        const auto known = std::find(groups_.begin(), groups_.end(), h.group);
+        carried_.push_back({static_cast<std::uint32_t>(known - groups_.begin()), h.offsetFromGroup, h.radius});
+        if (known == groups_.end()) groups_.push_back(h.group);
     }
-    for (bd::Collider* c : physics->overlapSphere(centre, radius, platformLayers)) {
-        if (!c->isTrigger()) continue;
-        const bd::Aabb box = c->bounds();
-        catchers_.push_back({box.min, box.max});
-    }
+    // By height, so that a step looks only at the few near its own (a spatial partition of one
+    // axis, which is all a fall down the shaft needs).
+    std::sort(still_.begin(), still_.end(), [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
+    catchers_.assign(lookout_.catchers().begin(), lookout_.catchers().end());
+    std::sort(catchers_.begin(), catchers_.end(), [](const Catcher& a, const Catcher& b) { return a.min.y < b.min.y; });
+    catcherHeight_ = 0.0f;
+    for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
+    groupTrack_.clear();
+    trackedSteps_ = 0;
+    for (CoursePlan& plan : plans_) plan.ready = false;
 
-    // Where every hazard is at each step ahead, worked out once for all the courses tried.
     step_ = world_.time().deltaTime > 0.0f ? world_.time().deltaTime : 1.0f / 60.0f;
     const float longest = std::max({tuning_.holdHorizon, tuning_.pressHorizon, tuning_.releaseHorizon});
     steps_ = static_cast<int>(std::ceil(longest / step_)) + 1;
-    track_.resize(static_cast<std::size_t>(steps_) * hazards_.size());
-    for (int k = 0; k < steps_; ++k)
-        for (std::size_t i = 0; i < hazards_.size(); ++i)
-            track_[static_cast<std::size_t>(k) * hazards_.size() + i] = hazardAt(hazards_[i], float(k + 1) * step_);
 }
 
-glm::vec3 autoPlayer::hazardAt(const Hazard& hazard, float seconds) const {
-    return hazard.group ? hazard.group->positionIn(seconds) + hazard.offsetFromGroup : hazard.position;
+void autoPlayer::trackGroups(int steps) {
+    for (; trackedSteps_ < steps; ++trackedSteps_) {
+        const float seconds = float(trackedSteps_ + 1) * step_;
+        for (const groupOfTNTsScript* g : groups_) groupTrack_.push_back(g->positionIn(seconds));
+    }
 }
 
-float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, float horizon) const {
+const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
+    CoursePlan& plan = plans_[static_cast<std::size_t>(course)];
+    if (plan.ready && plan.horizon == horizon) return plan;
+    plan.ready = true;
+    plan.horizon = horizon;
+    plan.steps.clear();
+    plan.near.clear();
+    plan.catchers.clear();
+
     const float dt = step_;
     const glm::vec3 start = s.position();
     const bool fromRest = course == Course::press;
     float xf = fromRest ? 0.0f : s.xFunc;
     const float base = fromRest ? start.y : s.collisionY;
     float y = start.y;
-    float x = s.mouseXLerped;
-    const float goal = std::clamp(targetX, -steeringLimit, steeringLimit);
-    float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
     float slope = s.dYdx;
     int level = s.playerLevel;
     bool fever = s.isInFever;
@@ -159,10 +160,24 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
         if (i < s.destructionSphereScales.size())
             sphereRadius = std::max(sphereRadius, s.destructionSphereScales[i] * 0.5f);
     };
+    const float bodyReach = bodyRadius + tuning_.clearance;
+    // Whether a stick can meet the character at this step for some x: within the height every
+    // target tries, and not out of reach of either sphere in height or depth (both stand at 0 in
+    // depth). Each part only leaves out what the full test would refuse at any x.
+    const auto mayMeet = [&](const glm::vec3& p, float radius, float reach, const Step& step) {
+        if (std::abs(p.y - y) > reach + radius) return false;
+        const float dz = 0.0f - p.z;
+        const float smash = step.smashRadius + radius;
+        const float dySmash = step.smashY - p.y;
+        if (dySmash * dySmash < smash * smash && dz * dz < smash * smash) return true;
+        const float body = bodyReach + radius;
+        const float dyBody = y - p.y;
+        return dyBody * dyBody < body * body && dz * dz < body * body;
+    };
 
     const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
+    if (!groups_.empty()) trackGroups(steps);
     for (int k = 0; k < steps; ++k) {
-        const float t = float(k + 1) * dt;
         xf += s.xFuncMultiplier * dt;
         if (!fever && xf > feverFactor * s.xSteady) {
             fever = true;
@@ -179,42 +194,90 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
             y += s.xFuncMultiplier * slope * dt;
         else
             y = base + (xf * (xf * s.alpha) + s.beta * xf);
+
+        if (course == Course::release && xf >= landingFactor * s.rootX) {
+            // The window is a unit wider each way than any platform could be met from.
+            const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
+                return c.min.y < y - bodyRadius - catcherHeight_ - windowMargin;
+            });
+            for (auto c = first; c != catchers_.end() && c->min.y <= y + bodyRadius + windowMargin; ++c) {
+                // The body stands at 0 in depth: a platform out of its reach in height or
+                // depth meets it at no x.
+                const float dy = y - std::clamp(y, c->min.y, c->max.y);
+                const float dz = 0.0f - std::clamp(0.0f, c->min.z, c->max.z);
+                if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius)
+                    plan.catchers.push_back(*c);
+            }
+        }
+        // The smashing sphere's lowest point stays 2 below the character.
+        Step step{y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, 0, 0};
+        const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
+        const float stillReach = reach + stillRadius_ + windowMargin;
+        const auto first = std::partition_point(still_.begin(), still_.end(),
+                                                [&](const Still& h) { return h.position.y < y - stillReach; });
+        for (auto h = first; h != still_.end() && h->position.y <= y + stillReach; ++h)
+            if (mayMeet(h->position, h->radius, reach, step)) plan.near.push_back({h->position, h->radius});
+        for (const Carried& h : carried_) {
+            const glm::vec3 p = groupTrack_[static_cast<std::size_t>(k) * groups_.size() + h.group] + h.offset;
+            if (mayMeet(p, h.radius, reach, step)) plan.near.push_back({p, h.radius});
+        }
+        step.nearEnd = static_cast<std::uint32_t>(plan.near.size());
+        step.catchersEnd = static_cast<std::uint32_t>(plan.catchers.size());
+        plan.steps.push_back(step);
+    }
+    return plan;
+}
+
+float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, float horizon) {
+    const CoursePlan& plan = planFor(s, course, horizon);
+    const float dt = step_;
+    const bool fromRest = course == Course::press;
+    float x = s.mouseXLerped;
+    const float goal = std::clamp(targetX, -steeringLimit, steeringLimit);
+    float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
+    const float bodyReach = bodyRadius + tuning_.clearance;
+
+    const Near* near = plan.near.data();
+    const Catcher* catchers = plan.catchers.data();
+    std::uint32_t nearFrom = 0, catchersFrom = 0;
+    for (std::size_t k = 0; k < plan.steps.size(); ++k) {
+        const Step& step = plan.steps[k];
         x = moveToward(x, goal, dt * 5.0f * (gapBefore + 0.5f));
         const float gap = goal - x;
         gapBefore = std::abs(gap) < 0.1f ? 0.0f : std::abs(gap);
 
-        const glm::vec3 body{x, y, 0.0f};
-        if (course == Course::release && xf >= landingFactor * s.rootX)
-            for (const Catcher& c : catchers_)
-                if (sphereMeetsBox(body, bodyRadius, c.min, c.max)) return horizon;
+        const glm::vec3 body{x, step.y, 0.0f};
+        for (std::uint32_t i = catchersFrom; i < step.catchersEnd; ++i)
+            if (sphereMeetsBox(body, bodyRadius, catchers[i].min, catchers[i].max)) return horizon;
+        catchersFrom = step.catchersEnd;
 
-        // The smashing sphere's lowest point stays 2 below the character.
-        const glm::vec3 smash{x, y + sphereRadius - 2.0f, 0.0f};
-        const glm::vec3* at = track_.data() + static_cast<std::size_t>(k) * hazards_.size();
-        const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
-        for (std::size_t i = 0; i < hazards_.size(); ++i) {
-            const glm::vec3& p = at[i];
-            const Hazard& h = hazards_[i];
-            if (std::abs(p.y - y) > reach + h.radius) continue;
-            if (spheresMeet(smash, sphereRadius + tuning_.clearance, p, h.radius) ||
-                spheresMeet(body, bodyRadius + tuning_.clearance, p, h.radius))
+        const glm::vec3 smash{x, step.smashY, 0.0f};
+        for (std::uint32_t i = nearFrom; i < step.nearEnd; ++i)
+            if (spheresMeet(smash, step.smashRadius, near[i].position, near[i].radius) ||
+                spheresMeet(body, bodyReach, near[i].position, near[i].radius)) {
+                const float t = float(k + 1) * dt;
                 return t - dt;
-        }
+            }
+        nearFrom = step.nearEnd;
     }
     return horizon;
 }
 
-bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) const {
+bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) {
     // The target of the course taken comes first (a jump keeps to the target it was taken
     // for), then the others from the nearest outwards.
     const float heading = course == Course::press ? s.mouseXLerped : target_;
-    std::vector<float> candidates{std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit)};
-    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) candidates.push_back(x);
-    std::stable_sort(candidates.begin() + 1, candidates.end(),
-                     [&](float a, float b) { return std::abs(a - heading) < std::abs(b - heading); });
+    candidates_.clear();
+    candidates_.push_back(std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit));
+    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) {
+        // Nearest first, and in their order across the shaft where equally near.
+        std::size_t at = candidates_.size();
+        while (at > 1 && std::abs(x - heading) < std::abs(candidates_[at - 1] - heading)) --at;
+        candidates_.insert(candidates_.begin() + static_cast<std::ptrdiff_t>(at), x);
+    }
 
     time = -1.0f;
-    for (float x : candidates) {
+    for (float x : candidates_) {
         const float t = clearTime(s, course, x, horizon);
         if (t > time) {
             time = t;
@@ -276,11 +339,28 @@ void autoPlayer::playAfterTheEnd() {
     // The panel comes a few seconds after the end; then, after a pause, the next level.
     endWaited_ += world_.time().unscaledDeltaTime;
     if (world_.time().frameCount % 30 != 0) return;
-    if (bd::Button* next = bd::findActiveButton(world_, "nextLevelBtn")) {
+    if (bd::Button* next = nextLevelButton()) {
         if (endWaited_ >= tuning_.endPanelPause) next->click();
     } else {
         endWaited_ = 0.0f;
     }
+}
+
+bd::Button* autoPlayer::nextLevelButton() {
+    // The objects of that name are looked up once per scene load (a walk of every object);
+    // then, as a search by name would, the first button on show among them.
+    if (nextButtonsLoad_ != world_.loadCount()) {
+        nextButtonsLoad_ = world_.loadCount();
+        nextButtons_.clear();
+        world_.forEachObject([&](bd::SceneObject& object) {
+            if (object.name() != "nextLevelBtn") return;
+            for (const auto& c : object.components())
+                if (auto* button = dynamic_cast<bd::Button*>(c.get())) nextButtons_.push_back(button);
+        });
+    }
+    for (bd::Button* button : nextButtons_)
+        if (button->sceneObject().activeInHierarchy() && button->isActiveAndEnabled()) return button;
+    return nullptr;
 }
 
 void autoPlayer::press() {

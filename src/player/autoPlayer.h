@@ -4,13 +4,18 @@
 // through the same input queue a touch screen or a script feeds: it presses, holds, slides to
 // steer and lifts to land. Each frame it looks a short time ahead along a few courses and
 // keeps to one that meets no TNT; when none holds, it lands and waits for the way to clear.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "player/autoPlayerLookout.h"
+
 namespace bd {
+class Button;
 class Input;
 class World;
 }  // namespace bd
@@ -42,29 +47,56 @@ public:
 private:
     enum class Course { hold, release, press };
 
-    struct Hazard {
+    using Hazard = autoPlayerLookout::Hazard;
+    using Catcher = autoPlayerLookout::Catcher;
+
+    struct Still {
         glm::vec3 position{0.0f};
         float radius = 0.0f;
-        const groupOfTNTsScript* group = nullptr;  // moves with its group when set
-        glm::vec3 offsetFromGroup{0.0f};
     };
-    struct Catcher {
-        glm::vec3 min{0.0f};
-        glm::vec3 max{0.0f};
+    struct Carried {
+        std::uint32_t group = 0;  // in groups_
+        glm::vec3 offset{0.0f};
+        float radius = 0.0f;
+    };
+    // A stick within reach of a step's height.
+    struct Near {
+        glm::vec3 position{0.0f};
+        float radius = 0.0f;
+    };
+    struct Step {
+        float y = 0.0f;
+        float smashY = 0.0f;
+        float smashRadius = 0.0f;
+        std::uint32_t nearEnd = 0;      // this step's sticks end here in near
+        std::uint32_t catchersEnd = 0;  // and its platforms in catchers
+    };
+    // What a course does wherever it steers: its height, its smashing sphere and the sticks and
+    // platforms within reach of that height, step by step. Worked out once a frame for each
+    // course, it leaves every target tried only its sideways slide to follow.
+    struct CoursePlan {
+        bool ready = false;
+        float horizon = 0.0f;
+        std::vector<Step> steps;
+        std::vector<Near> near;
+        std::vector<Catcher> catchers;
     };
 
     mainSphere* player();
     void look(const mainSphere& sphere);
+    const CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
+    // Where every moving group is at each of the first steps ahead, from the next one.
+    void trackGroups(int steps);
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
-    float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon) const;
-    glm::vec3 hazardAt(const Hazard& hazard, float seconds) const;
+    float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
-    bool bestTarget(const mainSphere& sphere, Course course, float horizon, float& target, float& time) const;
+    bool bestTarget(const mainSphere& sphere, Course course, float horizon, float& target, float& time);
 
     void playJumping(mainSphere& sphere);
     void playIdle(mainSphere& sphere);
     void playAfterTheEnd();
 
+    bd::Button* nextLevelButton();
     void press();
     void release();
     void steerTo(mainSphere& sphere, float targetX);
@@ -76,9 +108,19 @@ private:
     mainSphere* player_ = nullptr;
     int playerLoad_ = -1;
 
-    std::vector<Hazard> hazards_;
-    std::vector<Catcher> catchers_;
-    std::vector<glm::vec3> track_;  // hazard positions, step by step ahead
+    autoPlayerLookout lookout_;
+    std::vector<Still> still_;  // by height
+    float stillRadius_ = 0.0f;  // the largest of them
+    std::vector<Catcher> catchers_;  // by the height of their bottom
+    float catcherHeight_ = 0.0f;     // the tallest of them
+    std::vector<Carried> carried_;
+    std::vector<const groupOfTNTsScript*> groups_;
+    std::vector<glm::vec3> groupTrack_;  // step by step ahead, every group side by side
+    int trackedSteps_ = 0;
+    std::array<CoursePlan, 3> plans_;  // by Course
+    std::vector<float> candidates_;
+    std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button
+    int nextButtonsLoad_ = -1;
     float step_ = 1.0f / 60.0f;
     int steps_ = 0;
 

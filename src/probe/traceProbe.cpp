@@ -24,6 +24,10 @@
 #include "world/worldGenerator.h"
 
 namespace {
+// The fields this probe adds to a line (events come after), and those of its hud.
+constexpr std::size_t lineFields = 9;
+constexpr std::size_t hudFields = 8;
+
 double rounded(double v) { return std::round(v * 1e6) / 1e6; }
 
 nlohmann::ordered_json textOf(const bd::Label* label) {
@@ -47,10 +51,9 @@ nlohmann::ordered_json shownComment(const commentsScript* comments) {
 
 double sliderValue(const bd::Slider* slider) { return slider ? rounded(slider->value()) : 0.0; }
 
-// The side-view runner of its own scene; grounded: resting on the ground's top.
-nlohmann::ordered_json runnerLine(const bd::World& world) {
-    const playerManager* runner = world.findComponent<playerManager>();
-    if (!runner || !runner->rigidBody2D) return nullptr;
+// The side-view runner of its own scene, while it is active; grounded: resting on the ground's top.
+nlohmann::ordered_json runnerLine(const playerManager* runner) {
+    if (!runner || !runner->sceneObject().activeInHierarchy() || !runner->rigidBody2D) return nullptr;
     static constexpr const char* stateNames[] = {"running", "jumping", "falling"};
     const glm::vec3 p = runner->transform().position();
     const glm::vec2 v = runner->rigidBody2D->velocity();
@@ -67,11 +70,16 @@ nlohmann::ordered_json runnerLine(const bd::World& world) {
 }  // namespace
 
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
+    // Room for the fields up front: an ordered object is a vector, and growing it moves every
+    // field already in it.
+    if (line.is_null()) line = nlohmann::ordered_json::object();
+    if (line.is_object()) line.get_ref<nlohmann::ordered_json::object_t&>().reserve(line.size() + lineFields);
     const GlobalGameManager* manager = GlobalGameManager::instance;
     line["level"] = manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json();
     if (world.loadCount() != loaderLoadCount_) {
         player_ = world.findComponent<mainSphere>(true);
         camera_ = world.findComponent<cameraController>(true);
+        runner_ = world.sceneName() == "runner" ? world.findComponent<playerManager>(true) : nullptr;
         playerEvents_.watch(player_);
     }
     line["player"] = player_ ? playerTrace::line(*player_) : nlohmann::ordered_json();
@@ -91,6 +99,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     }
     levelLoader* loader = loader_;
     nlohmann::ordered_json hud = nlohmann::ordered_json::object();
+    hud.get_ref<nlohmann::ordered_json::object_t&>().reserve(hudFields);
     hud["level"] = loader && loader->levelNumberText ? nlohmann::ordered_json(loader->levelNumberText->text())
                                                      : nlohmann::ordered_json();
     const bool panelOpen = score && score->scorePanel && score->scorePanel->activeInHierarchy();
@@ -113,7 +122,7 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
 
     const Fader* fader = Fader::live.empty() ? nullptr : Fader::live.back();
     line["fade"] = fader && fader->start ? nlohmann::ordered_json(rounded(fader->alpha)) : nlohmann::ordered_json();
-    if (world.sceneName() == "runner") line["runner"] = runnerLine(world);
+    if (world.sceneName() == "runner") line["runner"] = runnerLine(runner_);
 
     if (loader && loader->readCount != lastReadCount_) {
         lastReadCount_ = loader->readCount;

@@ -15,7 +15,8 @@ public:
     void fill(bd::World& world, nlohmann::ordered_json& line);
 
 private:
-    // The loader and the HUD parts are looked up once per scene load, not every frame.
+    // The loader, the HUD parts, the character, the camera and the runner are looked up once
+    // per scene load, never every frame: a lookup walks every object of the scene.
     int loaderLoadCount_ = -1;
     class levelLoader* loader_ = nullptr;
     class commentsScript* comments_ = nullptr;
@@ -23,6 +24,7 @@ private:
     class levelProgresionScript* levelProgress_ = nullptr;
     class mainSphere* player_ = nullptr;
     class cameraController* camera_ = nullptr;
+    class playerManager* runner_ = nullptr;
     playerTrace playerEvents_;
     int lastReadCount_ = 0;
     bool panelWasOpen_ = false;

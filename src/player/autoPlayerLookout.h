@@ -1,0 +1,69 @@
+#pragma once
+// What the built-in player sees of the tower around the character: the TNT (with the group a
+// moving stick travels with) and the platforms' landing triggers that a sphere meets, exactly
+// as the physics world's overlap query finds them. A query that wide makes the broad phase run
+// down every collider of the scene; the lookout instead keeps a dense list of the colliders of
+// the object pool's stick and platform copies (a few hundred, taken in as the pool makes them)
+// and tests only those in physics, with the physics world's own tests. It counts on every
+// collider of those layers belonging to such a copy, as the templates build them; the lookout
+// tests hold it to the physics query on played levels.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace bd {
+class Collider;
+class World;
+struct WorldShape;
+}  // namespace bd
+
+class ObjectPooler;
+class dynamiteScript;
+class groupOfTNTsScript;
+
+class autoPlayerLookout {
+public:
+    struct Hazard {
+        glm::vec3 position{0.0f};
+        float radius = 0.0f;
+        const groupOfTNTsScript* group = nullptr;  // moves with its group when set
+        glm::vec3 offsetFromGroup{0.0f};
+    };
+    struct Catcher {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+    };
+
+    // Every collider on the TNT layer and every landing trigger the sphere meets, as they are now.
+    void look(bd::World& world, const glm::vec3& centre, float radius);
+    // The same, through the physics world's query: for a world without a pool, and the measure
+    // the pool's list is held to.
+    void lookThroughPhysics(bd::World& world, const glm::vec3& centre, float radius);
+
+    const std::vector<Hazard>& hazards() const { return hazards_; }
+    const std::vector<Catcher>& catchers() const { return catchers_; }
+
+private:
+    struct Watched {
+        const bd::Collider* collider = nullptr;
+        const dynamiteScript* stick = nullptr;  // the collider's own object's stick, if any
+    };
+
+    // Takes in the copies the pool made since the last look.
+    void follow(const ObjectPooler& pool);
+    void watchCopy(const bd::Collider& collider);
+    void addHazard(const bd::Collider& collider, const bd::WorldShape& shape, const dynamiteScript* ownStick);
+
+    const ObjectPooler* pool_ = nullptr;
+    int poolLoad_ = -1;
+    std::size_t copiesSeen_ = 0;
+    std::vector<Watched> sticks_;
+    std::vector<const bd::Collider*> platforms_;
+    std::unordered_set<const bd::Collider*> watched_;
+
+    std::vector<Hazard> hazards_;
+    std::vector<Catcher> catchers_;
+};
