@@ -43,10 +43,20 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
+const glm::mat4& Transform::worldToLocal() const {
+    refresh();
+    if (inverseStale_) {
+        if (!inverseWorld_) inverseWorld_ = std::make_unique<glm::mat4>();
+        *inverseWorld_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return *inverseWorld_;
+}
+
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
+    return glm::vec3(worldToLocal() * glm::vec4(p, 1.0f));
 }
 
 bool Transform::isAncestorOf(const Transform& other) const {
@@ -121,6 +131,7 @@ void Transform::refresh() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseStale_ = true;
 }
 
 }  // namespace bd
