@@ -23,6 +23,7 @@ void Rigidbody::setKinematic(bool kinematic) {
     angularVelocity_ = glm::vec3(0.0f);
     force_ = torque_ = glm::vec3(0.0f);
     lastPosition_ = transform().position();
+    if (physics_) physics_->kinematicChanged(*this);
 }
 
 void Rigidbody::setMass(float mass) { mass_ = std::max(minMass, mass); }
