@@ -233,6 +233,12 @@ void PhysicsWorld::forEachColliderBelow(const Transform& root, F&& visit) {
     }
 }
 
+const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root) {
+    below_.clear();
+    forEachColliderBelow(root, [&](std::uint32_t index) { below_.push_back(proxies_[index].collider); });
+    return below_;
+}
+
 void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
     forEachColliderBelow(root.transform(), [&](std::uint32_t index) {
         proxies_[index].bodyKnown = false;

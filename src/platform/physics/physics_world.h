@@ -75,6 +75,8 @@ private:
     void reshape(const Collider& collider);
 
     void kinematicChanged(Rigidbody& body);
+    // The colliders of ours on the subtree's transforms; the list is reused by the next call.
+    const std::vector<Collider*>& collidersBelow(const Transform& root);
 
     // Watched transforms of colliders answer with the proxy's index, of kinematic bodies with
     // the body's slot and this bit.
@@ -128,6 +130,7 @@ private:
     std::vector<std::uint32_t> kinematicNext_;
     std::vector<bool> kinematicQueued_;  // by slot
     std::vector<const Transform*> walk_;  // scratch for subtree walks
+    std::vector<Collider*> below_;
     std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
 
     // Pairs overlapping at the last search, by the pair's contact ids.

@@ -92,9 +92,12 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float ra
 }
 
 float Rigidbody::inertia() const {
-    // A box around the colliders that move with this body stands in for its shape.
-    std::vector<Collider*> colliders;
-    sceneObject().getComponentsInChildren<Collider>(colliders);
+    // A box around the colliders that move with this body stands in for its shape. In the
+    // physics world those are among the colliders it holds below the body, found without
+    // looking at every component of the subtree.
+    std::vector<Collider*> found;
+    if (!physics_) sceneObject().getComponentsInChildren<Collider>(found);
+    const std::vector<Collider*>& colliders = physics_ ? physics_->collidersBelow(transform()) : found;
     bool any = false;
     Aabb around;
     for (Collider* c : colliders) {
