@@ -52,6 +52,8 @@ public:
     // Kept beside the world matrix until it changes: children placed in world space under a
     // parent that stays put (pieces in flight) reuse it instead of inverting it every time.
     const glm::mat4& worldToLocal() const;
+    // The inverse of the world rotation, kept the same way: what setRotation turns by.
+    const glm::quat& inverseRotation() const;
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
 
@@ -93,10 +95,15 @@ private:
     glm::vec3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
-    mutable bool inverseStale_ = true;  // the inverse is of an older world matrix
+    mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
+    mutable bool inverseRotationStale_ = true;  // and rotation
     mutable glm::mat4 world_{1.0f};
-    // Made on the first use only: most transforms are never asked for it.
-    mutable std::unique_ptr<glm::mat4> inverseWorld_;
+    struct Inverses {
+        glm::mat4 world{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // Made on the first use only: most transforms are never asked for them.
+    mutable std::unique_ptr<Inverses> inverses_;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
 };

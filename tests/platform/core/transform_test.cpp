@@ -160,22 +160,32 @@ const auto caseName = [](const auto& param) { return std::string(param.param.nam
 
 INSTANTIATE_TEST_SUITE_P(Core, CoreTransformWatch, changesAbove, caseName);
 
-// The kept inverse must be exactly what inverting the world matrix gives now: the physics
-// places bodies through it, and a stale or differently computed one would move them.
+// The kept inverses must be exactly what inverting the world matrix and rotation gives now:
+// the physics places bodies through them, and a stale or differently computed one would move
+// them.
 class CoreTransformInverse : public CoreTransformWatch {};
 
-TEST_P(CoreTransformInverse, IsExactlyTheInverseOfTheWorldMatrixAsItIsNow) {
+TEST_P(CoreTransformInverse, AreExactlyTheInversesOfTheWorldValuesAsTheyAreNow) {
     SceneObject& grandchild = world.createObject("grandchild", &child);
     grandchild.transform().setLocalPosition({0.3f, -2, 7});
-    for (Transform* t : {&child.transform(), &grandchild.transform()}) (void)t->worldToLocal();
+    for (Transform* t : {&child.transform(), &grandchild.transform()}) {
+        (void)t->worldToLocal();
+        (void)t->inverseRotation();
+    }
     GetParam().change(parent, child, other);
-    for (const Transform* t : {&child.transform(), &grandchild.transform()})
+    for (const Transform* t : {&child.transform(), &grandchild.transform()}) {
         EXPECT_EQ(t->worldToLocal(), glm::inverse(t->localToWorld()));
+        EXPECT_EQ(t->inverseRotation(), glm::inverse(t->rotation()));
+    }
     const glm::vec3 target{4.1f, -0.7f, 2.9f};
     const glm::mat4 inverseOfChild = glm::inverse(child.transform().localToWorld());
     grandchild.transform().setPosition(target);
     EXPECT_EQ(grandchild.transform().localPosition(), glm::vec3(inverseOfChild * glm::vec4(target, 1.0f)));
     EXPECT_EQ(child.transform().inverseTransformPoint(target), grandchild.transform().localPosition());
+    const glm::quat turn = aroundX(25) * aroundY(-40);
+    const glm::quat expected = glm::normalize(glm::inverse(child.transform().rotation()) * turn);
+    grandchild.transform().setRotation(turn);
+    EXPECT_EQ(grandchild.transform().localRotation(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, CoreTransformInverse, changesAbove, caseName);
