@@ -40,6 +40,11 @@ bool atRest(const glm::vec3& v) {
            std::bit_cast<std::uint32_t>(v.z) == 0;
 }
 
+// A query run down the grid's entries in order, as large ones are, needs no sorting.
+void sortIds(std::vector<std::uint32_t>& ids) {
+    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+}
+
 void insertSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
     list.insert(std::lower_bound(list.begin(), list.end(), value), value);
 }
@@ -522,7 +527,7 @@ void PhysicsWorld::respond() {
             WorldShape sa = ca.worldShape();
             near.clear();
             grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
-            std::sort(near.begin(), near.end());
+            sortIds(near);
             for (std::uint32_t id : near) {
                 if (!proxies_[id].collider) continue;
                 Collider& cb = *proxies_[id].collider;
@@ -589,9 +594,10 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     refreshQueued();
     const WorldShape probe = WorldShape::sphere(center, std::max(0.0f, radius));
     const Aabb area = probe.bounds();
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t>& ids = queryIds_;
+    ids.clear();
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
-    std::sort(ids.begin(), ids.end());
+    sortIds(ids);
     std::vector<Collider*> found;
     for (std::uint32_t id : ids) {
         const ColliderProxy& p = proxies_[id];
@@ -610,9 +616,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const float reachDistance = std::min(maxDistance, 1e6f);
     const glm::vec3 end = origin + unit * reachDistance;
     const Aabb area{glm::min(origin, end), glm::max(origin, end)};
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t>& ids = queryIds_;
+    ids.clear();
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
-    std::sort(ids.begin(), ids.end());
+    sortIds(ids);
     std::optional<RaycastHit> best;
     for (std::uint32_t id : ids) {
         const ColliderProxy& p = proxies_[id];

@@ -131,6 +131,7 @@ private:
     std::vector<bool> kinematicQueued_;  // by slot
     std::vector<const Transform*> walk_;  // scratch for subtree walks
     std::vector<Collider*> below_;
+    std::vector<std::uint32_t> queryIds_;  // scratch for queries
     std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
 
     // Pairs overlapping at the last search, by the pair's contact ids.
