@@ -141,8 +141,10 @@ void PhysicsWorld::add(Collider& collider) {
     }
     ColliderProxy& p = proxies_[index];
     const bool queued = p.queued;  // a slot left in the list by the collider before
+    std::vector<const Transform*> chain = std::move(p.chain);  // its memory, for the walk below
     p = ColliderProxy{};
     p.queued = queued;
+    p.chain = std::move(chain);
     p.collider = &collider;
     p.contactId = ++nextContactId_;
     collider.physics_ = this;
