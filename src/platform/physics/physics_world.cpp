@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,8 +35,8 @@ bool inMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && 
 // Exactly +0 on every axis: what a kinematic body that stood still over a step reports, and
 // keeps reporting while it stays still.
 bool atRest(const glm::vec3& v) {
-    return std::bit_cast<std::uint32_t>(v.x) == 0 && std::bit_cast<std::uint32_t>(v.y) == 0 &&
-           std::bit_cast<std::uint32_t>(v.z) == 0;
+    auto plusZero = [](float f) { return f == 0.0f && !std::signbit(f); };
+    return plusZero(v.x) && plusZero(v.y) && plusZero(v.z);
 }
 
 // A query run down the grid's entries in order, as large ones are, needs no sorting.
