@@ -22,7 +22,7 @@ public:
     bd::MeshRenderer* meshRenderer = nullptr;
     std::int32_t CubeIndex = 0;
 
-    brokenBoxPartScript();
+    const bd::OperationTable& operationTable() const override;
 
     void enablePiece();
 

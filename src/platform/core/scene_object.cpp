@@ -117,7 +117,7 @@ void SceneObject::runActivationHooks(bool nowActive) {
             }
         } else {
             if (activeInHierarchy_) break;  // a hook switched the object back on
-            world_->routines().stopAllOf(&c);
+            world_->routines().stopAllOf(c);
             if (c.activeNotified_) {
                 c.setActiveNotified(false);
                 c.onDeactivated();

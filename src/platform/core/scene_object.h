@@ -54,6 +54,7 @@ public:
         detail::constructingFor = this;
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         detail::constructingFor = previous;
+        owned->hooks_ = Component::hooksOf<T>();
         T& component = *owned;
         attach(std::move(owned));
         return component;

@@ -12,6 +12,7 @@
 #include "platform/core/delayed_calls.h"
 #include "platform/core/notification.h"
 #include "platform/core/object_template.h"
+#include "platform/core/pass_list.h"
 #include "platform/core/random.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_object.h"
@@ -36,6 +37,8 @@ public:
     SceneObject& instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
     // Deferred to the end of the frame's late phase.
     void destroy(SceneObject& object);
+    // find, findComponent and forEachObject walk every object: for tests and loading, never
+    // for a frame.
     SceneObject* find(std::string_view name) const;  // active objects only
     SceneObject* findIncludingInactive(std::string_view name) const;
     template <class T>
@@ -85,7 +88,14 @@ public:
     void runLateUpdate();
     void runDestroys();
     void runImmediateGui();
-    void endFrame() { ++time_.frameCount; }
+    void endFrame();
+
+    // How many hooks each pass called.
+    struct HookCalls {
+        std::uint64_t starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0, immediateGuis = 0;
+    };
+    const HookCalls& hookCallsLastFrame() const { return hookCallsLastFrame_; }
+    const HookCalls& hookCallsInAllFrames() const { return hookCallsTotal_; }
 
     // --- facilities
     template <class T>
@@ -102,11 +112,13 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    // The components that are active and enabled, in creation order: the per-frame passes walk
-    // these, not the thousands of pooled copies that sleep.
+    // The components that are active and enabled, in creation order, one list per pass and
+    // only for the classes that have its hook: the passes walk these, not the thousands of
+    // pooled copies that sleep. Until it starts, a component waits in the start list instead.
     void componentActivated(Component& component);
     void componentDeactivated(Component& component);
-    void tidyActive();
+    void listForHooks(Component& component);
+    std::uint64_t runPass(PassList& list, void (Component::*hook)());
 
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void registerComponent(Component& component);
@@ -115,14 +127,16 @@ private:
     void destroyAll();
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;
-    std::vector<Component*> active_;
-    bool activeHoles_ = false;
-    bool activeUnsorted_ = false;
-    std::size_t activeSorted_ = 0;  // how much of active_ is known to be in creation order
+    PassList starts_{Component::startSlot};
+    PassList fixedUpdates_{Component::fixedUpdateSlot};
+    PassList updates_{Component::updateSlot};
+    PassList lateUpdates_{Component::lateUpdateSlot};
+    PassList immediateGuis_{Component::immediateGuiSlot};
+    HookCalls hookCalls_, hookCallsLastFrame_, hookCallsTotal_;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<SceneObject*> destroyQueue_;
+    std::vector<SceneObject*> subtreeScratch_;
     std::deque<SceneObject*> pendingAwake_;
     std::size_t liveObjects_ = 0;
     int buildDepth_ = 0;
