@@ -78,6 +78,7 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
         run.recorder.endFrame(frame);
         window.present();
         run.stats.addFrame(std::chrono::duration<double>(Clock::now() - start).count(), run.painter.drawCalls());
+        run.stats.setHookCalls(engine.world().hookCallsLastFrame(), engine.world().hookCallsInAllFrames());
         ++run.framesRun;
         if (!window.vsync()) std::this_thread::sleep_until(start + framePeriod(engine));
     }

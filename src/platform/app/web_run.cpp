@@ -115,6 +115,7 @@ void WebRun::frame() {
     api_.publishFrame(frameNumber, std::move(line));
     const double workMs = emscripten_get_now() - startMs;
     stats_.addFrame(workMs / 1000.0, painter_.drawCalls());
+    stats_.setHookCalls(world.hookCallsLastFrame(), world.hookCallsInAllFrames());
     api_.addFrameTimes(workMs, intervalMs);
     api_.setRunStats(&stats_, world.objectCount());
     ++run_->framesRun;
