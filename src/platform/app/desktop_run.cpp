@@ -40,6 +40,7 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
     pointer.setSizes(window.windowSize(), pixels);
     if (feedPointer) pointer.setTouchDevicePresent(SDL_GetNumTouchDevices() > 0);
     run.loop.setRenderer([&] { run.painter.drawScene(engine, pixels); });
+    run.loop.setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
 
     FrameClock clock;
     bool overlay = false;

@@ -63,6 +63,7 @@ std::string WebRun::start(int& status) {
     loop_ = std::make_unique<FrameLoop>(*engine_);
     if (options_.autoplay) loop_->setInputSource(hooks_.autoplay(*engine_));
     loop_->setRenderer([this] { painter_.drawScene(*engine_, pixels_); });
+    loop_->setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
     page_.listen();
     overlay_ = options_.stats;
 
