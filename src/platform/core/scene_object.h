@@ -2,11 +2,14 @@
 // A scene object: name, object layer, own active flag and active-in-hierarchy state, a
 // transform and an ordered list of components. Objects are made and owned by the World.
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_list.h"
 #include "platform/core/transform.h"
 
 namespace bd {
@@ -20,14 +23,14 @@ extern thread_local SceneObject* constructingFor;
 
 class SceneObject {
 public:
-    SceneObject(World& world, std::string name);
+    SceneObject(World& world, std::string_view name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
     World& world() const { return *world_; }
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void setName(std::string_view name);
     int layer() const { return layer_; }
     void setLayer(int layer);
 
@@ -84,7 +87,7 @@ public:
         for (Transform* c : transform_.children()) c->sceneObject().getComponentsInChildren<T>(out, includeInactive);
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    std::span<const std::unique_ptr<Component>> components() const { return components_.all(); }
 
 private:
     friend class World;
@@ -97,10 +100,10 @@ private:
     void runActivationHooks(bool nowActive);
 
     World* world_;
-    std::string name_;
+    const std::string* name_;  // kept by the world's name table
     int layer_ = 0;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awake_ = false;

@@ -20,8 +20,8 @@ World* World::current() { return currentWorld; }
 
 // --- objects
 
-SceneObject& World::createObject(std::string name, SceneObject* parent) {
-    return adopt(std::make_unique<SceneObject>(*this, std::move(name)), parent);
+SceneObject& World::createObject(std::string_view name, SceneObject* parent) {
+    return adopt(std::make_unique<SceneObject>(*this, name), parent);
 }
 
 SceneObject& World::adopt(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
@@ -51,11 +51,13 @@ void World::endBuild() {
     // Hooks run here may build more objects; those come to life at once. A build inside a
     // hook (a pool filling itself when created) wakes only its own objects, so take this
     // build's objects out first.
-    std::deque<SceneObject*> built = std::exchange(pendingAwake_, {});
-    while (!built.empty()) {
-        SceneObject* object = built.front();
-        built.pop_front();
+    std::vector<SceneObject*> built = std::exchange(pendingAwake_, {});
+    for (SceneObject* object : built)
         if (!object->destroyed_) object->awaken();
+    // Keep the buffer for the next build.
+    if (pendingAwake_.empty()) {
+        built.clear();
+        pendingAwake_ = std::move(built);
     }
 }
 

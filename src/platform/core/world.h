@@ -2,7 +2,6 @@
 // The world: every scene object, the scenes and their loading, the clocks, the random
 // generator, timed routines, delayed calls and the engine's facilities (a service locator).
 // The frame loop drives it phase by phase.
-#include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/delayed_calls.h"
+#include "platform/core/name_table.h"
 #include "platform/core/notification.h"
 #include "platform/core/object_template.h"
 #include "platform/core/pass_list.h"
@@ -33,7 +33,7 @@ public:
     static World* current();
 
     // --- objects
-    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& createObject(std::string_view name, SceneObject* parent = nullptr);
     SceneObject& instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
     // Deferred to the end of the frame's late phase.
     void destroy(SceneObject& object);
@@ -77,6 +77,7 @@ public:
     TraceEvents& events() { return events_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
+    NameTable& names() { return names_; }
 
     // --- frame phases, in the order the frame loop calls them
     void beginFrame(float unscaledDeltaTime);
@@ -126,6 +127,7 @@ private:
     void compact();
     void destroyAll();
 
+    NameTable names_;  // before the objects, which point into it
     std::vector<std::unique_ptr<SceneObject>> objects_;
     PassList starts_{Component::startSlot};
     PassList fixedUpdates_{Component::fixedUpdateSlot};
@@ -137,7 +139,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneObject*> subtreeScratch_;
-    std::deque<SceneObject*> pendingAwake_;
+    std::vector<SceneObject*> pendingAwake_;
     std::size_t liveObjects_ = 0;
     int buildDepth_ = 0;
     bool needsCompaction_ = false;
