@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/operation_table.h"
 #include "platform/core/routine.h"
 
@@ -29,6 +30,10 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Every component class takes its memory from the block pool; a delete brings the size of
+    // the class it was made as.
+    static void* operator new(std::size_t size) { return BlockPool::allocateShared(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::releaseShared(block, size); }
 
     SceneObject& sceneObject() const { return *object_; }
     Transform& transform() const;

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, object layer, own active flag and active-in-hierarchy state, a
 // transform and an ordered list of components. Objects are made and owned by the World.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,12 +22,14 @@ namespace detail {
 extern thread_local SceneObject* constructingFor;
 }  // namespace detail
 
-class SceneObject {
+class SceneObject final {
 public:
     SceneObject(World& world, std::string_view name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    static void* operator new(std::size_t size) { return BlockPool::allocateShared(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::releaseShared(block, size); }
 
     World& world() const { return *world_; }
     const std::string& name() const { return *name_; }
@@ -53,6 +56,7 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        static_assert(alignof(T) <= BlockPool::granule, "the block pool does not over-align");
         SceneObject* previous = detail::constructingFor;
         detail::constructingFor = this;
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -101,16 +105,16 @@ private:
 
     World* world_;
     const std::string* name_;  // kept by the world's name table
-    int layer_ = 0;
     Transform transform_;
     ComponentList components_;
+    std::uint32_t worldIndex_ = 0;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awake_ = false;
     bool survivesLoads_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    std::size_t worldIndex_ = 0;
 };
 
 }  // namespace bd

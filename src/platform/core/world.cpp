@@ -26,7 +26,7 @@ SceneObject& World::createObject(std::string_view name, SceneObject* parent) {
 
 SceneObject& World::adopt(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
     SceneObject& object = *owned;
-    object.worldIndex_ = objects_.size();
+    object.worldIndex_ = static_cast<std::uint32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     ++liveObjects_;
     if (parent) object.setParent(parent, false);
@@ -132,14 +132,14 @@ void World::destroyNow(SceneObject& object) {
     }
     subtree.clear();
     subtreeScratch_ = std::move(subtree);
-    needsCompaction_ = true;
 }
 
 void World::compact() {
-    if (!needsCompaction_) return;
+    // The holes stay until they are half the list: a frame that destroys one object must not
+    // pay for walking all of them.
+    if ((objects_.size() - liveObjects_) * 2 <= objects_.size()) return;
     std::erase(objects_, nullptr);
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
-    needsCompaction_ = false;
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = static_cast<std::uint32_t>(i);
 }
 
 void World::destroyAll() {

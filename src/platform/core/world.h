@@ -142,7 +142,6 @@ private:
     std::vector<SceneObject*> pendingAwake_;
     std::size_t liveObjects_ = 0;
     int buildDepth_ = 0;
-    bool needsCompaction_ = false;
 
     SceneRegistry scenes_;
     std::string pendingLoad_;
