@@ -18,18 +18,18 @@ std::size_t classOf(std::size_t size) { return (size + BlockPool::granule - 1) /
 void* BlockPool::allocate(std::size_t size) {
     if (size == 0 || size > largestBlock) return ::operator new(size);
     const std::size_t k = classOf(size);
-    if (!free_[k]) {
-        const std::size_t blockBytes = (k + 1) * granule;
-        const std::size_t count = chunkBytes / blockBytes;
-        std::byte* base = chunks_.emplace_back(new std::byte[count * blockBytes]).get();
-        for (std::size_t i = count; i-- > 0;) {
-            auto* block = reinterpret_cast<FreeBlock*>(base + i * blockBytes);
-            block->next = free_[k];
-            free_[k] = block;
-        }
+    if (FreeBlock* block = free_[k]) {
+        free_[k] = block->next;
+        return block;
     }
-    FreeBlock* block = free_[k];
-    free_[k] = block->next;
+    const std::size_t blockBytes = (k + 1) * granule;
+    if (fresh_[k] == freshEnd_[k]) {
+        const std::size_t bytes = chunkBytes / blockBytes * blockBytes;
+        fresh_[k] = chunks_.emplace_back(new std::byte[bytes]).get();
+        freshEnd_[k] = fresh_[k] + bytes;
+    }
+    void* block = fresh_[k];
+    fresh_[k] += blockBytes;
     return block;
 }
 

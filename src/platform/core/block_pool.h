@@ -35,7 +35,10 @@ private:
     static constexpr std::size_t classCount = largestBlock / granule;
     static constexpr std::size_t chunkBytes = 64 * 1024;
 
+    // Per block size: the blocks let go, then the untouched rest of the newest chunk.
     FreeBlock* free_[classCount] = {};
+    std::byte* fresh_[classCount] = {};
+    std::byte* freshEnd_[classCount] = {};
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
 };
 
