@@ -68,7 +68,7 @@ bool Renderer::ready() const { return impl_->ready; }
 
 void Renderer::beginFrame() { impl_->stats = {}; }
 
-void Renderer::drawScene(const VisibilitySystem& visibility, const RenderSettings& settings,
+void Renderer::drawScene(VisibilitySystem& visibility, const RenderSettings& settings,
                          glm::ivec2 framebufferPixels, float deltaTime) {
     Impl& r = *impl_;
     // Effects move on whether or not anything sees them.
@@ -84,7 +84,7 @@ void Renderer::drawScene(const VisibilitySystem& visibility, const RenderSetting
     r.sky.draw(settings.skybox ? settings.skybox->color : noSkyColor, r.stats);
     const glm::mat4 view = camera->viewMatrix();
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
-    r.batcher.collect(visibility.renderers(), camera->frustum(), view);
+    r.batcher.collect(visibility, camera->frustum(), view);
     r.meshes.draw(r.batcher, viewProjection, settings, r.stats);
     r.particles.draw(r.simulator.billboards(), view, viewProjection, r.stats);
 }
