@@ -96,11 +96,7 @@ void Renderer::drawInterface(World& world, const ImmediateGui& gui, glm::vec2 sc
     const float devicePixels =
         std::min(float(framebufferPixels.x) / screenSize.x, float(framebufferPixels.y) / screenSize.y);
     r.uiBatch.clear();
-    // Canvases register with the world's pass; a world without one is searched.
-    if (const ImmediateGui* registry = world.service<ImmediateGui>())
-        r.painter.paint(registry->canvases(), gui, &r.font, devicePixels, r.uiBatch);
-    else
-        r.painter.paint(world, gui, &r.font, devicePixels, r.uiBatch);
+    r.painter.paint(world, gui, &r.font, devicePixels, r.uiBatch);
     r.ui.draw(r.uiBatch, screenSize, framebufferPixels, r.stats);
 }
 
