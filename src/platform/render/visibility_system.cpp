@@ -53,7 +53,7 @@ VisibilitySystem::VisibilitySystem(float groupSize) : groupSize_(groupSize > 0.0
 VisibilitySystem::~VisibilitySystem() {
     // Renderers that outlive the system forget it, so their transforms tell nobody.
     for (std::uint32_t slot = 0; slot < renderers_.size(); ++slot) {
-        renderers_[slot]->transform().removeWatcher(*this, handles_[slot]);
+        if (watched_[slot]) renderers_[slot]->transform().removeWatcher(*this, handles_[slot]);
         renderers_[slot]->visibility_ = nullptr;
     }
 }
@@ -78,7 +78,8 @@ void VisibilitySystem::add(MeshRenderer& renderer) {
     const auto slot = static_cast<std::uint32_t>(renderers_.size());
     renderers_.push_back(&renderer);
     bounds_.push_back({});
-    movedAt_.push_back(0);
+    movedAt_.push_back(pass_ + 1);  // looked at in the next pass, where the transform then stands
+    watched_.push_back(false);      // read by every pass until it rests
     handles_.push_back(h);
     Entry& e = entries_[h];
     e.slot = slot;
@@ -87,21 +88,15 @@ void VisibilitySystem::add(MeshRenderer& renderer) {
     e.tellAt = 0;
     e.live = true;
     loose_.push_back(slot);
-    // Its bounds are first read at the next pass, where the transform then stands.
-    if (!e.queued) {
-        e.queued = true;
-        moved_.push_back(h);
-    }
     renderer.visibilityHandle_ = h;
-    renderer.transform().addWatcher(*this, h);
 }
 
 void VisibilitySystem::remove(MeshRenderer& renderer) {
     // Renderers come and go by the thousand in the end-of-level blast: no search.
     if (!registered(renderer)) return;
     const std::uint32_t h = renderer.visibilityHandle_;
-    renderer.transform().removeWatcher(*this, h);
     Entry& e = entries_[h];
+    if (watched_[e.slot]) renderer.transform().removeWatcher(*this, h);
     // Leaving during the telling pass: blank it rather than shift the ones still to be told.
     if (e.tellAt) leaving_[e.tellAt - 1] = nullptr;
     e.tellAt = 0;
@@ -119,6 +114,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
         renderers_[slot] = renderers_[last];
         bounds_[slot] = bounds_[last];
         movedAt_[slot] = movedAt_[last];
+        watched_[slot] = watched_[last];
         handles_[slot] = handles_[last];
         Entry& m = entryOf(slot);
         m.slot = slot;
@@ -127,6 +123,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     renderers_.pop_back();
     bounds_.pop_back();
     movedAt_.pop_back();
+    watched_.pop_back();
     handles_.pop_back();
 }
 
@@ -279,20 +276,6 @@ bool VisibilitySystem::seenThrough(const Bounds& b, const Cuts& cuts) const {
     return false;
 }
 
-// A renderer that moved lately: every plane of every view, as it always was.
-void VisibilitySystem::testOnItsOwn(std::uint32_t slot) {
-    bool seen = false;
-    if (renderers_[slot]->enabled()) {
-        const Bounds& b = bounds_[slot];
-        for (const Camera::Frustum& f : frusta_)
-            if (Camera::inside(f, b.min, b.max)) {
-                seen = true;
-                break;
-            }
-    }
-    setSeen(slot, seen);
-}
-
 void VisibilitySystem::test(std::uint32_t slot, const Cuts& cuts) {
     setSeen(slot, renderers_[slot]->enabled() && seenThrough(bounds_[slot], cuts));
 }
@@ -362,13 +345,47 @@ void VisibilitySystem::update() {
         for (Block& b : blocks_) decide(b);
     for (std::size_t i = 0; i < loose_.size();) {
         const std::uint32_t slot = loose_[i];
-        const bool moved = movedAt_[slot] == pass_;
-        if (moved || viewsMoved) testOnItsOwn(slot);
-        // Still for a frame: it rests in its group from now on (the last one takes its place).
-        if (!moved && finite(bounds_[slot].min) && finite(bounds_[slot].max))
-            settle(slot);
-        else
+        MeshRenderer* r = renderers_[slot];
+        Bounds& b = bounds_[slot];
+        bool moved = movedAt_[slot] == pass_;
+        const bool watched = watched_[slot];
+        if (!watched) {
+            // In flight: its bounds read every pass cost less than the news of every move.
+            Bounds now;
+            r->worldBounds(now.min, now.max);
+            moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
+            b = now;
+        }
+        if (moved || viewsMoved) {
+            // Every plane of every view, as it always was.
+            bool seen = false;
+            if (r->enabled())
+                for (const Camera::Frustum& f : frusta_)
+                    if (Camera::inside(f, b.min, b.max)) {
+                        seen = true;
+                        break;
+                    }
+            setSeen(slot, seen);
+        }
+        if (moved) {
+            if (watched) {
+                r->transform().removeWatcher(*this, handles_[slot]);
+                watched_[slot] = false;
+            }
             ++i;
+            continue;
+        }
+        if (!finite(b.min) || !finite(b.max)) {
+            ++i;
+            continue;
+        }
+        // Still for a frame: it rests in its group from now on, told when it moves (the last
+        // loose one takes its place).
+        if (!watched) {
+            r->transform().addWatcher(*this, handles_[slot]);
+            watched_[slot] = true;
+        }
+        settle(slot);
     }
     lastFrusta_ = frusta_;
     tell();
@@ -422,7 +439,11 @@ void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector
                 testEach(g.members, cut);
         }
     }
-    testEach(loose_, Camera::allPlanes);
+    for (std::uint32_t slot : loose_) {
+        Bounds b = bounds_[slot];
+        if (!watched_[slot]) renderers_[slot]->worldBounds(b.min, b.max);  // it may have moved since
+        if (Camera::inside(frustum, b.min, b.max)) found_.push_back(slot);
+    }
     std::sort(found_.begin(), found_.end());
     out.clear();
     for (std::uint32_t slot : found_) out.push_back(renderers_[slot]);

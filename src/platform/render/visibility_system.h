@@ -10,7 +10,7 @@
 // their members, and blocks of groups above them: a block or group wholly inside a view or
 // wholly outside all of them is decided at once, only the groups a view's edge crosses are
 // looked at one by one, and none at all while the views stay as they were. A renderer that moved is held on its own until it has been
-// still for a frame.
+// still for a frame, and read by every pass rather than told of every move while it flies.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -91,7 +91,6 @@ private:
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
     void test(std::uint32_t slot, const Cuts& cuts);
-    void testOnItsOwn(std::uint32_t slot);
     void setSeen(std::uint32_t slot, bool seen);
     Verdict judge(const Bounds& bounds, const Cuts& outer, Cuts& cuts) const;
     void decide(Block& block);
@@ -110,6 +109,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
+    std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
     std::vector<std::uint32_t> handles_;
 
     std::vector<Entry> entries_;

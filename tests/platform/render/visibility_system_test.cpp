@@ -172,9 +172,11 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
     }
 
     for (int frame = 0; frame < 240; ++frame) {
-        // The views: a slow turn, a jump now and then, the second camera on and off.
+        // The views: a slow turn every other stretch of frames, a jump now and then, the
+        // second camera on and off.
         bd::Transform& eye = cameras[0]->transform();
-        eye.setRotation(bd::rotationFromEuler(10.0f * std::sin(0.05f * float(frame)), 25.0f * std::sin(0.03f * float(frame))));
+        if (frame / 20 % 2 == 0)
+            eye.setRotation(bd::rotationFromEuler(10.0f * std::sin(0.05f * float(frame)), 25.0f * std::sin(0.03f * float(frame))));
         if (frame % 50 == 0) eye.setPosition(eye.position() + glm::vec3(0.0f, 4.0f * unit(random), 0.0f));
         if (frame % 60 == 30) cameras[1]->setEnabled(!cameras[1]->enabled());
         if (frame % 80 == 79) cameras[0]->setEnabled(false);
