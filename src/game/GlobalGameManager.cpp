@@ -11,7 +11,12 @@
 
 GlobalGameManager* GlobalGameManager::instance = nullptr;
 
-GlobalGameManager::GlobalGameManager() { defineOperation("reloadScene", [this] { reloadScene(); }); }
+const bd::OperationTable& GlobalGameManager::operationTable() const {
+    static constexpr bd::NamedOperation operations[] = {
+        bd::operation<&GlobalGameManager::reloadScene>("reloadScene")};
+    static constexpr bd::OperationTable table{operations, {}};
+    return table;
+}
 
 void GlobalGameManager::onCreated() {
     if (instance == nullptr) {

@@ -17,7 +17,7 @@ public:
     int coins = 0;
     int isDay = 0;
 
-    GlobalGameManager();
+    const bd::OperationTable& operationTable() const override;
 
     void onCreated() override;
     void onDestroyed() override;

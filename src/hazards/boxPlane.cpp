@@ -26,9 +26,13 @@ bool isPlain(const glm::quat& rotation, const glm::vec3& scale) {
 }
 }  // namespace
 
-boxPlane::boxPlane() {
-    defineRoutine("increaseColliderSize", [this] { return increaseColliderSize(); });
-    defineOperation("explodeForTesting", [this] { explodeForTesting(); });
+const bd::OperationTable& boxPlane::operationTable() const {
+    static constexpr bd::NamedOperation operations[] = {
+        bd::operation<&boxPlane::explodeForTesting>("explodeForTesting")};
+    static constexpr bd::NamedRoutine routines[] = {
+        bd::routine<&boxPlane::increaseColliderSize>("increaseColliderSize")};
+    static constexpr bd::OperationTable table{operations, routines};
+    return table;
 }
 
 void boxPlane::onActivated() {

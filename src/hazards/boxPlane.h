@@ -24,7 +24,7 @@ private:
     std::int32_t cFactor = 0;
 
 public:
-    boxPlane();
+    const bd::OperationTable& operationTable() const override;
 
     void onActivated() override;
     void onDeactivated() override;

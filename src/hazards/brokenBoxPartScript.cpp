@@ -9,8 +9,11 @@ namespace {
 constexpr double flightSeconds = 3.0;
 }
 
-brokenBoxPartScript::brokenBoxPartScript() {
-    defineOperation("deactivate", [this] { deactivate(); });
+const bd::OperationTable& brokenBoxPartScript::operationTable() const {
+    static constexpr bd::NamedOperation operations[] = {
+        bd::operation<&brokenBoxPartScript::deactivate>("deactivate")};
+    static constexpr bd::OperationTable table{operations, {}};
+    return table;
 }
 
 void brokenBoxPartScript::enablePiece() {

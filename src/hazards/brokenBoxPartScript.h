@@ -26,7 +26,7 @@ public:
     // The version the piece belongs to; told when the piece goes out and comes back.
     brokenBoxScript* shatteredVersion = nullptr;
 
-    brokenBoxPartScript();
+    const bd::OperationTable& operationTable() const override;
 
     void enablePiece();
     bool flying() const { return flying_; }

@@ -18,9 +18,12 @@ constexpr double blastSeconds = 0.5;
 constexpr double lingerSeconds = 3.0;
 }  // namespace
 
-dynamiteScript::dynamiteScript() {
-    defineOperation("disableSelf", [this] { disableSelf(); });
-    defineOperation("disableCollider", [this] { disableCollider(); });
+const bd::OperationTable& dynamiteScript::operationTable() const {
+    static constexpr bd::NamedOperation operations[] = {
+        bd::operation<&dynamiteScript::disableSelf>("disableSelf"),
+        bd::operation<&dynamiteScript::disableCollider>("disableCollider")};
+    static constexpr bd::OperationTable table{operations, {}};
+    return table;
 }
 
 void dynamiteScript::onActivated() {

@@ -34,7 +34,7 @@ public:
     groupOfTNTsScript* groupOfTNTsScriptRef = nullptr;
     Type dynamiteType = Type::platform;
 
-    dynamiteScript();
+    const bd::OperationTable& operationTable() const override;
 
     void assignBoxPlatfromScript(boxPlatformScript* localBoxPlatform);
     void assignGroupOfTNTsScript(groupOfTNTsScript* localGroupOfTNTs);

@@ -24,8 +24,11 @@ constexpr float srinkStep = 0.05f;
 constexpr float goneBelowScale = 0.1f;
 }  // namespace
 
-myBoxScript::myBoxScript() {
-    defineRoutine("srink", [this] { return srink(); });
+const bd::OperationTable& myBoxScript::operationTable() const {
+    static constexpr bd::NamedRoutine routines[] = {
+        bd::routine<&myBoxScript::srink>("srink")};
+    static constexpr bd::OperationTable table{{}, routines};
+    return table;
 }
 
 void myBoxScript::changeInnerSideColors(int colorIndex) {

@@ -43,7 +43,7 @@ public:
     std::vector<bd::SceneObject*> dynamites;
     bd::ParticleSystem* spikeParticles = nullptr;
 
-    myBoxScript();
+    const bd::OperationTable& operationTable() const override;
 
     void changeInnerSideColors(int colorIndex);
     void changeToTNT();

@@ -43,10 +43,14 @@ std::string tenthsOf(std::int64_t num, std::int64_t unit, char suffix) {
 
 }  // namespace
 
-ScoreManager::ScoreManager() {
-    defineOperation("showUI", [this] { showUI(); });
-    defineRoutine("animateScoreLabel", [this] { return animateScoreLabel(); });
-    defineRoutine("bonusConfettiRoutine", [this] { return bonusConfettiRoutine(); });
+const bd::OperationTable& ScoreManager::operationTable() const {
+    static constexpr bd::NamedOperation operations[] = {
+        bd::operation<&ScoreManager::showUI>("showUI")};
+    static constexpr bd::NamedRoutine routines[] = {
+        bd::routine<&ScoreManager::animateScoreLabel>("animateScoreLabel"),
+        bd::routine<&ScoreManager::bonusConfettiRoutine>("bonusConfettiRoutine")};
+    static constexpr bd::OperationTable table{operations, routines};
+    return table;
 }
 
 void ScoreManager::onCreated() {

@@ -49,7 +49,7 @@ public:
     // What a copy of the confetti is built from: objects are copied through their templates.
     bd::ObjectTemplate confettiTemplate;
 
-    ScoreManager();
+    const bd::OperationTable& operationTable() const override;
 
     void onCreated() override;
     void start() override;

@@ -20,7 +20,12 @@ glm::vec4 fillColorFor(float rate) { return colorFromHsv((120.0f - 119.0f * rate
 
 }  // namespace
 
-powerSliderScript::powerSliderScript() { defineRoutine("setFillRate", [this] { return setFillRate(); }); }
+const bd::OperationTable& powerSliderScript::operationTable() const {
+    static constexpr bd::NamedRoutine routines[] = {
+        bd::routine<&powerSliderScript::setFillRate>("setFillRate")};
+    static constexpr bd::OperationTable table{{}, routines};
+    return table;
+}
 
 void powerSliderScript::animateAndSetFillRate() {
     if (setFillRateRoutine) {

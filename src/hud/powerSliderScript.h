@@ -22,7 +22,7 @@ private:
 public:
     bd::Image* fillImage = nullptr;
 
-    powerSliderScript();
+    const bd::OperationTable& operationTable() const override;
 
     // Glides from the value shown now to `targetFillRate`, replacing a glide in progress.
     void animateAndSetFillRate();

@@ -76,19 +76,25 @@ mainSphere::mainSphere()
       landedHash(bd::Animator::stringToHash("landed")),
       levelEndHash(bd::Animator::stringToHash("levelEnd")),
       diedHash(bd::Animator::stringToHash("died")),
-      chickenDanceHash(bd::Animator::stringToHash("chickenDance")) {
-    defineOperation("stopPlayer", [this] { stopPlayer(); });
-    defineOperation("reloadScene", [this] { reloadScene(); });
-    defineOperation("setCameraToFinished", [this] { setCameraToFinished(); });
-    defineOperation("gameWonAfterDiving", [this] { gameWonAfterDiving(); });
-    // Not called by the game itself; animation events may call them by name.
-    defineOperation("hideOnStart", [this] { hideOnStart(); });
-    defineOperation("enterBonusDiving", [this] { enterBonusDiving(); });
-    defineOperation("resetTimeScale", [this] { resetTimeScale(); });
-    defineRoutine("startCounting", [this] { return startCounting(); });
-    defineRoutine("idleCounting", [this] { return idleCounting(); });
-    defineRoutine("increaseSphereColliderSize", [this] { return increaseSphereColliderSize(); });
-    defineRoutine("slowDownTime", [this] { return slowDownTime(); });
+      chickenDanceHash(bd::Animator::stringToHash("chickenDance")) {}
+
+const bd::OperationTable& mainSphere::operationTable() const {
+    static constexpr bd::NamedOperation operations[] = {
+        bd::operation<&mainSphere::stopPlayer>("stopPlayer"),
+        bd::operation<&mainSphere::reloadScene>("reloadScene"),
+        bd::operation<&mainSphere::setCameraToFinished>("setCameraToFinished"),
+        bd::operation<&mainSphere::gameWonAfterDiving>("gameWonAfterDiving"),
+        // Not called by the game itself; animation events may call them by name.
+        bd::operation<&mainSphere::hideOnStart>("hideOnStart"),
+        bd::operation<&mainSphere::enterBonusDiving>("enterBonusDiving"),
+        bd::operation<&mainSphere::resetTimeScale>("resetTimeScale")};
+    static constexpr bd::NamedRoutine routines[] = {
+        bd::routine<&mainSphere::startCounting>("startCounting"),
+        bd::routine<&mainSphere::idleCounting>("idleCounting"),
+        bd::routine<&mainSphere::increaseSphereColliderSize>("increaseSphereColliderSize"),
+        bd::routine<&mainSphere::slowDownTime>("slowDownTime")};
+    static constexpr bd::OperationTable table{operations, routines};
+    return table;
 }
 
 void mainSphere::onCreated() { _propBlock = bd::MaterialOverride{}; }

@@ -189,6 +189,7 @@ public:
     int coinCount = 0;
 
     mainSphere();
+    const bd::OperationTable& operationTable() const override;
 
     void onCreated() override;
     void onActivated() override;

@@ -40,6 +40,7 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
     pointer.setSizes(window.windowSize(), pixels);
     if (feedPointer) pointer.setTouchDevicePresent(SDL_GetNumTouchDevices() > 0);
     run.loop.setRenderer([&] { run.painter.drawScene(engine, pixels); });
+    run.loop.setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
 
     FrameClock clock;
     bool overlay = false;
@@ -78,6 +79,7 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
         run.recorder.endFrame(frame);
         window.present();
         run.stats.addFrame(std::chrono::duration<double>(Clock::now() - start).count(), run.painter.drawCalls());
+        run.stats.setHookCalls(engine.world().hookCallsLastFrame(), engine.world().hookCallsInAllFrames());
         ++run.framesRun;
         if (!window.vsync()) std::this_thread::sleep_until(start + framePeriod(engine));
     }

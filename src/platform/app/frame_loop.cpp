@@ -1,11 +1,6 @@
 #include "platform/app/frame_loop.h"
 
-
 namespace bd {
-namespace {
-// A long frame (a debugger stop, a slow machine) must not turn into a burst of steps.
-constexpr int maxFixedStepsPerFrame = 20;
-}
 
 void FrameLoop::runFrame(float unscaledDeltaTime) {
     World& world = engine_.world();
@@ -20,7 +15,7 @@ void FrameLoop::runFrame(float unscaledDeltaTime) {
     const Time& time = world.time();
     fixedAccumulator_ += time.deltaTime;
     fixedStepsLastFrame_ = 0;
-    while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && fixedStepsLastFrame_ < maxFixedStepsPerFrame) {
+    while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && fixedStepsLastFrame_ < maxFixedSteps_) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         world.runFixedStep();
         if (physicsStep_)
@@ -29,7 +24,7 @@ void FrameLoop::runFrame(float unscaledDeltaTime) {
             engine_.physics().step(time.fixedDeltaTime);
         ++fixedStepsLastFrame_;
     }
-    if (fixedStepsLastFrame_ == maxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
+    if (fixedStepsLastFrame_ == maxFixedSteps_) fixedAccumulator_ = 0.0;
 
     world.runStartAndUpdate();
     world.runRoutinesAndDelayedCalls();

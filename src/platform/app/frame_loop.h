@@ -20,6 +20,14 @@ public:
     // Step 7: drawing, before the immediate-mode pass.
     void setRenderer(std::function<void()> render) { render_ = std::move(render); }
 
+    // A long frame (a debugger stop, a slow machine) must not turn into a burst of steps: past
+    // this many in one frame the rest of the backlog is dropped. Headless runs keep the roomy
+    // default; the window and the page, where a slow frame would make the next one slower
+    // still, keep it small.
+    static constexpr int defaultMaxFixedSteps = 20;
+    static constexpr int interactiveMaxFixedSteps = 4;
+    void setMaxFixedSteps(int steps) { maxFixedSteps_ = steps > 0 ? steps : 1; }
+
     void runFrame(float unscaledDeltaTime);
     int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
@@ -30,6 +38,7 @@ private:
     std::function<void()> render_;
     double fixedAccumulator_ = 0.0;
     int fixedStepsLastFrame_ = 0;
+    int maxFixedSteps_ = defaultMaxFixedSteps;
 };
 
 }  // namespace bd

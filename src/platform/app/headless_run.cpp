@@ -40,6 +40,7 @@ void runHeadless(RunContext& run, const OffscreenContext* offscreen) {
         }
         run.recorder.endFrame(frame);
         run.stats.addFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), drawCalls);
+        run.stats.setHookCalls(engine.world().hookCallsLastFrame(), engine.world().hookCallsInAllFrames());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace bd {
 namespace {
@@ -16,6 +17,7 @@ std::string formatted(const char* format, auto... values) {
 
 void RunStats::addFrame(double seconds, int drawCalls) {
     smoothedSeconds_ = frames_ == 0 ? seconds : smoothedSeconds_ * 0.9 + seconds * 0.1;
+    if (frames_ == 0) firstSeconds_ = seconds;
     ++frames_;
     totalSeconds_ += seconds;
     worstSeconds_ = std::max(worstSeconds_, seconds);
@@ -26,11 +28,24 @@ void RunStats::addFrame(double seconds, int drawCalls) {
 double RunStats::averageFrameMs() const { return frames_ ? totalSeconds_ * 1000.0 / static_cast<double>(frames_) : 0.0; }
 
 std::string RunStats::summary(double gameSeconds, double wallSeconds, std::size_t liveObjects) const {
-    return formatted(
+    std::string out = formatted(
         "frames %ld, game time %.3f s, wall time %.3f s, frame %.2f ms average / %.2f ms worst, "
         "draw calls %d last / %d worst, live objects %zu",
         frames_, gameSeconds, wallSeconds, averageFrameMs(), worstFrameMs(), lastDrawCalls_, worstDrawCalls_,
         liveObjects);
+    out += formatted("\nfirst frame (the scene build) %.2f ms", firstFrameMs());
+    out += "\nhooks called, last frame / all frames:";
+    const std::pair<const char*, std::uint64_t World::HookCalls::*> passes[] = {
+        {"start", &World::HookCalls::starts},
+        {"physics step", &World::HookCalls::fixedUpdates},
+        {"every frame", &World::HookCalls::updates},
+        {"late", &World::HookCalls::lateUpdates},
+        {"immediate-mode", &World::HookCalls::immediateGuis}};
+    for (const auto& [pass, count] : passes)
+        out += formatted("%s %s %llu / %llu", pass == passes[0].first ? "" : ",", pass,
+                         static_cast<unsigned long long>(hookCallsLastFrame_.*count),
+                         static_cast<unsigned long long>(hookCallsInAllFrames_.*count));
+    return out;
 }
 
 std::vector<std::string> RunStats::overlayLines(std::size_t liveObjects) const {

@@ -63,6 +63,7 @@ std::string WebRun::start(int& status) {
     loop_ = std::make_unique<FrameLoop>(*engine_);
     if (options_.autoplay) loop_->setInputSource(hooks_.autoplay(*engine_));
     loop_->setRenderer([this] { painter_.drawScene(*engine_, pixels_); });
+    loop_->setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
     page_.listen();
     overlay_ = options_.stats;
 
@@ -115,6 +116,7 @@ void WebRun::frame() {
     api_.publishFrame(frameNumber, std::move(line));
     const double workMs = emscripten_get_now() - startMs;
     stats_.addFrame(workMs / 1000.0, painter_.drawCalls());
+    stats_.setHookCalls(world.hookCallsLastFrame(), world.hookCallsInAllFrames());
     api_.addFrameTimes(workMs, intervalMs);
     api_.setRunStats(&stats_, world.objectCount());
     ++run_->framesRun;

@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -38,6 +40,11 @@ void Component::setActiveNotified(bool active) {
         world().componentDeactivated(*this);
 }
 
+const OperationTable& Component::operationTable() const {
+    static constexpr OperationTable none{};
+    return none;
+}
+
 RoutineHandle Component::startRoutine(Routine routine) {
     // A routine cannot start on an object that is not active (it would end at once anyway).
     if (!object_->activeInHierarchy()) {
@@ -48,35 +55,24 @@ RoutineHandle Component::startRoutine(Routine routine) {
 }
 
 RoutineHandle Component::startRoutine(std::string_view name) {
-    for (auto& [routineName, make] : routines_)
-        if (routineName == name) return startRoutine(make());
+    if (const NamedRoutine* routine = operationTable().routine(name)) return startRoutine(routine->make(*this));
     Log::error("'" + object_->name() + "' has no timed routine named '" + std::string(name) + "'");
     return {};
 }
 
 void Component::stopRoutine(RoutineHandle handle) { world().routines().stop(handle); }
-void Component::stopAllRoutines() { world().routines().stopAllOf(this); }
+void Component::stopAllRoutines() { world().routines().stopAllOf(*this); }
 bool Component::isRunning(RoutineHandle handle) const { return world().routines().isRunning(handle); }
 
 void Component::invoke(std::string_view name, double delaySeconds) {
-    for (auto& [operationName, operation] : operations_) {
-        if (operationName == name) {
-            world().delayedCalls().schedule(this, operationName, operation, world().time().time + delaySeconds);
-            return;
-        }
+    if (const NamedOperation* operation = operationTable().operation(name)) {
+        world().delayedCalls().schedule(*this, *operation, world().time().time + delaySeconds);
+        return;
     }
     Log::error("'" + object_->name() + "' has no operation named '" + std::string(name) + "'");
 }
 
-void Component::cancelInvoke(std::string_view name) { world().delayedCalls().cancel(this, name); }
-bool Component::isInvoking(std::string_view name) const { return world().delayedCalls().pending(this, name); }
-
-void Component::defineOperation(std::string name, std::function<void()> operation) {
-    operations_.emplace_back(std::move(name), std::move(operation));
-}
-
-void Component::defineRoutine(std::string name, std::function<Routine()> make) {
-    routines_.emplace_back(std::move(name), std::move(make));
-}
+void Component::cancelInvoke(std::string_view name) { world().delayedCalls().cancel(*this, name); }
+bool Component::isInvoking(std::string_view name) const { return world().delayedCalls().pending(*this, name); }
 
 }  // namespace bd

@@ -2,12 +2,11 @@
 // Component: the behaviour attached to a scene object. Hooks run only while the object is
 // active in the hierarchy; the per-frame ones also need the component enabled.
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+#include <type_traits>
 
+#include "platform/core/block_pool.h"
+#include "platform/core/operation_table.h"
 #include "platform/core/routine.h"
 
 namespace bd {
@@ -20,12 +19,21 @@ struct Collision;
 class Collider2D;
 struct Collision2D;
 
+// The per-frame hooks a class may have; the passes list a component only for those it has.
+namespace hook {
+enum : std::uint8_t { fixedUpdate = 1, update = 2, lateUpdate = 4, immediateGui = 8 };
+}
+
 class Component {
 public:
     Component();
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Every component class takes its memory from the block pool; a delete brings the size of
+    // the class it was made as.
+    static void* operator new(std::size_t size) { return BlockPool::allocateShared(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::releaseShared(block, size); }
 
     SceneObject& sceneObject() const { return *object_; }
     Transform& transform() const;
@@ -42,12 +50,10 @@ public:
     virtual void onActivated() {}
     virtual void onDeactivated() {}
     virtual void start() {}
-    // The per-frame hooks a class leaves alone mark themselves the first time they run, so
-    // the passes skip them from then on (most components of a scene have none of them).
-    virtual void update() { emptyHooks_ |= emptyUpdate; }
-    virtual void fixedUpdate() { emptyHooks_ |= emptyFixedUpdate; }
-    virtual void lateUpdate() { emptyHooks_ |= emptyLateUpdate; }
-    virtual void onImmediateGui() { emptyHooks_ |= emptyImmediateGui; }
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onImmediateGui() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*contact*/) {}
     virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
@@ -62,36 +68,66 @@ public:
     void stopAllRoutines();
     bool isRunning(RoutineHandle handle) const;
 
-    // Delayed calls of the operations this class has defined by name.
+    // Delayed calls of the operations this class has named.
     void invoke(std::string_view name, double delaySeconds);
     void cancelInvoke(std::string_view name);
     bool isInvoking(std::string_view name) const;
 
-protected:
-    // Called from a class's constructor: the names its delayed calls and routines go by.
-    void defineOperation(std::string name, std::function<void()> operation);
-    void defineRoutine(std::string name, std::function<Routine()> make);
+    // The names this class's delayed calls and routines go by: one table for the class.
+    virtual const OperationTable& operationTable() const;
+
+    // Which per-frame hooks class T overrides. A hook that cannot be named from here (a
+    // private override) counts as overridden.
+    template <class T>
+    static constexpr std::uint8_t hooksOf();
 
 private:
     friend class SceneObject;
     friend class World;
+    friend class PassList;
+    friend class RoutineScheduler;
+    friend class DelayedCalls;
 
-    enum : std::uint8_t { emptyUpdate = 1, emptyFixedUpdate = 2, emptyLateUpdate = 4, emptyImmediateGui = 8 };
+    static constexpr std::uint32_t notListed = static_cast<std::uint32_t>(-1);
+    // Where the component sits in the world's pass lists: the start list, then one per hook.
+    enum : std::size_t { startSlot, fixedUpdateSlot, updateSlot, lateUpdateSlot, immediateGuiSlot, slotCount };
+
+    // Every switch of activeNotified_ goes through here, so the world's pass lists follow.
+    void setActiveNotified(bool active);
 
     SceneObject* object_;
-    std::uint8_t emptyHooks_ = 0;
+    std::uint64_t serial_ = 0;  // creation order, the order of every pass
+    std::uint32_t passSlots_[slotCount] = {notListed, notListed, notListed, notListed, notListed};
+    // Only a component with routines or delayed calls pays for stopping or cancelling them.
+    std::uint32_t routineCount_ = 0;
+    std::uint32_t firstCall_ = notListed;  // its delayed calls, linked through the call pool
+    std::uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool activeNotified_ = false;  // onActivated ran and onDeactivated has not
-    std::uint64_t serial_ = 0;     // creation order, the order of every pass
-    std::size_t activeSlot_ = static_cast<std::size_t>(-1);
-
-    // Every switch of activeNotified_ goes through here, so the world's active list follows.
-    void setActiveNotified(bool active);
-    std::size_t worldIndex_ = 0;
-    std::vector<std::pair<std::string, std::function<void()>>> operations_;
-    std::vector<std::pair<std::string, std::function<Routine()>>> routines_;
 };
+
+namespace detail {
+template <class Hook>
+constexpr bool ownHook(Hook) {
+    return !std::is_same_v<Hook, void (Component::*)()>;
+}
+}  // namespace detail
+
+template <class T>
+constexpr std::uint8_t Component::hooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::fixedUpdate; }) hooks |= detail::ownHook(&T::fixedUpdate) ? hook::fixedUpdate : 0;
+    else hooks |= hook::fixedUpdate;
+    if constexpr (requires { &T::update; }) hooks |= detail::ownHook(&T::update) ? hook::update : 0;
+    else hooks |= hook::update;
+    if constexpr (requires { &T::lateUpdate; }) hooks |= detail::ownHook(&T::lateUpdate) ? hook::lateUpdate : 0;
+    else hooks |= hook::lateUpdate;
+    if constexpr (requires { &T::onImmediateGui; })
+        hooks |= detail::ownHook(&T::onImmediateGui) ? hook::immediateGui : 0;
+    else hooks |= hook::immediateGui;
+    return hooks;
+}
 
 }  // namespace bd

@@ -2,37 +2,53 @@
 // Delayed calls: a component's named operation, run in the routine phase of the first frame
 // whose game clock has reached the due time. They outlive deactivation; destroying the
 // component drops them.
+//
+// The calls live in a pool (object pool) with a free list; a queue ordered by due time says
+// which are due, and each owner links its own calls, so asking about, cancelling or dropping
+// one owner's calls costs what that owner has, and nothing for an owner with none.
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace bd {
 
 class Component;
+struct NamedOperation;
 
 class DelayedCalls {
 public:
-    void schedule(Component* owner, std::string name, std::function<void()> operation, double dueTime);
-    void cancel(const Component* owner, std::string_view name);
-    void cancelAllOf(const Component* owner);
-    bool pending(const Component* owner, std::string_view name) const;
+    void schedule(Component& owner, const NamedOperation& operation, double dueTime);
+    void cancel(Component& owner, std::string_view name);
+    void cancelAllOf(Component& owner);
+    bool pending(const Component& owner, std::string_view name) const;
     void runDue(double now);
-    std::size_t size() const { return calls_.size(); }
+    // Calls waiting for their time (not those of a run under way).
+    std::size_t size() const { return waiting_; }
 
 private:
     struct Call {
-        Component* owner;
-        std::string name;
-        std::function<void()> operation;
+        Component* owner = nullptr;  // null while the slot is free
+        const NamedOperation* operation = nullptr;
+        std::uint64_t order = 0;
+        std::uint32_t nextOfOwner = 0;
+        bool taken = false;  // out of the queue for the run under way
+    };
+    struct Due {
         double dueTime;
         std::uint64_t order;
+        std::uint32_t slot;
     };
+    static bool later(const Due& a, const Due& b);
+    void release(std::uint32_t slot);
+    bool current(const Due& due) const;
+
     std::vector<Call> calls_;
-    // Calls taken out for the current run; a cancel during the run reaches them too.
-    std::vector<Call> running_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Due> queue_;  // a heap, earliest first; entries of cancelled calls linger
+    std::vector<Due> running_;
+    std::size_t waiting_ = 0;
     std::uint64_t nextOrder_ = 0;
+    bool runningNow_ = false;
 };
 
 }  // namespace bd

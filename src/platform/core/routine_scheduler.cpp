@@ -19,10 +19,12 @@ RoutineHandle RoutineScheduler::start(Component* owner, Routine routine, const T
     Entry& e = *entry;
     const RoutineHandle handle{e.id};
     entries_.push_back(std::move(entry));
+    ++running_;
+    if (owner) ++owner->routineCount_;
     ++resuming_;
     const bool alive = advance(e, time);
     --resuming_;
-    if (!alive) e.stopped = true;
+    if (!alive) retire(e);
     if (resuming_ == 0) compact();
     return handle;
 }
@@ -51,23 +53,35 @@ bool RoutineScheduler::advance(Entry& e, const Time& time) {
     return true;
 }
 
+void RoutineScheduler::retire(Entry& e) {
+    if (e.stopped) return;
+    e.stopped = true;
+    --running_;
+    if (e.owner) --e.owner->routineCount_;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::find(RoutineHandle handle) const {
+    if (!handle) return nullptr;
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), handle.id,
+                                     [](const auto& e, std::uint64_t id) { return e->id < id; });
+    return it != entries_.end() && (*it)->id == handle.id ? it->get() : nullptr;
+}
+
 void RoutineScheduler::stop(RoutineHandle handle) {
-    if (!handle) return;
-    for (auto& e : entries_)
-        if (e->id == handle.id) e->stopped = true;
+    if (Entry* e = find(handle)) retire(*e);
     if (resuming_ == 0) compact();
 }
 
-void RoutineScheduler::stopAllOf(const Component* owner) {
+void RoutineScheduler::stopAllOf(Component& owner) {
+    if (owner.routineCount_ == 0) return;
     for (auto& e : entries_)
-        if (e->owner == owner) e->stopped = true;
+        if (e->owner == &owner) retire(*e);
     if (resuming_ == 0) compact();
 }
 
 bool RoutineScheduler::isRunning(RoutineHandle handle) const {
-    if (!handle) return false;
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const auto& e) { return e->id == handle.id && !e->stopped; });
+    const Entry* e = find(handle);
+    return e && !e->stopped;
 }
 
 void RoutineScheduler::resumeDue(const Time& time) {
@@ -83,18 +97,14 @@ void RoutineScheduler::resumeDue(const Time& time) {
             case WaitKind::realSeconds: due = time.unscaledTime + clockSlack >= e.resumeAt; break;
             default: due = time.frameCount >= e.resumeFrame; break;
         }
-        if (due && !advance(e, time)) e.stopped = true;
+        if (due && !advance(e, time)) retire(e);
     }
     --resuming_;
     if (resuming_ == 0) compact();
 }
 
-std::size_t RoutineScheduler::runningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
-}
-
 void RoutineScheduler::compact() {
+    if (running_ == entries_.size()) return;
     std::erase_if(entries_, [](const auto& e) { return e->stopped; });
 }
 

@@ -5,13 +5,16 @@
 
 namespace bd {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string_view name)
+    : world_(&world), name_(world.names().intern(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setName(std::string_view name) { name_ = world_->names().intern(name); }
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::error("object layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
+        Log::error("object layer " + std::to_string(layer) + " of '" + *name_ + "' is outside 0..31");
         return;
     }
     layer_ = layer;
@@ -31,11 +34,11 @@ std::vector<SceneObject*> SceneObject::children() const {
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (newParent && &newParent->world() != world_) {
-        Log::error("cannot parent '" + name_ + "' to an object of another world");
+        Log::error("cannot parent '" + *name_ + "' to an object of another world");
         return;
     }
     if (!transform_.setParentRaw(newParent ? &newParent->transform() : nullptr, keepWorld)) {
-        Log::error("cannot parent '" + name_ + "' under itself or its own child");
+        Log::error("cannot parent '" + *name_ + "' under itself or its own child");
         return;
     }
     if (newParent) survivesLoads_ = false;  // only roots survive loads by themselves
@@ -65,7 +68,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::dontDestroyOnLoad() {
     if (parent()) {
-        Log::error("only a root object can survive scene loads: '" + name_ + "'");
+        Log::error("only a root object can survive scene loads: '" + *name_ + "'");
         return;
     }
     survivesLoads_ = true;
@@ -117,7 +120,7 @@ void SceneObject::runActivationHooks(bool nowActive) {
             }
         } else {
             if (activeInHierarchy_) break;  // a hook switched the object back on
-            world_->routines().stopAllOf(&c);
+            world_->routines().stopAllOf(c);
             if (c.activeNotified_) {
                 c.setActiveNotified(false);
                 c.onDeactivated();

@@ -1,12 +1,16 @@
 #pragma once
 // A scene object: name, object layer, own active flag and active-in-hierarchy state, a
 // transform and an ordered list of components. Objects are made and owned by the World.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_list.h"
 #include "platform/core/transform.h"
 
 namespace bd {
@@ -18,16 +22,18 @@ namespace detail {
 extern thread_local SceneObject* constructingFor;
 }  // namespace detail
 
-class SceneObject {
+class SceneObject final {
 public:
-    SceneObject(World& world, std::string name);
+    SceneObject(World& world, std::string_view name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    static void* operator new(std::size_t size) { return BlockPool::allocateShared(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::releaseShared(block, size); }
 
     World& world() const { return *world_; }
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void setName(std::string_view name);
     int layer() const { return layer_; }
     void setLayer(int layer);
 
@@ -50,10 +56,12 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        static_assert(alignof(T) <= BlockPool::granule, "the block pool does not over-align");
         SceneObject* previous = detail::constructingFor;
         detail::constructingFor = this;
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         detail::constructingFor = previous;
+        owned->hooks_ = Component::hooksOf<T>();
         T& component = *owned;
         attach(std::move(owned));
         return component;
@@ -83,7 +91,7 @@ public:
         for (Transform* c : transform_.children()) c->sceneObject().getComponentsInChildren<T>(out, includeInactive);
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    std::span<const std::unique_ptr<Component>> components() const { return components_.all(); }
 
 private:
     friend class World;
@@ -96,17 +104,17 @@ private:
     void runActivationHooks(bool nowActive);
 
     World* world_;
-    std::string name_;
-    int layer_ = 0;
+    const std::string* name_;  // kept by the world's name table
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
+    std::uint32_t worldIndex_ = 0;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awake_ = false;
     bool survivesLoads_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    std::size_t worldIndex_ = 0;
 };
 
 }  // namespace bd

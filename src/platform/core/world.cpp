@@ -20,13 +20,13 @@ World* World::current() { return currentWorld; }
 
 // --- objects
 
-SceneObject& World::createObject(std::string name, SceneObject* parent) {
-    return adopt(std::make_unique<SceneObject>(*this, std::move(name)), parent);
+SceneObject& World::createObject(std::string_view name, SceneObject* parent) {
+    return adopt(std::make_unique<SceneObject>(*this, name), parent);
 }
 
 SceneObject& World::adopt(std::unique_ptr<SceneObject> owned, SceneObject* parent) {
     SceneObject& object = *owned;
-    object.worldIndex_ = objects_.size();
+    object.worldIndex_ = static_cast<std::uint32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     ++liveObjects_;
     if (parent) object.setParent(parent, false);
@@ -51,58 +51,40 @@ void World::endBuild() {
     // Hooks run here may build more objects; those come to life at once. A build inside a
     // hook (a pool filling itself when created) wakes only its own objects, so take this
     // build's objects out first.
-    std::deque<SceneObject*> built = std::exchange(pendingAwake_, {});
-    while (!built.empty()) {
-        SceneObject* object = built.front();
-        built.pop_front();
+    std::vector<SceneObject*> built = std::exchange(pendingAwake_, {});
+    for (SceneObject* object : built)
         if (!object->destroyed_) object->awaken();
+    // Keep the buffer for the next build.
+    if (pendingAwake_.empty()) {
+        built.clear();
+        pendingAwake_ = std::move(built);
     }
 }
 
-void World::registerComponent(Component& component) {
-    component.worldIndex_ = components_.size();
-    component.serial_ = nextSerial_++;
-    components_.push_back(&component);
-}
+void World::registerComponent(Component& component) { component.serial_ = nextSerial_++; }
 
 void World::componentActivated(Component& component) {
-    if (component.activeSlot_ != static_cast<std::size_t>(-1)) return;
-    if (!active_.empty() && active_.back() && active_.back()->serial_ > component.serial_) activeUnsorted_ = true;
-    if (!active_.empty() && !active_.back()) activeUnsorted_ = true;  // a hole at the end hides the order
-    component.activeSlot_ = active_.size();
-    active_.push_back(&component);
-    if (!activeUnsorted_) activeSorted_ = active_.size();
+    if (!component.started_)
+        starts_.add(component);
+    else
+        listForHooks(component);
+}
+
+void World::listForHooks(Component& component) {
+    const std::uint8_t hooks = component.hooks_;
+    if (hooks & hook::fixedUpdate) fixedUpdates_.add(component);
+    if (hooks & hook::update) updates_.add(component);
+    if (hooks & hook::lateUpdate) lateUpdates_.add(component);
+    if (hooks & hook::immediateGui) immediateGuis_.add(component);
 }
 
 void World::componentDeactivated(Component& component) {
-    if (component.activeSlot_ == static_cast<std::size_t>(-1)) return;
-    active_[component.activeSlot_] = nullptr;
-    component.activeSlot_ = static_cast<std::size_t>(-1);
-    activeHoles_ = true;
-}
-
-void World::tidyActive() {
-    // Appends already know their slot; only a compaction or a sort moves the others.
-    if (!activeHoles_ && !activeUnsorted_) return;
-    // Close the holes, keeping track of where the part still in order ends.
-    std::size_t kept = 0, sortedKept = 0;
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        if (i == activeSorted_) sortedKept = kept;
-        if (active_[i]) active_[kept++] = active_[i];
-    }
-    if (activeSorted_ >= active_.size()) sortedKept = kept;
-    active_.resize(kept);
-    activeHoles_ = false;
-    if (activeUnsorted_) {
-        // Only the late arrivals are out of order: sort them and merge them in.
-        const auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
-        const auto middle = active_.begin() + static_cast<std::ptrdiff_t>(sortedKept);
-        std::sort(middle, active_.end(), bySerial);
-        std::inplace_merge(active_.begin(), middle, active_.end(), bySerial);
-        activeUnsorted_ = false;
-    }
-    activeSorted_ = active_.size();
-    for (std::size_t i = 0; i < active_.size(); ++i) active_[i]->activeSlot_ = i;
+    starts_.remove(component);
+    const std::uint8_t hooks = component.hooks_;
+    if (hooks & hook::fixedUpdate) fixedUpdates_.remove(component);
+    if (hooks & hook::update) updates_.remove(component);
+    if (hooks & hook::lateUpdate) lateUpdates_.remove(component);
+    if (hooks & hook::immediateGui) immediateGuis_.remove(component);
 }
 
 void World::destroy(SceneObject& object) {
@@ -128,7 +110,8 @@ void World::destroyNow(SceneObject& object) {
     // Deactivation hooks first (they unsubscribe), then the destroyed hooks, then the memory.
     object.activeSelf_ = false;
     object.refreshActivation();
-    std::vector<SceneObject*> subtree{&object};
+    std::vector<SceneObject*> subtree = std::move(subtreeScratch_);
+    subtree.assign(1, &object);
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->sceneObject());
     for (SceneObject* o : subtree) {
@@ -140,24 +123,23 @@ void World::destroyNow(SceneObject& object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
-            routines_.stopAllOf(c.get());
-            delayedCalls_.cancelAllOf(c.get());
+            routines_.stopAllOf(*c);
+            delayedCalls_.cancelAllOf(*c);
             componentDeactivated(*c);
-            components_[c->worldIndex_] = nullptr;
         }
         graveyard_.push_back(std::move(objects_[o->worldIndex_]));
         --liveObjects_;
     }
-    needsCompaction_ = true;
+    subtree.clear();
+    subtreeScratch_ = std::move(subtree);
 }
 
 void World::compact() {
-    if (!needsCompaction_) return;
+    // The holes stay until they are half the list: a frame that destroys one object must not
+    // pay for walking all of them.
+    if ((objects_.size() - liveObjects_) * 2 <= objects_.size()) return;
     std::erase(objects_, nullptr);
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
-    needsCompaction_ = false;
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = static_cast<std::uint32_t>(i);
 }
 
 void World::destroyAll() {
@@ -210,36 +192,47 @@ void World::beginFrame(float unscaledDeltaTime) {
 }
 
 void World::runStarts() {
-    tidyActive();
-    const std::size_t count = active_.size();
+    starts_.tidy();
+    // Components that come to life during this pass start at the next one.
+    const std::size_t count = starts_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = active_[i];
+        Component* c = starts_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            starts_.remove(*c);
+            listForHooks(*c);
+            ++hookCalls_.starts;
             c->start();
         }
     }
+}
+
+std::uint64_t World::runPass(PassList& list, void (Component::*hook)()) {
+    list.tidy();
+    // Components that come to life (or come back) during the pass wait for the next one; those
+    // that leave are skipped.
+    const std::size_t count = list.size();
+    std::uint64_t calls = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* c = list[i]; c && c->isActiveAndEnabled()) {
+            ++calls;
+            (c->*hook)();
+        }
+    }
+    return calls;
 }
 
 void World::runFixedStep() {
     runStarts();
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
-    tidyActive();
-    const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyFixedUpdate) && c->started_ && c->isActiveAndEnabled())
-            c->fixedUpdate();
+    hookCalls_.fixedUpdates += runPass(fixedUpdates_, &Component::fixedUpdate);
     time_.deltaTime = frameDelta;
 }
 
 void World::runStartAndUpdate() {
     runStarts();
-    tidyActive();
-    const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyUpdate) && c->started_ && c->isActiveAndEnabled())
-            c->update();
+    hookCalls_.updates += runPass(updates_, &Component::update);
 }
 
 void World::runRoutinesAndDelayedCalls() {
@@ -247,13 +240,7 @@ void World::runRoutinesAndDelayedCalls() {
     delayedCalls_.runDue(time_.time);
 }
 
-void World::runLateUpdate() {
-    tidyActive();
-    const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyLateUpdate) && c->started_ && c->isActiveAndEnabled())
-            c->lateUpdate();
-}
+void World::runLateUpdate() { hookCalls_.lateUpdates += runPass(lateUpdates_, &Component::lateUpdate); }
 
 void World::runDestroys() {
     // Destroyed hooks may ask for more destroys; take them in the same pass.
@@ -266,12 +253,17 @@ void World::runDestroys() {
     compact();
 }
 
-void World::runImmediateGui() {
-    tidyActive();
-    const std::size_t count = active_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = active_[i]; c && !(c->emptyHooks_ & Component::emptyImmediateGui) && c->started_ && c->isActiveAndEnabled())
-            c->onImmediateGui();
+void World::runImmediateGui() { hookCalls_.immediateGuis += runPass(immediateGuis_, &Component::onImmediateGui); }
+
+void World::endFrame() {
+    ++time_.frameCount;
+    hookCallsLastFrame_ = hookCalls_;
+    hookCallsTotal_.starts += hookCalls_.starts;
+    hookCallsTotal_.fixedUpdates += hookCalls_.fixedUpdates;
+    hookCallsTotal_.updates += hookCalls_.updates;
+    hookCallsTotal_.lateUpdates += hookCalls_.lateUpdates;
+    hookCallsTotal_.immediateGuis += hookCalls_.immediateGuis;
+    hookCalls_ = {};
 }
 
 }  // namespace bd

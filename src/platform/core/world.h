@@ -2,7 +2,6 @@
 // The world: every scene object, the scenes and their loading, the clocks, the random
 // generator, timed routines, delayed calls and the engine's facilities (a service locator).
 // The frame loop drives it phase by phase.
-#include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -10,8 +9,10 @@
 #include <vector>
 
 #include "platform/core/delayed_calls.h"
+#include "platform/core/name_table.h"
 #include "platform/core/notification.h"
 #include "platform/core/object_template.h"
+#include "platform/core/pass_list.h"
 #include "platform/core/random.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_object.h"
@@ -32,10 +33,12 @@ public:
     static World* current();
 
     // --- objects
-    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& createObject(std::string_view name, SceneObject* parent = nullptr);
     SceneObject& instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
     // Deferred to the end of the frame's late phase.
     void destroy(SceneObject& object);
+    // find, findComponent and forEachObject walk every object: for tests and loading, never
+    // for a frame.
     SceneObject* find(std::string_view name) const;  // active objects only
     SceneObject* findIncludingInactive(std::string_view name) const;
     template <class T>
@@ -74,6 +77,7 @@ public:
     TraceEvents& events() { return events_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
+    NameTable& names() { return names_; }
 
     // --- frame phases, in the order the frame loop calls them
     void beginFrame(float unscaledDeltaTime);
@@ -85,7 +89,14 @@ public:
     void runLateUpdate();
     void runDestroys();
     void runImmediateGui();
-    void endFrame() { ++time_.frameCount; }
+    void endFrame();
+
+    // How many hooks each pass called.
+    struct HookCalls {
+        std::uint64_t starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0, immediateGuis = 0;
+    };
+    const HookCalls& hookCallsLastFrame() const { return hookCallsLastFrame_; }
+    const HookCalls& hookCallsInAllFrames() const { return hookCallsTotal_; }
 
     // --- facilities
     template <class T>
@@ -102,11 +113,13 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    // The components that are active and enabled, in creation order: the per-frame passes walk
-    // these, not the thousands of pooled copies that sleep.
+    // The components that are active and enabled, in creation order, one list per pass and
+    // only for the classes that have its hook: the passes walk these, not the thousands of
+    // pooled copies that sleep. Until it starts, a component waits in the start list instead.
     void componentActivated(Component& component);
     void componentDeactivated(Component& component);
-    void tidyActive();
+    void listForHooks(Component& component);
+    std::uint64_t runPass(PassList& list, void (Component::*hook)());
 
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void registerComponent(Component& component);
@@ -114,19 +127,21 @@ private:
     void compact();
     void destroyAll();
 
+    NameTable names_;  // before the objects, which point into it
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;
-    std::vector<Component*> active_;
-    bool activeHoles_ = false;
-    bool activeUnsorted_ = false;
-    std::size_t activeSorted_ = 0;  // how much of active_ is known to be in creation order
+    PassList starts_{Component::startSlot};
+    PassList fixedUpdates_{Component::fixedUpdateSlot};
+    PassList updates_{Component::updateSlot};
+    PassList lateUpdates_{Component::lateUpdateSlot};
+    PassList immediateGuis_{Component::immediateGuiSlot};
+    HookCalls hookCalls_, hookCallsLastFrame_, hookCallsTotal_;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<SceneObject*> destroyQueue_;
-    std::deque<SceneObject*> pendingAwake_;
+    std::vector<SceneObject*> subtreeScratch_;
+    std::vector<SceneObject*> pendingAwake_;
     std::size_t liveObjects_ = 0;
     int buildDepth_ = 0;
-    bool needsCompaction_ = false;
 
     SceneRegistry scenes_;
     std::string pendingLoad_;

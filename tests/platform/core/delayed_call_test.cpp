@@ -17,12 +17,12 @@ namespace {
 // Notes the frame in which each of its named operations ran, and the phase around it.
 class Delayer : public Component {
 public:
-    explicit Delayer(std::vector<std::string>& log) : log_(log) {
-        defineOperation("reloadScene", [this] { ran("reloadScene"); });
-        defineOperation("showUI", [this] {
-            ran("showUI");
-            if (alsoInShowUI) alsoInShowUI();
-        });
+    explicit Delayer(std::vector<std::string>& log) : log_(log) {}
+    const OperationTable& operationTable() const override {
+        static constexpr NamedOperation operations[] = {operation<&Delayer::reloadScene>("reloadScene"),
+                                                        operation<&Delayer::showUI>("showUI")};
+        static constexpr OperationTable table{operations, {}};
+        return table;
     }
     void update() override {
         log_.push_back("update");
@@ -35,6 +35,11 @@ public:
     std::vector<int> reloadFrames;
 
 private:
+    void reloadScene() { ran("reloadScene"); }
+    void showUI() {
+        ran("showUI");
+        if (alsoInShowUI) alsoInShowUI();
+    }
     void ran(const std::string& name) {
         log_.push_back(name);
         if (name == "reloadScene") reloadFrames.push_back(world().time().frameCount);

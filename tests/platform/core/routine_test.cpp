@@ -18,8 +18,11 @@ using Calls = std::vector<std::string>;
 
 class Stepper : public Component {
 public:
-    explicit Stepper(Calls& log) : log_(log) {
-        defineRoutine("steps", [this] { return steps(); });
+    explicit Stepper(Calls& log) : log_(log) {}
+    const OperationTable& operationTable() const override {
+        static constexpr NamedRoutine routines[] = {routine<&Stepper::steps>("steps")};
+        static constexpr OperationTable table{{}, routines};
+        return table;
     }
 
     Routine steps() {
