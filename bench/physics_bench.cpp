@@ -64,4 +64,25 @@ void stepOverAStillFloor(benchmark::State& state) {
 }
 BENCHMARK(stepOverAStillFloor)->Unit(benchmark::kMicrosecond);
 
+// The end-of-level floor switched on and off: 1600 still trigger spheres joining the broad
+// phase in one go, as the level's last platform lays them out, and leaving it.
+void switchTheFloorOnAndOff(benchmark::State& state) {
+    bd::PhysicsWorld physics;
+    bd::World world;
+    world.provide<bd::PhysicsWorld>(&physics);
+    bd::SceneObject& plane = world.createObject("floor");
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j) {
+            bd::SceneObject& box = world.createObject("box", &plane);
+            box.transform().setLocalPosition({2.0f * i - 40.0f, 0.0f, 2.0f * j - 40.0f});
+            box.addComponent<bd::SphereCollider>(1.0f).setTrigger(true);
+        }
+    plane.setActive(false);
+    for (auto _ : state) {
+        plane.setActive(true);
+        plane.setActive(false);
+    }
+}
+BENCHMARK(switchTheFloorOnAndOff)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -35,7 +35,7 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 void Transform::setRotation(const glm::quat& r) {
-    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    setLocalRotation(parent_ ? parent_->inverseRotation() * r : r);
 }
 
 const glm::mat4& Transform::localToWorld() const {
@@ -43,10 +43,30 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
+const glm::mat4& Transform::worldToLocal() const {
+    refresh();
+    if (inverseStale_) {
+        if (!inverses_) inverses_ = std::make_unique<Inverses>();
+        inverses_->world = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverses_->world;
+}
+
+const glm::quat& Transform::inverseRotation() const {
+    refresh();
+    if (inverseRotationStale_) {
+        if (!inverses_) inverses_ = std::make_unique<Inverses>();
+        inverses_->rotation = glm::inverse(worldRotation_);
+        inverseRotationStale_ = false;
+    }
+    return inverses_->rotation;
+}
+
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
+    return glm::vec3(worldToLocal() * glm::vec4(p, 1.0f));
 }
 
 bool Transform::isAncestorOf(const Transform& other) const {
@@ -121,6 +141,7 @@ void Transform::refresh() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseStale_ = inverseRotationStale_ = true;
 }
 
 }  // namespace bd

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace bd {
@@ -48,7 +49,11 @@ public:
     void setRotation(const glm::quat& r);
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Kept beside the world matrix until it changes: children placed in world space under a
+    // parent that stays put (pieces in flight) reuse it instead of inverting it every time.
+    const glm::mat4& worldToLocal() const;
+    // The inverse of the world rotation, kept the same way: what setRotation turns by.
+    const glm::quat& inverseRotation() const;
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
 
@@ -65,6 +70,12 @@ public:
     // The id comes back in transformMoved; one watcher may watch under several ids.
     void addWatcher(TransformWatcher& watcher, std::uint32_t id);
     void removeWatcher(TransformWatcher& watcher, std::uint32_t id);
+    // The ids this watcher watches this transform under, in the order they were added.
+    template <class F>
+    void forEachWatch(const TransformWatcher& watcher, F&& visit) const {
+        for (const Watch& w : watches_)
+            if (w.watcher == &watcher) visit(w.id);
+    }
 
 private:
     struct Watch {
@@ -84,7 +95,15 @@ private:
     glm::vec3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
+    mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
+    mutable bool inverseRotationStale_ = true;  // and rotation
     mutable glm::mat4 world_{1.0f};
+    struct Inverses {
+        glm::mat4 world{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // Made on the first use only: most transforms are never asked for them.
+    mutable std::unique_ptr<Inverses> inverses_;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
 };

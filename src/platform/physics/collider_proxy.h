@@ -18,7 +18,7 @@ class Rigidbody;
 class Transform;
 
 struct ColliderProxy {
-    // Read every step for every collider, so kept together at the front.
+    // Read whenever the collider is looked at again, so kept together at the front.
     const Transform* transform = nullptr;
     glm::mat4 matrix{0.0f};  // the transform the shape was made from
     bool reshaped = false;   // the collider changed its size or centre since
@@ -40,6 +40,8 @@ struct ColliderProxy {
     SpatialHash::Placement placement;
     bool gridBehind = false;    // the grid still holds the reach of the move before
     bool seeking = false;       // as the grid was last told: looks for contacts
+    bool queued = false;        // waits in the world's list of what to read again
+    bool mover = false;         // counted among the colliders that move with a body
     // The count of searches when it was switched on: until the next one it is put, not moved.
     std::uint64_t joinedBefore = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,6 +33,27 @@ bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 bool inMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 
+// Exactly +0 on every axis: what a kinematic body that stood still over a step reports, and
+// keeps reporting while it stays still.
+bool atRest(const glm::vec3& v) {
+    return std::bit_cast<std::uint32_t>(v.x) == 0 && std::bit_cast<std::uint32_t>(v.y) == 0 &&
+           std::bit_cast<std::uint32_t>(v.z) == 0;
+}
+
+// A query run down the grid's entries in order, as large ones are, needs no sorting.
+void sortIds(std::vector<std::uint32_t>& ids) {
+    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+}
+
+void insertSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
+    list.insert(std::lower_bound(list.begin(), list.end(), value), value);
+}
+
+void eraseSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
+    const auto it = std::lower_bound(list.begin(), list.end(), value);
+    if (it != list.end() && *it == value) list.erase(it);
+}
+
 // The objects an event about this collider goes to: its own and its body's, once each.
 std::array<SceneObject*, 2> recipientsOf(Collider& collider, Rigidbody* body) {
     SceneObject* own = &collider.sceneObject();
@@ -53,10 +75,57 @@ void sendToComponents(SceneObject& object, F&& hook) {
 PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
-    for (ColliderProxy& p : proxies_)
-        if (p.collider) p.collider->physics_ = nullptr;
-    for (Rigidbody* b : bodies_)
-        if (b) b->physics_ = nullptr;
+    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+        ColliderProxy& p = proxies_[i];
+        if (!p.collider) continue;
+        p.collider->transform().removeWatcher(*this, i);
+        p.collider->physics_ = nullptr;
+    }
+    for (Rigidbody* b : bodies_) {
+        if (!b) continue;
+        if (b->kinematic_) watchKinematic(*b, false);
+        b->physics_ = nullptr;
+    }
+}
+
+// --- what to read again
+
+void PhysicsWorld::transformMoved(std::uint32_t id) {
+    if (id & bodyWatch)
+        queueKinematic(id & ~bodyWatch);
+    else
+        queue(id);
+}
+
+void PhysicsWorld::queue(std::uint32_t index) {
+    ColliderProxy& p = proxies_[index];
+    if (p.queued) return;
+    p.queued = true;
+    toRefresh_.push_back(index);
+}
+
+void PhysicsWorld::setMover(std::uint32_t index, bool mover) {
+    ColliderProxy& p = proxies_[index];
+    if (p.mover == mover) return;
+    p.mover = mover;
+    if (mover)
+        insertSorted(moverSet_, index);
+    else
+        eraseSorted(moverSet_, index);
+}
+
+void PhysicsWorld::watchKinematic(Rigidbody& body, bool watch) {
+    if (watch)
+        body.transform().addWatcher(*this, body.slot_ | bodyWatch);
+    else
+        body.transform().removeWatcher(*this, body.slot_ | bodyWatch);
+}
+
+void PhysicsWorld::queueKinematic(std::uint32_t slot) {
+    if (slot >= kinematicQueued_.size()) kinematicQueued_.resize(std::size_t(slot) + 1, false);
+    if (kinematicQueued_[slot]) return;
+    kinematicQueued_[slot] = true;
+    kinematicMoved_.push_back(slot);
 }
 
 // --- membership
@@ -71,7 +140,11 @@ void PhysicsWorld::add(Collider& collider) {
         proxies_.emplace_back();
     }
     ColliderProxy& p = proxies_[index];
+    const bool queued = p.queued;  // a slot left in the list by the collider before
+    std::vector<const Transform*> chain = std::move(p.chain);  // its memory, for the walk below
     p = ColliderProxy{};
+    p.queued = queued;
+    p.chain = std::move(chain);
     p.collider = &collider;
     p.contactId = ++nextContactId_;
     collider.physics_ = this;
@@ -79,6 +152,7 @@ void PhysicsWorld::add(Collider& collider) {
     p.transform = &collider.transform();
     resolveBody(p);
     p.matrix = p.transform->localToWorld();
+    collider.transform().addWatcher(*this, index);
     p.shape = collider.worldShape();
     p.bounds = p.shape.bounds();
     // A collider switched on is placed, not swept from wherever it was before; that holds for
@@ -90,12 +164,16 @@ void PhysicsWorld::add(Collider& collider) {
     // Not searched yet: nothing known about its pairs.
     p.settled = false;
     unsettled_.push_back(index);
+    // Read again before the search: the grid learns then whether it seeks.
+    queue(index);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     const std::uint32_t index = collider.proxy_;
     ColliderProxy& p = proxies_[index];
     grid_.remove(index, p.placement);
+    collider.transform().removeWatcher(*this, index);
+    setMover(index, false);
     p.collider = nullptr;
     p.body = nullptr;
     p.chain.clear();
@@ -115,11 +193,19 @@ void PhysicsWorld::add(Rigidbody& body) {
     }
     body.physics_ = this;
     body.slot_ = slot;
+    if (body.kinematic_)
+        watchKinematic(body, true);
+    else
+        insertSorted(dynamicSlots_, slot);
     bodyByObject_.try_emplace(&body.sceneObject(), &body);
     forgetBodiesBelow(body.sceneObject());
 }
 
 void PhysicsWorld::remove(Rigidbody& body) {
+    if (body.kinematic_)
+        watchKinematic(body, false);
+    else
+        eraseSorted(dynamicSlots_, body.slot_);
     bodies_[body.slot_] = nullptr;
     freeBodies_.push_back(body.slot_);
     body.physics_ = nullptr;
@@ -130,16 +216,41 @@ void PhysicsWorld::remove(Rigidbody& body) {
 
 // --- which body a collider moves with
 
-void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
-    std::vector<SceneObject*> open{&root};
-    while (!open.empty()) {
-        SceneObject* o = open.back();
-        open.pop_back();
-        for (const auto& component : o->components())
-            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->physics_ == this)
-                proxies_[c->proxy_].bodyKnown = false;
-        for (Transform* child : o->transform().children()) open.push_back(&child->sceneObject());
+void PhysicsWorld::kinematicChanged(Rigidbody& body) {
+    if (body.kinematic_) {
+        eraseSorted(dynamicSlots_, body.slot_);
+        watchKinematic(body, true);
+    } else {
+        watchKinematic(body, false);
+        insertSorted(dynamicSlots_, body.slot_);
     }
+}
+
+template <class F>
+void PhysicsWorld::forEachColliderBelow(const Transform& root, F&& visit) {
+    walk_.clear();
+    walk_.push_back(&root);
+    while (!walk_.empty()) {
+        const Transform* t = walk_.back();
+        walk_.pop_back();
+        t->forEachWatch(*this, [&](std::uint32_t id) {
+            if (!(id & bodyWatch)) visit(id);
+        });
+        for (const Transform* child : t->children()) walk_.push_back(child);
+    }
+}
+
+const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root) {
+    below_.clear();
+    forEachColliderBelow(root, [&](std::uint32_t index) { below_.push_back(proxies_[index].collider); });
+    return below_;
+}
+
+void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
+    forEachColliderBelow(root.transform(), [&](std::uint32_t index) {
+        proxies_[index].bodyKnown = false;
+        queue(index);
+    });
 }
 
 void PhysicsWorld::resolveBody(ColliderProxy& p) {
@@ -161,6 +272,7 @@ void PhysicsWorld::resolveBody(ColliderProxy& p) {
         o = &parent->sceneObject();
     }
     p.bodyKnown = true;
+    setMover(static_cast<std::uint32_t>(&p - proxies_.data()), p.collider && p.body);
 }
 
 bool PhysicsWorld::bodyStillValid(const ColliderProxy& p) const {
@@ -179,7 +291,10 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) {
     return p.body;
 }
 
-void PhysicsWorld::reshape(const Collider& collider) { proxies_[collider.proxy_].reshaped = true; }
+void PhysicsWorld::reshape(const Collider& collider) {
+    proxies_[collider.proxy_].reshaped = true;
+    queue(collider.proxy_);
+}
 
 // --- the step
 
@@ -222,9 +337,15 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     }
 }
 
-void PhysicsWorld::refreshAll() {
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i)
-        if (proxies_[i].collider) refresh(i);
+void PhysicsWorld::refreshQueued() {
+    for (std::size_t k = 0; k < toRefresh_.size(); ++k) {
+        const std::uint32_t index = toRefresh_[k];
+        ColliderProxy& p = proxies_[index];
+        if (!p.queued) continue;
+        p.queued = false;
+        if (p.collider) refresh(index);
+    }
+    toRefresh_.clear();
 }
 
 std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, const ColliderProxy& b,
@@ -262,9 +383,7 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
 void PhysicsWorld::findContacts() {
     touchingNow_.clear();
     restingNow_.clear();
-    movers_.clear();
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i)
-        if (proxies_[i].collider && proxies_[i].body) movers_.push_back(i);
+    movers_.assign(moverSet_.begin(), moverSet_.end());
     grid_.pairs([&](std::uint32_t x, std::uint32_t y) {
         const Rigidbody* bodyX = proxies_[x].body;
         const Rigidbody* bodyY = proxies_[y].body;
@@ -321,6 +440,7 @@ void PhysicsWorld::settle() {
         // and one update then does for both.
         p.gridBehind = true;
         p.settled = true;
+        queue(index);
     }
     unsettled_.clear();
 }
@@ -362,13 +482,9 @@ void PhysicsWorld::deliver() {
 }
 
 void PhysicsWorld::integrate(float dt) {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody* b = bodies_[i];
-        if (!b) continue;
-        if (b->kinematic_) {
-            b->force_ = b->torque_ = glm::vec3(0.0f);
-            continue;
-        }
+    // Kinematic bodies carry no force: pushes do nothing to them.
+    for (std::size_t i = 0; i < dynamicSlots_.size(); ++i) {
+        Rigidbody* b = bodies_[dynamicSlots_[i]];
         glm::vec3 acceleration = b->force_ / b->mass_;
         if (b->useGravity_) acceleration += gravity_;
         b->velocity_ += acceleration * dt;
@@ -401,8 +517,7 @@ void PhysicsWorld::integrate(float dt) {
 
 void PhysicsWorld::respond() {
     int passes = 0;
-    for (Rigidbody* b : bodies_)
-        if (b && !b->kinematic_) passes = std::max(passes, b->solverIterations_);
+    for (std::uint32_t slot : dynamicSlots_) passes = std::max(passes, bodies_[slot]->solverIterations_);
     std::vector<std::uint32_t> near;
     for (int pass = 0; pass < passes; ++pass) {
         for (std::uint32_t index : movers_) {
@@ -414,7 +529,7 @@ void PhysicsWorld::respond() {
             WorldShape sa = ca.worldShape();
             near.clear();
             grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
-            std::sort(near.begin(), near.end());
+            sortIds(near);
             for (std::uint32_t id : near) {
                 if (!proxies_[id].collider) continue;
                 Collider& cb = *proxies_[id].collider;
@@ -446,15 +561,26 @@ void PhysicsWorld::respond() {
     }
 }
 
-void PhysicsWorld::step(float dt) {
-    if (!(dt > 0.0f)) return;
-    for (Rigidbody* b : bodies_) {
+void PhysicsWorld::takeKinematicMoves(float dt) {
+    kinematicNext_.clear();
+    for (std::uint32_t slot : kinematicMoved_) {
+        kinematicQueued_[slot] = false;
+        Rigidbody* b = bodies_[slot];
         if (!b || !b->kinematic_) continue;
         const glm::vec3 position = b->transform().position();
         b->velocity_ = (position - b->lastPosition_) / dt;
         b->lastPosition_ = position;
+        // Still moving: looked at next step too, when it may have stopped.
+        if (!atRest(b->velocity_)) kinematicNext_.push_back(slot);
     }
-    refreshAll();
+    kinematicMoved_.clear();
+    for (std::uint32_t slot : kinematicNext_) queueKinematic(slot);
+}
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.0f)) return;
+    takeKinematicMoves(dt);
+    refreshQueued();
     findContacts();
     settle();
     deliver();
@@ -467,12 +593,13 @@ void PhysicsWorld::step(float dt) {
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                                                    bool includeTriggers) {
-    refreshAll();
+    refreshQueued();
     const WorldShape probe = WorldShape::sphere(center, std::max(0.0f, radius));
     const Aabb area = probe.bounds();
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t>& ids = queryIds_;
+    ids.clear();
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
-    std::sort(ids.begin(), ids.end());
+    sortIds(ids);
     std::vector<Collider*> found;
     for (std::uint32_t id : ids) {
         const ColliderProxy& p = proxies_[id];
@@ -486,14 +613,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
                                                 std::uint32_t layerMask, bool includeTriggers) {
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !(maxDistance >= 0.0f)) return std::nullopt;
-    refreshAll();
+    refreshQueued();
     const glm::vec3 unit = direction / length;
     const float reachDistance = std::min(maxDistance, 1e6f);
     const glm::vec3 end = origin + unit * reachDistance;
     const Aabb area{glm::min(origin, end), glm::max(origin, end)};
-    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t>& ids = queryIds_;
+    ids.clear();
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
-    std::sort(ids.begin(), ids.end());
+    sortIds(ids);
     std::optional<RaycastHit> best;
     for (std::uint32_t id : ids) {
         const ColliderProxy& p = proxies_[id];

@@ -7,6 +7,10 @@
 // Contacts: only pairs where at least one side moves with a rigid body are ever tested. A pair
 // that starts to overlap makes one event, a trigger entry if either side is a trigger and a
 // solid contact otherwise; it goes to the objects of both colliders and of their bodies.
+//
+// The world pays for what moves: it watches the transforms of its colliders and kinematic
+// bodies (observer) and keeps a list of what to read again, so a collider that stays put is
+// never re-read and a step over a still scene costs next to nothing.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -14,6 +18,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/transform.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
@@ -27,7 +32,7 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 
-class PhysicsWorld {
+class PhysicsWorld final : private TransformWatcher {
 public:
     static constexpr std::uint32_t allLayers = 0xffffffffu;
 
@@ -69,10 +74,29 @@ private:
     Rigidbody* bodyOf(const Collider& collider);
     void reshape(const Collider& collider);
 
+    void kinematicChanged(Rigidbody& body);
+    // The colliders of ours on the subtree's transforms; the list is reused by the next call.
+    const std::vector<Collider*>& collidersBelow(const Transform& root);
+
+    // Watched transforms of colliders answer with the proxy's index, of kinematic bodies with
+    // the body's slot and this bit.
+    static constexpr std::uint32_t bodyWatch = 0x80000000u;
+    void transformMoved(std::uint32_t id) override;
+    void queue(std::uint32_t index);
+    void setMover(std::uint32_t index, bool mover);
+    void watchKinematic(Rigidbody& body, bool watch);
+    void queueKinematic(std::uint32_t slot);
+
     void refresh(std::uint32_t index);
-    void refreshAll();
+    // Reads again every collider queued since the last time: moved, reshaped, switched on,
+    // whose body may have changed, or still held by the grid at the reach of its last move.
+    void refreshQueued();
+    void takeKinematicMoves(float dt);
     void resolveBody(ColliderProxy& proxy);
     bool bodyStillValid(const ColliderProxy& proxy) const;
+    // Every collider of ours on a transform of the subtree, found through our watches.
+    template <class F>
+    void forEachColliderBelow(const Transform& root, F&& visit);
     void forgetBodiesBelow(SceneObject& root);
     // atEnd: the contact holds where both stand now, not only somewhere along the way.
     std::optional<ShapeContact> sweptContact(const ColliderProxy& a, const ColliderProxy& b, bool& atEnd) const;
@@ -91,12 +115,23 @@ private:
     std::vector<ColliderProxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> unsettled_;
-    std::vector<std::uint32_t> movers_;  // proxies with a body, at the last search
+    std::vector<std::uint32_t> toRefresh_;  // proxies marked queued, in the order they were
+    std::vector<std::uint32_t> moverSet_;   // proxies with a body, in index order, kept as they change
+    std::vector<std::uint32_t> movers_;     // moverSet_ as it was at the last search
     std::uint32_t nextContactId_ = 0;
     std::uint64_t searches_ = 0;
 
     std::vector<Rigidbody*> bodies_;
     std::vector<std::uint32_t> freeBodies_;
+    std::vector<std::uint32_t> dynamicSlots_;  // slots of the dynamic bodies, in slot order
+    // Kinematic bodies whose transform moved, or that moved at the last step and may have
+    // stopped: the ones whose velocity needs working out.
+    std::vector<std::uint32_t> kinematicMoved_;
+    std::vector<std::uint32_t> kinematicNext_;
+    std::vector<bool> kinematicQueued_;  // by slot
+    std::vector<const Transform*> walk_;  // scratch for subtree walks
+    std::vector<Collider*> below_;
+    std::vector<std::uint32_t> queryIds_;  // scratch for queries
     std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
 
     // Pairs overlapping at the last search, by the pair's contact ids.

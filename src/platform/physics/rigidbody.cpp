@@ -23,6 +23,7 @@ void Rigidbody::setKinematic(bool kinematic) {
     angularVelocity_ = glm::vec3(0.0f);
     force_ = torque_ = glm::vec3(0.0f);
     lastPosition_ = transform().position();
+    if (physics_) physics_->kinematicChanged(*this);
 }
 
 void Rigidbody::setMass(float mass) { mass_ = std::max(minMass, mass); }
@@ -91,9 +92,12 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float ra
 }
 
 float Rigidbody::inertia() const {
-    // A box around the colliders that move with this body stands in for its shape.
-    std::vector<Collider*> colliders;
-    sceneObject().getComponentsInChildren<Collider>(colliders);
+    // A box around the colliders that move with this body stands in for its shape. In the
+    // physics world those are among the colliders it holds below the body, found without
+    // looking at every component of the subtree.
+    std::vector<Collider*> found;
+    if (!physics_) sceneObject().getComponentsInChildren<Collider>(found);
+    const std::vector<Collider*>& colliders = physics_ ? physics_->collidersBelow(transform()) : found;
     bool any = false;
     Aabb around;
     for (Collider* c : colliders) {

@@ -49,6 +49,22 @@ std::uint32_t SpatialHash::findOrAdd(const glm::ivec3& at) {
     return index;
 }
 
+void SpatialHash::joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at) {
+    const std::uint32_t cell = findOrAdd(at);
+    std::uint32_t node = freeNodes_;
+    if (node != noNode) {
+        freeNodes_ = nodes_[node].next;
+    } else {
+        node = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+    }
+    Cell& c = cells_[cell];
+    nodes_[node] = {id, c.first};
+    c.first = node;
+    ++c.count;
+    if (seeking) countSeeker(cell, true);
+}
+
 void SpatialHash::drop(std::uint64_t key) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(key);
@@ -119,20 +135,25 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
     }
     for (int x = placement.min.x; x <= placement.max.x; ++x)
         for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z) {
-                const std::uint32_t cell = findOrAdd({x, y, z});
-                cells_[cell].ids.push_back(id);
-                if (e.seeking) countSeeker(cell, true);
-            }
+            for (int z = placement.min.z; z <= placement.max.z; ++z) joinCell(id, e.seeking, {x, y, z});
 }
 
 void SpatialHash::leaveCell(std::uint32_t id, bool seeking, const glm::ivec3& at) {
     const std::uint64_t key = keyOf(at);
     const std::uint32_t cell = cellIndex(key);
     if (cell == noCell) return;
-    eraseOne(cells_[cell].ids, id);
+    Cell& c = cells_[cell];
+    for (std::uint32_t* link = &c.first; *link != noNode; link = &nodes_[*link].next) {
+        const std::uint32_t node = *link;
+        if (nodes_[node].id != id) continue;
+        *link = nodes_[node].next;
+        nodes_[node].next = freeNodes_;
+        freeNodes_ = node;
+        --c.count;
+        break;
+    }
     if (seeking) countSeeker(cell, false);
-    if (cells_[cell].ids.empty()) drop(key);
+    if (c.count == 0) drop(key);
 }
 
 void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
@@ -191,12 +212,8 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
                 if (!inside({x, y, z}, lo, hi)) leaveCell(id, e.seeking, {x, y, z});
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
-            for (int z = lo.z; z <= hi.z; ++z) {
-                if (inside({x, y, z}, placement.min, placement.max)) continue;
-                const std::uint32_t cell = findOrAdd({x, y, z});
-                cells_[cell].ids.push_back(id);
-                if (e.seeking) countSeeker(cell, true);
-            }
+            for (int z = lo.z; z <= hi.z; ++z)
+                if (!inside({x, y, z}, placement.min, placement.max)) joinCell(id, e.seeking, {x, y, z});
     placement.min = lo;
     placement.max = hi;
     e.bounds = bounds;

@@ -1,6 +1,8 @@
 #pragma once
 // The broad phase: a uniform grid of cubic cells, hashed, so that only entries sharing a cell
-// are ever compared. Entries far larger than a cell go to a short list checked against all.
+// are ever compared (spatial partition). Entries far larger than a cell go to a short list
+// checked against all. A cell's entries are a chain of nodes in one pool shared by all cells
+// (object pool): joining or leaving a cell allocates nothing once the pool has grown.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -61,16 +63,16 @@ public:
                 for (int z = lo.z; z <= hi.z; ++z) {
                     const std::uint32_t cell = cellIndex(keyOf({x, y, z}));
                     if (cell == noCell) continue;
-                    const std::uint32_t* const ids = cells_[cell].ids.data();
-                    const std::size_t count = cells_[cell].ids.size();
-                    for (std::size_t k = 0; k < count; ++k) {
-                        const Entry& e = entries[ids[k]];
+                    const Node* const nodes = nodes_.data();
+                    for (std::uint32_t n = cells_[cell].first; n != noNode; n = nodes[n].next) {
+                        const std::uint32_t id = nodes[n].id;
+                        const Entry& e = entries[id];
                         if (!e.bounds.overlaps(area)) continue;
                         // An entry in several cells answers only in the first one the query shares.
                         if (x != std::max(e.firstCell.x, lo.x) || y != std::max(e.firstCell.y, lo.y) ||
                             z != std::max(e.firstCell.z, lo.z))
                             continue;
-                        visit(ids[k]);
+                        visit(id);
                     }
                 }
     }
@@ -95,20 +97,27 @@ public:
                 for (std::size_t k = 0; k < seekers_.size(); ++k) meetBig(seekers_[k]);
             }
         }
+        const Node* const nodes = nodes_.data();
         for (std::uint32_t index : seekingCells_) {
             const Cell& cell = cells_[index];
-            const std::size_t n = cell.ids.size();
-            const std::uint32_t* const ids = cell.ids.data();
+            const std::size_t n = cell.count;
             // Each pair of a cell is looked at: copied side by side first, the entries are read
             // from memory once each rather than once per pair.
-            const bool copied = n <= nearby_.size();
+            if (nearby_.size() < n) {
+                nearby_.resize(n);
+                nearbyIds_.resize(n);
+            }
             Entry* const at = nearby_.data();
-            if (copied)
-                for (std::size_t k = 0; k < n; ++k) at[k] = entries[ids[k]];
-            for (std::size_t k = 0; k + 1 < n; ++k) {
-                const Entry& a = copied ? at[k] : entries[ids[k]];
+            std::uint32_t* const ids = nearbyIds_.data();
+            std::size_t k = 0;
+            for (std::uint32_t node = cell.first; node != noNode; node = nodes[node].next, ++k) {
+                ids[k] = nodes[node].id;
+                at[k] = entries[ids[k]];
+            }
+            for (k = 0; k + 1 < n; ++k) {
+                const Entry& a = at[k];
                 for (std::size_t m = k + 1; m < n; ++m) {
-                    const Entry& b = copied ? at[m] : entries[ids[m]];
+                    const Entry& b = at[m];
                     if (!((a.seeking | b.seeking) & meet(a.bounds, b.bounds))) continue;
                     // Two entries sharing several cells pair up only in the first of them.
                     if (std::max(a.firstCell.x, b.firstCell.x) != cell.at.x ||
@@ -123,6 +132,7 @@ public:
 
 private:
     static constexpr std::uint32_t noCell = 0xffffffffu;  // also: not in a list
+    static constexpr std::uint32_t noNode = 0xffffffffu;
     // Kept by id, apart from the cells, so that most entries are turned down without a visit.
     struct Entry {
         Aabb bounds;
@@ -135,9 +145,15 @@ private:
     };
     struct Cell {
         glm::ivec3 at{0};
-        std::vector<std::uint32_t> ids;  // empty: a spare cell, its memory kept for the next
+        std::uint32_t first = noNode;  // the chain of its entries' nodes
+        std::uint32_t count = 0;       // none: a spare cell
         std::uint32_t seekers = 0;
         std::uint32_t seekingIndex = noCell;  // where it is in seekingCells_
+    };
+    // One entry's place in one cell; free nodes are chained the same way.
+    struct Node {
+        std::uint32_t id;
+        std::uint32_t next;
     };
     // The table: open addressing with linear probing, from a cell's key to its place in cells_.
     struct Slot {
@@ -182,6 +198,8 @@ private:
             if (slots_[i].cell == noCell || slots_[i].key == key) return slots_[i].cell;
     }
     std::uint32_t findOrAdd(const glm::ivec3& at);
+    // Puts an entry into the cell at these coordinates, making the cell if need be.
+    void joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at);
     void drop(std::uint64_t key);
     // Takes an entry out of one cell, dropping the cell once it is empty.
     void leaveCell(std::uint32_t id, bool seeking, const glm::ivec3& at);
@@ -194,15 +212,18 @@ private:
     float inverseCellSize_;
     std::vector<Slot> slots_;  // a power of two long, at most half full
     std::vector<Cell> cells_;
+    std::vector<Node> nodes_;
+    std::uint32_t freeNodes_ = noNode;
     std::vector<std::uint32_t> spareCells_;
     std::vector<std::uint32_t> seekingCells_;
     std::vector<std::uint32_t> seekers_;
     std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
     std::vector<Entry> entries_;
-    // Room for one cell's entries side by side while its pairs are looked at; a cell with more
-    // is paired up in place.
+    // Room for one cell's entries side by side while its pairs are looked at; grown to the
+    // most a cell has held.
     mutable std::vector<Entry> nearby_ = std::vector<Entry>(32);
+    mutable std::vector<std::uint32_t> nearbyIds_ = std::vector<std::uint32_t>(32);
 };
 
 }  // namespace bd

@@ -123,7 +123,7 @@ TEST_F(CoreTransform, RefusesToParentUnderItselfOrItsOwnChild) {
 
 // --- watchers
 
-struct MoveLog : TransformWatcher {
+struct MoveLog final : TransformWatcher {
     std::vector<std::uint32_t> moved;
     void transformMoved(std::uint32_t id) override { moved.push_back(id); }
 };
@@ -151,14 +151,44 @@ TEST_P(CoreTransformWatch, AChangeAboveOrAtTheWatchedTransformTellsItOnce) {
     EXPECT_EQ(log.moved.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, CoreTransformWatch,
-    ::testing::Values(
-        WatchCase{"parentMoves", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalPosition({0, 5, 0}); }},
-        WatchCase{"childTurns", [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalRotation(aroundX(10)); }},
-        WatchCase{"parentScales", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalScale({1, 2, 3}); }},
-        WatchCase{"childReparented", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }}),
-    [](const auto& param) { return std::string(param.param.name); });
+const auto changesAbove = ::testing::Values(
+    WatchCase{"parentMoves", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalPosition({0, 5, 0}); }},
+    WatchCase{"childTurns", [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalRotation(aroundX(10)); }},
+    WatchCase{"parentScales", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalScale({1, 2, 3}); }},
+    WatchCase{"childReparented", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }});
+const auto caseName = [](const auto& param) { return std::string(param.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreTransformWatch, changesAbove, caseName);
+
+// The kept inverses must be exactly what inverting the world matrix and rotation gives now:
+// the physics places bodies through them, and a stale or differently computed one would move
+// them.
+class CoreTransformInverse : public CoreTransformWatch {};
+
+TEST_P(CoreTransformInverse, AreExactlyTheInversesOfTheWorldValuesAsTheyAreNow) {
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    grandchild.transform().setLocalPosition({0.3f, -2, 7});
+    for (Transform* t : {&child.transform(), &grandchild.transform()}) {
+        (void)t->worldToLocal();
+        (void)t->inverseRotation();
+    }
+    GetParam().change(parent, child, other);
+    for (const Transform* t : {&child.transform(), &grandchild.transform()}) {
+        EXPECT_EQ(t->worldToLocal(), glm::inverse(t->localToWorld()));
+        EXPECT_EQ(t->inverseRotation(), glm::inverse(t->rotation()));
+    }
+    const glm::vec3 target{4.1f, -0.7f, 2.9f};
+    const glm::mat4 inverseOfChild = glm::inverse(child.transform().localToWorld());
+    grandchild.transform().setPosition(target);
+    EXPECT_EQ(grandchild.transform().localPosition(), glm::vec3(inverseOfChild * glm::vec4(target, 1.0f)));
+    EXPECT_EQ(child.transform().inverseTransformPoint(target), grandchild.transform().localPosition());
+    const glm::quat turn = aroundX(25) * aroundY(-40);
+    const glm::quat expected = glm::normalize(glm::inverse(child.transform().rotation()) * turn);
+    grandchild.transform().setRotation(turn);
+    EXPECT_EQ(grandchild.transform().localRotation(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreTransformInverse, changesAbove, caseName);
 
 TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
     MoveLog log;
@@ -167,6 +197,9 @@ TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
     other.transform().setLocalPosition({3, 0, 0});
     EXPECT_TRUE(log.moved.empty());
     child.transform().removeWatcher(log, 1);
+    std::vector<std::uint32_t> watchedAs;
+    child.transform().forEachWatch(log, [&](std::uint32_t id) { watchedAs.push_back(id); });
+    EXPECT_EQ(watchedAs, std::vector<std::uint32_t>{2});
     parent.transform().setLocalPosition({0, 0, 1});
     EXPECT_EQ(log.moved, std::vector<std::uint32_t>{2});
 }

@@ -124,6 +124,26 @@ TEST_F(RigidbodyMotion, AngularImpulseTurnsByTheInertiaOfTheCollidersUpToTheSpin
     EXPECT_NEAR(glm::length(b.angularVelocity()), 7.0f, 1e-4f);
 }
 
+// The colliders that count are those that move with the body: on its object and below, not
+// below a nearer body, and only while switched on.
+TEST_F(RigidbodyMotion, InertiaCountsTheCollidersThatMoveWithTheBody) {
+    SceneObject& cube = object("cube");
+    cube.addComponent<BoxCollider>();
+    Rigidbody& b = body(cube);
+    object("arm", {2.0f, 0.0f, 0.0f}, &cube).addComponent<BoxCollider>();
+    SceneObject& carried = object("carried", {0.0f, 0.0f, 0.0f}, &cube);
+    body(carried);
+    object("far", {0.0f, 20.0f, 0.0f}, &carried).addComponent<BoxCollider>();
+    BoxCollider& tail = object("tail", {-10.0f, 0.0f, 0.0f}, &cube).addComponent<BoxCollider>();
+    tail.setEnabled(false);
+    // Around both unit boxes: 3 x 1 x 1.
+    EXPECT_NEAR(b.inertia(), 11.0f / 18.0f, 1e-5f);
+    tail.setEnabled(true);  // now 13 x 1 x 1
+    EXPECT_NEAR(b.inertia(), 171.0f / 18.0f, 1e-4f);
+    carried.getComponent<Rigidbody>()->setEnabled(false);  // "far" moves with the cube now: 13 x 21 x 1
+    EXPECT_NEAR(b.inertia(), (169.0f + 441.0f + 1.0f) / 18.0f, 1e-3f);
+}
+
 TEST_F(RigidbodyMotion, AbsurdPushesDoNotBreakTheNumbers) {
     SceneObject& o = object("o");
     Rigidbody& b = body(o, true);
