@@ -2,7 +2,9 @@
 // "gameScene" at the start of a level, and an end-of-level blast (1600 boxes on the floor and
 // three pieces of each flying). A frame is the scene, the interface and a finish, so the time
 // includes the drawing itself. BOXDIVE_BENCH_PICTURES=DIR also writes each case's last frame
-// as a PNG there. The batching case times the renderer's own pass over the renderers alone.
+// as a PNG there. The batching case times the renderer's own pass over the renderers alone;
+// the visibility cases time the frame's visibility pass on its own, no GPU needed: level 12's
+// scene at rest, the same with the camera going down the tower, and the blast.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -148,6 +150,10 @@ public:
 
     // The first second of the blast, over and over.
     void fly() {
+        move();
+        visibility.update();  // as in a frame, before the drawing
+    }
+    void move() {
         const bool again = ++frame % 60 == 0;
         for (Piece& p : pieces) {
             if (again) {
@@ -207,11 +213,77 @@ void BM_EndOfLevelBlastBatching(benchmark::State& state) {
         state.PauseTiming();
         blast->fly();
         state.ResumeTiming();
-        batcher.collect(blast->visibility.renderers(), camera->frustum(), camera->viewMatrix());
+        batcher.collect(blast->visibility, camera->frustum(), camera->viewMatrix());
         benchmark::DoNotOptimize(batcher.instanceCount());
     }
     state.counters["instances"] = batcher.instanceCount();
 }
 BENCHMARK(BM_EndOfLevelBlastBatching)->Unit(benchmark::kMillisecond);
+
+// Level 12's "gameScene" after its first second, for the visibility pass alone.
+class Level12 {
+public:
+    Level12() {
+        config_.saveFile = save_;
+        config_.dataDir = BOXDIVE_SOURCE_DATA_DIR;
+        config_.screenSize = glm::vec2(1080.0f, 1920.0f);
+        engine = std::make_unique<bd::Engine>(config_);
+        loop_ = std::make_unique<bd::FrameLoop>(*engine);
+        scenes::registerAll(engine->world());
+        bd::bootLaunchScene(engine->world(), scenes::launch);
+        GlobalGameManager::instance->currentLevel = 12;
+        for (int i = 0; i < 60; ++i) loop_->runFrame(dt);
+        camera = engine->visibility().cameras().front();
+    }
+    ~Level12() {
+        loop_.reset();
+        engine.reset();
+        std::filesystem::remove(save_);
+    }
+
+    std::unique_ptr<bd::Engine> engine;
+    bd::Camera* camera = nullptr;
+
+private:
+    std::filesystem::path save_ =
+        std::filesystem::temp_directory_path() / ("boxdive-render-bench-12-" + std::to_string(::getpid()) + ".db");
+    bd::EngineConfig config_;
+    std::unique_ptr<bd::FrameLoop> loop_;
+};
+
+void BM_VisibilityAtRest(benchmark::State& state) {
+    Level12 level;
+    bd::VisibilitySystem& visibility = level.engine->visibility();
+    for (auto _ : state) visibility.update();
+    state.counters["renderers"] = double(visibility.rendererCount());
+}
+BENCHMARK(BM_VisibilityAtRest)->Unit(benchmark::kMicrosecond);
+
+// The camera goes down the tower a little every frame and starts again every two seconds.
+void BM_VisibilityWithTheCameraFalling(benchmark::State& state) {
+    Level12 level;
+    bd::VisibilitySystem& visibility = level.engine->visibility();
+    bd::Transform& eye = level.camera->transform();
+    const glm::vec3 start = eye.position();
+    int frame = 0;
+    for (auto _ : state) {
+        eye.setPosition(start - glm::vec3(0.0f, 0.25f * float(frame++ % 120), 0.0f));
+        visibility.update();
+    }
+    state.counters["renderers"] = double(visibility.rendererCount());
+}
+BENCHMARK(BM_VisibilityWithTheCameraFalling)->Unit(benchmark::kMicrosecond);
+
+void BM_VisibilityOfTheBlast(benchmark::State& state) {
+    auto blast = std::make_unique<Blast>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        blast->move();
+        state.ResumeTiming();
+        blast->visibility.update();
+    }
+    state.counters["renderers"] = double(blast->visibility.rendererCount());
+}
+BENCHMARK(BM_VisibilityOfTheBlast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -62,12 +63,38 @@ Camera::Frustum Camera::frustum() const {
     return {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
 }
 
+namespace {
+
+// Where a plane puts the corner of the box farthest along its normal (nearest with `near`).
+float cornerSum(const glm::vec4& p, const glm::vec3& min, const glm::vec3& max, bool near) {
+    const glm::vec3& hi = near ? min : max;
+    const glm::vec3& lo = near ? max : min;
+    const glm::vec3 corner{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};
+    return p.x * corner.x + p.y * corner.y + p.z * corner.z + p.w;
+}
+
+}  // namespace
+
 bool Camera::inside(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max) {
-    for (const glm::vec4& p : frustum) {
-        const glm::vec3 farthest{p.x >= 0 ? max.x : min.x, p.y >= 0 ? max.y : min.y, p.z >= 0 ? max.z : min.z};
-        if (p.x * farthest.x + p.y * farthest.y + p.z * farthest.z + p.w < 0.0f) return false;
-    }
+    for (const glm::vec4& p : frustum)
+        if (cornerSum(p, min, max, false) < 0.0f) return false;
     return true;
+}
+
+bool Camera::inside(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max, unsigned planes) {
+    for (unsigned i = 0; i < frustum.size(); ++i)
+        if ((planes >> i & 1u) && cornerSum(frustum[i], min, max, false) < 0.0f) return false;
+    return true;
+}
+
+unsigned Camera::planesCut(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max, unsigned planes) {
+    unsigned cut = 0;
+    for (unsigned left = planes & allPlanes; left; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        if (cornerSum(frustum[i], min, max, false) < 0.0f) return behindOne;
+        if (!(cornerSum(frustum[i], min, max, true) >= 0.0f)) cut |= 1u << i;
+    }
+    return cut;
 }
 
 bool Camera::sees(const glm::vec3& min, const glm::vec3& max) const { return inside(frustum(), min, max); }

@@ -34,6 +34,17 @@ public:
     using Frustum = std::array<glm::vec4, 6>;
     Frustum frustum() const;
     static bool inside(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max);
+    // The same, asking only the planes in `planes` (bit i: plane i).
+    static bool inside(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max, unsigned planes);
+    // Of the planes in `planes` (bit i: plane i), the ones that leave part of the box behind
+    // them; `behindOne` alone when all of it lies behind one of them. The same sums as `inside`
+    // at the farthest corner, and at the nearest one for the cuts, so that a box within another
+    // is never cut by a plane that holds all of the other, and lies behind every plane the
+    // other lies behind.
+    static constexpr unsigned allPlanes = 0x3f;
+    static constexpr unsigned behindOne = 0x40;
+    static unsigned planesCut(const Frustum& frustum, const glm::vec3& min, const glm::vec3& max,
+                              unsigned planes = allPlanes);
 
     static Camera* main(const World& world);
 

@@ -8,6 +8,11 @@
 
 namespace bd {
 
+void MeshRenderer::setMesh(const Mesh& mesh) {
+    mesh_ = mesh;
+    if (visibility_) visibility_->boundsChanged(*this);
+}
+
 void MeshRenderer::setSharedMaterial(MaterialRef material) {
     if (materials_.empty())
         materials_.push_back(std::move(material));

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh with a list of shared materials. Enabling and disabling the component shows and
 // hides it. It is seen (or not) by the cameras through the visibility system.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,7 +19,7 @@ public:
     MeshRenderer(Mesh mesh, MaterialRef material) : mesh_(mesh), materials_{std::move(material)} {}
 
     const Mesh& mesh() const { return mesh_; }
-    void setMesh(const Mesh& mesh) { mesh_ = mesh; }
+    void setMesh(const Mesh& mesh);
 
     const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }
     void setSharedMaterials(std::vector<MaterialRef> materials) { materials_ = std::move(materials); }
@@ -49,6 +50,7 @@ private:
     MaterialOverride override_;
     bool visible_ = false;
     VisibilitySystem* visibility_ = nullptr;
+    std::uint32_t visibilityHandle_ = 0;  // the system's name for it while registered
 };
 
 }  // namespace bd

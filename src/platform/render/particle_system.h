@@ -1,6 +1,7 @@
 #pragma once
 // A particle effect: played and stopped by the game, with the emission rate, start speed and
 // shape radius it sets. The look (colours, sizes, lifetime, bursts) is authoring data.
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/vec4.hpp>
@@ -45,7 +46,10 @@ protected:
     void onDeactivated() override;
 
 private:
+    friend class VisibilitySystem;
+
     VisibilitySystem* registry_ = nullptr;
+    std::size_t registryIndex_ = 0;  // its place in the registry's list
     std::uint64_t activation_ = 0;
     bool playing_ = false;
     int playCount_ = 0;

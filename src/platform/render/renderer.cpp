@@ -68,7 +68,7 @@ bool Renderer::ready() const { return impl_->ready; }
 
 void Renderer::beginFrame() { impl_->stats = {}; }
 
-void Renderer::drawScene(const VisibilitySystem& visibility, const RenderSettings& settings,
+void Renderer::drawScene(VisibilitySystem& visibility, const RenderSettings& settings,
                          glm::ivec2 framebufferPixels, float deltaTime) {
     Impl& r = *impl_;
     // Effects move on whether or not anything sees them.
@@ -84,7 +84,7 @@ void Renderer::drawScene(const VisibilitySystem& visibility, const RenderSetting
     r.sky.draw(settings.skybox ? settings.skybox->color : noSkyColor, r.stats);
     const glm::mat4 view = camera->viewMatrix();
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
-    r.batcher.collect(visibility.renderers(), camera->frustum(), view);
+    r.batcher.collect(visibility, camera->frustum(), view);
     r.meshes.draw(r.batcher, viewProjection, settings, r.stats);
     r.particles.draw(r.simulator.billboards(), view, viewProjection, r.stats);
 }
@@ -96,11 +96,7 @@ void Renderer::drawInterface(World& world, const ImmediateGui& gui, glm::vec2 sc
     const float devicePixels =
         std::min(float(framebufferPixels.x) / screenSize.x, float(framebufferPixels.y) / screenSize.y);
     r.uiBatch.clear();
-    // Canvases register with the world's pass; a world without one is searched.
-    if (const ImmediateGui* registry = world.service<ImmediateGui>())
-        r.painter.paint(registry->canvases(), gui, &r.font, devicePixels, r.uiBatch);
-    else
-        r.painter.paint(world, gui, &r.font, devicePixels, r.uiBatch);
+    r.painter.paint(world, gui, &r.font, devicePixels, r.uiBatch);
     r.ui.draw(r.uiBatch, screenSize, framebufferPixels, r.stats);
 }
 

@@ -30,7 +30,7 @@ public:
 
     void beginFrame();  // resets stats()
     // Clear, sky, opaque instanced batches, transparent pass back to front, particles.
-    void drawScene(const VisibilitySystem& visibility, const RenderSettings& settings, glm::ivec2 framebufferPixels,
+    void drawScene(VisibilitySystem& visibility, const RenderSettings& settings, glm::ivec2 framebufferPixels,
                    float deltaTime);
     // Every active canvas by sort order, then this frame's immediate-mode draws. screenSize is the
     // game's screen in its pixels (origin bottom left), stretched over the framebuffer.

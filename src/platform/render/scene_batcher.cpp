@@ -1,12 +1,12 @@
 #include "platform/render/scene_batcher.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/transform.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/visibility_system.h"
 
 namespace bd {
 
@@ -19,10 +19,10 @@ void SceneBatcher::clear() {
     runs_.clear();
 }
 
-void SceneBatcher::collect(const std::vector<MeshRenderer*>& renderers, const Camera::Frustum& frustum,
-                           const glm::mat4& view) {
+void SceneBatcher::collect(VisibilitySystem& visibility, const Camera::Frustum& frustum, const glm::mat4& view) {
     clear();
-    for (const MeshRenderer* r : renderers) {
+    visibility.collectInside(frustum, inside_);
+    for (const MeshRenderer* r : inside_) {
         if (!r->enabled()) continue;
         const Mesh& mesh = r->mesh();
         // Unit mesh -> the renderer's box -> world.
@@ -32,10 +32,6 @@ void SceneBatcher::collect(const std::vector<MeshRenderer*>& renderers, const Ca
         m[1] *= mesh.size.y;
         m[2] *= mesh.size.z;
         const glm::vec3 centre{m[3]};
-        glm::vec3 extent{0.0f};
-        for (int row = 0; row < 3; ++row)
-            extent[row] = 0.5f * (std::abs(m[0][row]) + std::abs(m[1][row]) + std::abs(m[2][row]));
-        if (!Camera::inside(frustum, centre - extent, centre + extent)) continue;
 
         const Material* material = r->sharedMaterials().empty() ? nullptr : r->sharedMaterials()[0].get();
         const bool transparent = material && material->transparent;

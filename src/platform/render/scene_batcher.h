@@ -1,7 +1,7 @@
 #pragma once
 // Sorts what a camera sees into batches: opaque instances by mesh kind, transparent ones back
-// to front in runs of one kind. One pass over the renderers; the vectors keep their room from
-// frame to frame.
+// to front in runs of one kind. It looks only at what the visibility system finds inside the
+// view; the vectors keep their room from frame to frame.
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -16,6 +16,7 @@
 namespace bd {
 
 class MeshRenderer;
+class VisibilitySystem;
 
 inline constexpr int meshKindCount = 7;
 
@@ -27,8 +28,9 @@ public:
         int count;
     };
 
-    // Enabled renderers inside the frustum; `view` orders the transparent ones.
-    void collect(const std::vector<MeshRenderer*>& renderers, const Camera::Frustum& frustum, const glm::mat4& view);
+    // Enabled renderers inside the frustum, in registration order; `view` orders the
+    // transparent ones.
+    void collect(VisibilitySystem& visibility, const Camera::Frustum& frustum, const glm::mat4& view);
     void clear();
 
     const std::vector<MeshInstance>& opaque(MeshKind kind) const { return opaque_[static_cast<int>(kind)]; }
@@ -46,6 +48,7 @@ private:
 
     std::array<std::vector<MeshInstance>, meshKindCount> opaque_;
     std::array<std::vector<MeshInstance>, meshKindCount> onTop_;
+    std::vector<MeshRenderer*> inside_;
     std::vector<Pending> pending_;
     std::vector<std::pair<float, std::uint32_t>> order_;
     std::vector<MeshInstance> transparent_;

@@ -1,66 +1,431 @@
 #include "platform/render/visibility_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/core/scene_object.h"
-#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 
 namespace bd {
+namespace {
 
-void VisibilitySystem::add(MeshRenderer& renderer) { renderers_.push_back(&renderer); }
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A group's verdict stands for each member's only where the sums stay ordinary numbers.
+bool finite(const Camera::Frustum& f) {
+    for (const glm::vec4& p : f)
+        if (!finite(glm::vec3(p)) || !std::isfinite(p.w)) return false;
+    return true;
+}
+
+bool sameViews(const std::vector<Camera::Frustum>& a, const std::vector<Camera::Frustum>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+}
+
+constexpr unsigned blockShift = 2;  // a block is 4 x 4 x 4 groups
+constexpr std::uint64_t axisMask = (std::uint64_t{1} << 21) - 1;
+
+std::uint64_t cellKey(const glm::vec3& min, const glm::vec3& max, float size) {
+    const glm::vec3 c = (min + max) * (0.5f / size);
+    auto axis = [](float v) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::clamp(std::floor(v), -1048576.0f, 1048575.0f)) +
+                                          1048576);
+    };
+    return axis(c.x) << 42 | axis(c.y) << 21 | axis(c.z);
+}
+
+std::uint64_t blockKey(std::uint64_t cell) {
+    return ((cell >> 42 & axisMask) >> blockShift) << 42 | ((cell >> 21 & axisMask) >> blockShift) << 21 |
+           (cell & axisMask) >> blockShift;
+}
+
+void grow(glm::vec3& min, glm::vec3& max, const glm::vec3& a, const glm::vec3& b) {
+    min = glm::min(min, glm::min(a, b));
+    max = glm::max(max, glm::max(a, b));
+}
+
+}  // namespace
+
+VisibilitySystem::VisibilitySystem(float groupSize) : groupSize_(groupSize > 0.0f ? groupSize : 8.0f) {}
+
+VisibilitySystem::~VisibilitySystem() {
+    // Renderers that outlive the system forget it, so their transforms tell nobody.
+    for (std::uint32_t slot = 0; slot < renderers_.size(); ++slot) {
+        renderers_[slot]->transform().removeWatcher(*this, handles_[slot]);
+        renderers_[slot]->visibility_ = nullptr;
+    }
+}
+
+// --- registration
+
+bool VisibilitySystem::registered(const MeshRenderer& renderer) const {
+    const std::uint32_t h = renderer.visibilityHandle_;
+    return h < entries_.size() && entries_[h].live && renderers_[entries_[h].slot] == &renderer;
+}
+
+void VisibilitySystem::add(MeshRenderer& renderer) {
+    if (registered(renderer)) return;
+    std::uint32_t h;
+    if (freeHandles_.empty()) {
+        h = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+    } else {
+        h = freeHandles_.back();
+        freeHandles_.pop_back();
+    }
+    const auto slot = static_cast<std::uint32_t>(renderers_.size());
+    renderers_.push_back(&renderer);
+    bounds_.push_back({});
+    movedAt_.push_back(0);
+    handles_.push_back(h);
+    Entry& e = entries_[h];
+    e.slot = slot;
+    e.group = loose;
+    e.place = static_cast<std::uint32_t>(loose_.size());
+    e.tellAt = 0;
+    e.live = true;
+    loose_.push_back(slot);
+    // Its bounds are first read at the next pass, where the transform then stands.
+    if (!e.queued) {
+        e.queued = true;
+        moved_.push_back(h);
+    }
+    renderer.visibilityHandle_ = h;
+    renderer.transform().addWatcher(*this, h);
+}
 
 void VisibilitySystem::remove(MeshRenderer& renderer) {
-    // Swap-remove: renderers come and go by the thousand in the end-of-level blast.
-    auto it = std::find(renderers_.rbegin(), renderers_.rend(), &renderer);
-    if (it == renderers_.rend()) return;
-    *it = renderers_.back();
-    renderers_.pop_back();
+    // Renderers come and go by the thousand in the end-of-level blast: no search.
+    if (!registered(renderer)) return;
+    const std::uint32_t h = renderer.visibilityHandle_;
+    renderer.transform().removeWatcher(*this, h);
+    Entry& e = entries_[h];
     // Leaving during the telling pass: blank it rather than shift the ones still to be told.
-    std::replace(leaving_.begin(), leaving_.end(), &renderer, static_cast<MeshRenderer*>(nullptr));
+    if (e.tellAt) leaving_[e.tellAt - 1] = nullptr;
+    e.tellAt = 0;
+    const std::uint32_t slot = e.slot;
+    if (e.group == loose)
+        leaveLoose(slot);
+    else
+        leaveGroup(slot);
+    e.live = false;
+    freeHandles_.push_back(h);
+
+    // Swap-remove: the last renderer takes the slot.
+    const auto last = static_cast<std::uint32_t>(renderers_.size() - 1);
+    if (slot != last) {
+        renderers_[slot] = renderers_[last];
+        bounds_[slot] = bounds_[last];
+        movedAt_[slot] = movedAt_[last];
+        handles_[slot] = handles_[last];
+        Entry& m = entryOf(slot);
+        m.slot = slot;
+        (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
+    }
+    renderers_.pop_back();
+    bounds_.pop_back();
+    movedAt_.pop_back();
+    handles_.pop_back();
+}
+
+void VisibilitySystem::boundsChanged(MeshRenderer& renderer) {
+    if (registered(renderer)) transformMoved(renderer.visibilityHandle_);
+}
+
+void VisibilitySystem::transformMoved(std::uint32_t handle) {
+    Entry& e = entries_[handle];
+    if (e.queued) return;
+    e.queued = true;
+    moved_.push_back(handle);
 }
 
 void VisibilitySystem::add(Camera& camera) { cameras_.push_back(&camera); }
 void VisibilitySystem::remove(Camera& camera) { std::erase(cameras_, &camera); }
 
-void VisibilitySystem::add(ParticleSystem& particles) { particleSystems_.push_back(&particles); }
+void VisibilitySystem::add(ParticleSystem& particles) {
+    particles.registryIndex_ = particleSystems_.size();
+    particleSystems_.push_back(&particles);
+}
 
 void VisibilitySystem::remove(ParticleSystem& particles) {
-    auto it = std::find(particleSystems_.rbegin(), particleSystems_.rend(), &particles);
-    if (it == particleSystems_.rend()) return;
-    *it = particleSystems_.back();
+    const std::size_t i = particles.registryIndex_;
+    if (i >= particleSystems_.size() || particleSystems_[i] != &particles) return;
+    particleSystems_[i] = particleSystems_.back();
+    particleSystems_[i]->registryIndex_ = i;
     particleSystems_.pop_back();
 }
 
+// --- groups
+
+void VisibilitySystem::leaveLoose(std::uint32_t slot) {
+    const std::uint32_t place = entryOf(slot).place;
+    const std::uint32_t moving = loose_.back();
+    loose_[place] = moving;
+    entryOf(moving).place = place;
+    loose_.pop_back();
+}
+
+void VisibilitySystem::leaveGroup(std::uint32_t slot) {
+    // What the group knew of its members stays true of the ones left, and its bounds still
+    // hold them all.
+    Entry& e = entryOf(slot);
+    Group& g = groups_[e.group];
+    Block& block = blocks_[g.block];
+    --block.count[static_cast<int>(g.seen)];
+    const std::uint32_t moving = g.members.back();
+    g.members[e.place] = moving;
+    entryOf(moving).place = e.place;
+    g.members.pop_back();
+    if (g.members.empty())
+        g.seen = Seen::none;
+    else
+        ++block.count[static_cast<int>(g.seen)];
+    e.group = loose;
+}
+
+VisibilitySystem::Seen VisibilitySystem::Block::seen() const {
+    if (count[static_cast<int>(Seen::some)] > 0 ||
+        (count[static_cast<int>(Seen::all)] > 0 && count[static_cast<int>(Seen::none)] > 0))
+        return Seen::some;
+    return count[static_cast<int>(Seen::all)] > 0 ? Seen::all : Seen::none;
+}
+
+void VisibilitySystem::setSeen(Group& g, Seen seen) {
+    Block& block = blocks_[g.block];
+    --block.count[static_cast<int>(g.seen)];
+    g.seen = seen;
+    ++block.count[static_cast<int>(seen)];
+}
+
+void VisibilitySystem::settle(std::uint32_t slot) {
+    leaveLoose(slot);
+    const Bounds& b = bounds_[slot];
+    const std::uint64_t cell = cellKey(b.min, b.max, groupSize_);
+    auto [at, freshGroup] = groupAt_.try_emplace(cell, static_cast<std::uint32_t>(groups_.size()));
+    if (freshGroup) {
+        auto [blockAt, freshBlock] = blockAt_.try_emplace(blockKey(cell), static_cast<std::uint32_t>(blocks_.size()));
+        if (freshBlock) blocks_.emplace_back();
+        groups_.emplace_back().block = blockAt->second;
+        blocks_[blockAt->second].groups.push_back(at->second);
+    }
+    const std::uint32_t gi = at->second;
+    Group& g = groups_[gi];
+    Block& block = blocks_[g.block];
+    const Seen s = renderers_[slot]->visible_ ? Seen::all : Seen::none;
+    if (block.empty()) block.bounds = {glm::min(b.min, b.max), glm::max(b.min, b.max)};
+    grow(block.bounds.min, block.bounds.max, b.min, b.max);
+    if (g.members.empty()) {
+        g.bounds = {glm::min(b.min, b.max), glm::max(b.min, b.max)};
+        g.seen = s;
+        ++block.count[static_cast<int>(s)];
+    } else {
+        grow(g.bounds.min, g.bounds.max, b.min, b.max);
+        if (g.seen != s) setSeen(g, Seen::some);
+    }
+    Entry& e = entryOf(slot);
+    e.group = gi;
+    e.place = static_cast<std::uint32_t>(g.members.size());
+    g.members.push_back(slot);
+}
+
+void VisibilitySystem::refreshMoved() {
+    for (std::uint32_t h : moved_) {
+        Entry& e = entries_[h];
+        e.queued = false;
+        if (!e.live) continue;
+        Bounds& b = bounds_[e.slot];
+        renderers_[e.slot]->worldBounds(b.min, b.max);  // the read arms the watch again
+        movedAt_[e.slot] = pass_ + 1;
+        if (e.group != loose) {
+            leaveGroup(e.slot);
+            e.place = static_cast<std::uint32_t>(loose_.size());
+            loose_.push_back(e.slot);
+        }
+    }
+    moved_.clear();
+}
+
+// --- the pass
+
+void VisibilitySystem::setSeen(std::uint32_t slot, bool seen) {
+    MeshRenderer* r = renderers_[slot];
+    if (r->visible_ && !seen) leavingSlots_.push_back(slot);
+    r->visible_ = seen;
+}
+
+// Per view, the planes that cut a box, of those that cut the box around it (`outer`): a plane
+// that holds all of the outer box holds all of every box within it.
+VisibilitySystem::Verdict VisibilitySystem::judge(const Bounds& b, const Cuts& outer, Cuts& cuts) const {
+    if (!groupsDecide_) {
+        cuts = outer;
+        return Verdict::crossing;
+    }
+    Verdict v = Verdict::outside;
+    for (std::size_t k = 0; k < frusta_.size(); ++k) {
+        cuts[k] = static_cast<std::uint8_t>(outer[k] & Camera::behindOne
+                                                ? Camera::behindOne
+                                                : Camera::planesCut(frusta_[k], b.min, b.max, outer[k]));
+        if (cuts[k] == 0) return Verdict::inside;  // wholly inside one view: every box within is seen
+        if (!(cuts[k] & Camera::behindOne)) v = Verdict::crossing;
+    }
+    return v;  // outside every view: no box within is seen
+}
+
+bool VisibilitySystem::seenThrough(const Bounds& b, const Cuts& cuts) const {
+    for (std::size_t k = 0; k < frusta_.size(); ++k)
+        if (!(cuts[k] & Camera::behindOne) && Camera::inside(frusta_[k], b.min, b.max, cuts[k])) return true;
+    return false;
+}
+
+// A renderer that moved lately: every plane of every view, as it always was.
+void VisibilitySystem::testOnItsOwn(std::uint32_t slot) {
+    bool seen = false;
+    if (renderers_[slot]->enabled()) {
+        const Bounds& b = bounds_[slot];
+        for (const Camera::Frustum& f : frusta_)
+            if (Camera::inside(f, b.min, b.max)) {
+                seen = true;
+                break;
+            }
+    }
+    setSeen(slot, seen);
+}
+
+void VisibilitySystem::test(std::uint32_t slot, const Cuts& cuts) {
+    setSeen(slot, renderers_[slot]->enabled() && seenThrough(bounds_[slot], cuts));
+}
+
+void VisibilitySystem::walk(Group& g, Verdict verdict, const Cuts& cuts) {
+    Bounds tight{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    bool anySeen = false, anyUnseen = false;
+    for (std::uint32_t slot : g.members) {
+        if (verdict == Verdict::crossing)
+            test(slot, cuts);
+        else
+            setSeen(slot, verdict == Verdict::inside && renderers_[slot]->enabled());
+        const bool seen = renderers_[slot]->visible_;
+        anySeen |= seen;
+        anyUnseen |= !seen;
+        grow(tight.min, tight.max, bounds_[slot].min, bounds_[slot].max);
+    }
+    g.bounds = tight;
+    setSeen(g, anySeen && anyUnseen ? Seen::some : anySeen ? Seen::all : Seen::none);
+}
+
+void VisibilitySystem::decide(Group& g) {
+    if (g.members.empty()) return;
+    const Verdict v = judge(g.bounds, blockCuts_, groupCuts_);
+    if ((v == Verdict::inside && g.seen == Seen::all) || (v == Verdict::outside && g.seen == Seen::none)) return;
+    walk(g, v, groupCuts_);
+}
+
+void VisibilitySystem::decide(Block& block) {
+    if (block.empty()) return;
+    const Verdict v = judge(block.bounds, allCuts_, blockCuts_);
+    if (v != Verdict::crossing) {
+        const Seen wanted = v == Verdict::inside ? Seen::all : Seen::none;
+        if (block.seen() == wanted) return;
+        for (std::uint32_t gi : block.groups) {
+            Group& g = groups_[gi];
+            if (!g.members.empty() && g.seen != wanted) walk(g, v, allCuts_);
+        }
+        return;
+    }
+    Bounds tight{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    for (std::uint32_t gi : block.groups) {
+        Group& g = groups_[gi];
+        if (g.members.empty()) continue;
+        decide(g);
+        grow(tight.min, tight.max, g.bounds.min, g.bounds.max);
+    }
+    block.bounds = tight;
+}
+
 void VisibilitySystem::update() {
-    leaving_.clear();
+    refreshMoved();
+    ++pass_;
     // Each camera's view once per pass, not once per renderer.
     frusta_.clear();
     for (const Camera* c : cameras_)
         if (c->enabled()) frusta_.push_back(c->frustum());
-    for (MeshRenderer* r : renderers_) {
-        bool seen = false;
-        if (r->enabled()) {
-            glm::vec3 min, max;
-            r->worldBounds(min, max);
-            for (const Camera::Frustum& f : frusta_)
-                if (Camera::inside(f, min, max)) {
-                    seen = true;
-                    break;
-                }
-        }
-        if (r->visible_ && !seen) leaving_.push_back(r);
-        r->visible_ = seen;
+    const bool viewsMoved = !sameViews(frusta_, lastFrusta_);
+    leavingSlots_.clear();
+
+    // The resting ones need a look only when a view changed: they did not move.
+    groupsDecide_ = std::all_of(frusta_.begin(), frusta_.end(), [](const auto& f) { return finite(f); });
+    allCuts_.assign(frusta_.size(), Camera::allPlanes);
+    blockCuts_.resize(frusta_.size());
+    groupCuts_.resize(frusta_.size());
+    if (viewsMoved)
+        for (Block& b : blocks_) decide(b);
+    for (std::size_t i = 0; i < loose_.size();) {
+        const std::uint32_t slot = loose_[i];
+        const bool moved = movedAt_[slot] == pass_;
+        if (moved || viewsMoved) testOnItsOwn(slot);
+        // Still for a frame: it rests in its group from now on (the last one takes its place).
+        if (!moved && finite(bounds_[slot].min) && finite(bounds_[slot].max))
+            settle(slot);
+        else
+            ++i;
     }
-    // Tell after the pass: a handler may switch its renderer off, which changes the list.
+    lastFrusta_ = frusta_;
+    tell();
+}
+
+void VisibilitySystem::tell() {
+    // In registration order, after the pass: a handler may switch its renderer off, which
+    // changes the list.
+    std::sort(leavingSlots_.begin(), leavingSlots_.end());
+    leaving_.clear();
+    for (std::uint32_t slot : leavingSlots_) {
+        leaving_.push_back(renderers_[slot]);
+        entryOf(slot).tellAt = static_cast<std::uint32_t>(leaving_.size());
+    }
     for (std::size_t i = 0; i < leaving_.size(); ++i) {
         MeshRenderer* r = leaving_[i];
         if (!r) continue;
+        entries_[r->visibilityHandle_].tellAt = 0;
         SceneObject& object = r->sceneObject();
         for (std::size_t k = 0; k < object.components().size() && object.activeInHierarchy(); ++k)
             object.components()[k]->onBecameInvisible();
     }
     leaving_.clear();
+}
+
+// --- the draw lists
+
+void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector<MeshRenderer*>& out) {
+    refreshMoved();
+    found_.clear();
+    // The same verdicts as the pass, for one view.
+    const unsigned all = finite(frustum) ? Camera::allPlanes : 0;
+    auto within = [&](const Bounds& b, unsigned planes) {
+        return all ? Camera::planesCut(frustum, b.min, b.max, planes) : Camera::allPlanes;
+    };
+    auto testEach = [&](const std::vector<std::uint32_t>& slots, unsigned planes) {
+        for (std::uint32_t slot : slots)
+            if (Camera::inside(frustum, bounds_[slot].min, bounds_[slot].max, planes)) found_.push_back(slot);
+    };
+    for (const Block& block : blocks_) {
+        if (block.empty()) continue;
+        const unsigned blockCut = within(block.bounds, Camera::allPlanes);
+        if (blockCut & Camera::behindOne) continue;
+        for (std::uint32_t gi : block.groups) {
+            const Group& g = groups_[gi];
+            if (g.members.empty()) continue;
+            const unsigned cut = blockCut ? within(g.bounds, blockCut) : 0;
+            if (cut == 0)
+                found_.insert(found_.end(), g.members.begin(), g.members.end());
+            else if (!(cut & Camera::behindOne))
+                testEach(g.members, cut);
+        }
+    }
+    testEach(loose_, Camera::allPlanes);
+    std::sort(found_.begin(), found_.end());
+    out.clear();
+    for (std::uint32_t slot : found_) out.push_back(renderers_[slot]);
 }
 
 }  // namespace bd

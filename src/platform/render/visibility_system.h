@@ -1,21 +1,42 @@
 #pragma once
-// Which renderers the cameras see. Each frame, after the late phase, every active renderer is
-// tested against every active camera; one that was seen and is seen by none any more tells
-// the components of its object (onBecameInvisible). Camera maths only: it runs headless too.
+// Which renderers the cameras see. Each frame, after the late phase, the renderers are held
+// against every active camera; one that was seen and is seen by none any more tells the
+// components of its object (onBecameInvisible), after the pass, in registration order. Camera
+// maths only: it runs headless too.
+//
+// It pays for what moved, not for what exists. Each renderer's world bounds sit in a dense
+// array, re-derived only when its transform tells it moved (observer) or its mesh changed.
+// Renderers at rest sit in a spatial partition, a grid of coarse groups with bounds around
+// their members, and blocks of groups above them: a block or group wholly inside a view or
+// wholly outside all of them is decided at once, only the groups a view's edge crosses are
+// looked at one by one, and none at all while the views stay as they were. A renderer that moved is held on its own until it has been
+// still for a frame.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 
 namespace bd {
 
-class Camera;
 class MeshRenderer;
 class ParticleSystem;
 
-class VisibilitySystem {
+class VisibilitySystem final : private TransformWatcher {
 public:
+    // `groupSize`: the side of a grid cell, in world units.
+    explicit VisibilitySystem(float groupSize = 8.0f);
+    VisibilitySystem(const VisibilitySystem&) = delete;
+    VisibilitySystem& operator=(const VisibilitySystem&) = delete;
+    ~VisibilitySystem();
+
     void add(MeshRenderer& renderer);
     void remove(MeshRenderer& renderer);
+    // The renderer's mesh changed: its bounds are re-derived.
+    void boundsChanged(MeshRenderer& renderer);
     void add(Camera& camera);
     void remove(Camera& camera);
     // Particle effects of active objects, for the renderer to animate.
@@ -24,17 +45,92 @@ public:
 
     void update();
 
+    // The renderers whose bounds lie at least partly inside `frustum`, in registration order,
+    // from the same groups: the draw lists are built from these.
+    void collectInside(const Camera::Frustum& frustum, std::vector<MeshRenderer*>& out);
+
     const std::vector<Camera*>& cameras() const { return cameras_; }
     std::size_t rendererCount() const { return renderers_.size(); }
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
 
 private:
+    struct Bounds {
+        glm::vec3 min;
+        glm::vec3 max;
+    };
+    enum class Seen : std::uint8_t { none, all, some };  // of a group's members
+    enum class Verdict : std::uint8_t { inside, outside, crossing };
+    struct Group {
+        Bounds bounds;                       // holds every member's; tightened when walked
+        std::vector<std::uint32_t> members;  // slots
+        Seen seen = Seen::none;
+        std::uint32_t block = 0;
+    };
+    // A coarser cell: a block of groups, decided at once in the same way.
+    struct Block {
+        Bounds bounds;  // holds every group's
+        std::vector<std::uint32_t> groups;
+        std::uint32_t count[3] = {0, 0, 0};  // its groups with members, by what they see
+        Seen seen() const;
+        bool empty() const { return count[0] + count[1] + count[2] == 0; }
+    };
+    // Per handle, the name a renderer goes by while registered (its watch id).
+    struct Entry {
+        std::uint32_t slot = 0;
+        std::uint32_t group = 0;    // loose, or the group it rests in
+        std::uint32_t place = 0;    // in the group's members, or in loose_
+        std::uint32_t tellAt = 0;   // 1 + its place in leaving_ while it waits to be told
+        bool queued = false;        // in moved_
+        bool live = false;
+    };
+    static constexpr std::uint32_t loose = ~std::uint32_t{0};
+
+    void transformMoved(std::uint32_t handle) override;
+    void refreshMoved();
+    using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
+    bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
+    void test(std::uint32_t slot, const Cuts& cuts);
+    void testOnItsOwn(std::uint32_t slot);
+    void setSeen(std::uint32_t slot, bool seen);
+    Verdict judge(const Bounds& bounds, const Cuts& outer, Cuts& cuts) const;
+    void decide(Block& block);
+    void decide(Group& group);
+    void walk(Group& group, Verdict verdict, const Cuts& cuts);
+    void setSeen(Group& group, Seen seen);
+    void settle(std::uint32_t slot);
+    void leaveGroup(std::uint32_t slot);
+    void leaveLoose(std::uint32_t slot);
+    void tell();
+    Entry& entryOf(std::uint32_t slot) { return entries_[handles_[slot]]; }
+    bool registered(const MeshRenderer& renderer) const;
+
+    float groupSize_;
+    // Dense, by slot: registration order, swap-removal.
     std::vector<MeshRenderer*> renderers_;
+    std::vector<Bounds> bounds_;
+    std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
+    std::vector<std::uint32_t> handles_;
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeHandles_;
+    std::vector<std::uint32_t> moved_;  // handles
+    std::vector<std::uint32_t> loose_;  // slots of renderers that moved lately
+    std::vector<Group> groups_;
+    std::unordered_map<std::uint64_t, std::uint32_t> groupAt_;  // grid cell -> group
+    std::vector<Block> blocks_;
+    std::unordered_map<std::uint64_t, std::uint32_t> blockAt_;
+    std::uint32_t pass_ = 0;
+
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;
-    std::vector<MeshRenderer*> leaving_;
     std::vector<Camera::Frustum> frusta_;
+    std::vector<Camera::Frustum> lastFrusta_;
+    bool groupsDecide_ = true;
+    Cuts allCuts_, blockCuts_, groupCuts_;
+    std::vector<std::uint32_t> leavingSlots_;
+    std::vector<MeshRenderer*> leaving_;
+    std::vector<std::uint32_t> found_;
 };
 
 }  // namespace bd

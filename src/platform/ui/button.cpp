@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/world.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/interface_registry.h"
 
 namespace bd {
 
@@ -27,16 +28,21 @@ bool Button::click() {
     return true;
 }
 
+void Button::onDeactivated() {
+    setPointerDown(false);
+    UiElement::onDeactivated();
+}
+
 Button* findActiveButton(World& world, std::string_view name) {
+    const InterfaceRegistry* registry = InterfaceRegistry::find(world);
+    if (!registry) return nullptr;
     Button* found = nullptr;
-    world.forEachObject([&](SceneObject& object) {
-        if (found || !object.activeInHierarchy() || object.name() != name) return;
-        for (const auto& c : object.components())
-            if (auto* button = dynamic_cast<Button*>(c.get()); button && button->isActiveAndEnabled()) {
-                found = button;
-                return;
-            }
-    });
+    for (UiElement* e : registry->elements()) {
+        auto* button = dynamic_cast<Button*>(e);
+        if (button && button->sceneObject().name() == name && button->isActiveAndEnabled() &&
+            (!found || button->creationStamp() < found->creationStamp()))
+            found = button;
+    }
     return found;
 }
 

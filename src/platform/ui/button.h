@@ -26,7 +26,7 @@ public:
     // A pointer went down on it and is still down: drawn pressed.
     bool pressed() const { return pointerDown_; }
 
-    void onDeactivated() override { setPointerDown(false); }
+    void onDeactivated() override;
 
 private:
     friend class PointerRouter;
@@ -39,7 +39,8 @@ private:
     bool pointerDown_ = false;  // a pointer went down on it and has not come up yet
 };
 
-// The active, enabled button on the first active object named `name`, or null.
+// The active, enabled button on the first active object named `name`, or null: the first
+// created of the interface's active buttons on objects of that name.
 Button* findActiveButton(World& world, std::string_view name);
 
 }  // namespace bd

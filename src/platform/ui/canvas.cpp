@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
-#include "platform/ui/immediate_gui.h"
+#include "platform/ui/interface_registry.h"
 
 namespace bd {
 namespace {
@@ -17,16 +17,15 @@ std::string describe(glm::vec2 v) { return std::to_string(v.x) + " x " + std::to
 void Canvas::onCreated() {
     // A canvas starts at the size of the screen it is shown on.
     if (const Screen* screen = world().service<Screen>(); screen && positive(screen->size)) screenSize_ = screen->size;
+    InterfaceRegistry::of(world()).created(*this);
 }
 
-void Canvas::onActivated() {
-    registry_ = world().service<ImmediateGui>();
-    if (registry_) registry_->add(*this);
-}
+void Canvas::onActivated() { InterfaceRegistry::of(world()).activated(*this); }
+void Canvas::onDeactivated() { InterfaceRegistry::of(world()).deactivated(*this); }
 
-void Canvas::onDeactivated() {
-    if (registry_) registry_->remove(*this);
-    registry_ = nullptr;
+void Canvas::onDestroyed() {
+    InterfaceRegistry::of(world()).destroyed(*this);
+    InterfaceRegistry::dropIfEmpty(world());
 }
 
 void Canvas::setReferenceResolution(glm::vec2 resolution) {
@@ -58,10 +57,8 @@ float Canvas::scaleFactor() const {
 }
 
 void setScreenSizeOfCanvases(World& world, glm::vec2 size) {
-    world.forEachObject([&](SceneObject& object) {
-        for (const auto& c : object.components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) canvas->setScreenSize(size);
-    });
+    if (const InterfaceRegistry* registry = InterfaceRegistry::find(world))
+        for (Canvas* canvas : registry->canvases()) canvas->setScreenSize(size);
 }
 
 }  // namespace bd

@@ -8,7 +8,6 @@
 
 namespace bd {
 
-class ImmediateGui;
 class World;
 
 enum class CanvasScaleMode {
@@ -22,6 +21,7 @@ public:
     void onCreated() override;
     void onActivated() override;
     void onDeactivated() override;
+    void onDestroyed() override;
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void setReferenceResolution(glm::vec2 resolution);
     glm::vec2 screenSize() const { return screenSize_; }
@@ -40,10 +40,9 @@ private:
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     CanvasScaleMode scaleMode_ = CanvasScaleMode::fitInside;
     int sortOrder_ = 0;
-    ImmediateGui* registry_ = nullptr;
 };
 
-// Tells every canvas of the world, active or not, the size of the screen.
+// Tells every canvas of the world, active or not, the size of the screen, in creation order.
 void setScreenSizeOfCanvases(World& world, glm::vec2 size);
 
 }  // namespace bd

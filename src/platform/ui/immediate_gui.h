@@ -11,8 +11,6 @@
 
 namespace bd {
 
-class Canvas;
-
 class ImmediateGui {
 public:
     // Starts a pass: the previous commands are dropped and the colour is white again.
@@ -28,14 +26,7 @@ public:
     void drawTexture(const Rect& rect, glm::vec4 textureColor);
     const std::vector<GuiDraw>& draws() const { return draws_; }
 
-    // The canvases of active objects, in the order they came to life: the interface is drawn
-    // from these without walking the scene.
-    void add(Canvas& canvas);
-    void remove(Canvas& canvas);
-    const std::vector<Canvas*>& canvases() const { return canvases_; }
-
 private:
-    std::vector<Canvas*> canvases_;
     glm::vec2 screenSize_{0.0f};
     glm::vec4 color_{1.0f};
     std::vector<GuiDraw> draws_;

@@ -11,6 +11,7 @@
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/interface_registry.h"
 #include "platform/ui/label.h"
 #include "platform/ui/screen_rect.h"
 #include "platform/ui/slider.h"
@@ -31,25 +32,12 @@ Rect leftPart(const Rect& r, float share) { return {r.x, r.y, r.w * std::clamp(s
 
 }  // namespace
 
-void InterfacePainter::paint(const std::vector<Canvas*>& canvases, const ImmediateGui& gui, const FontAtlas* font,
-                             float devicePixels, UiBatch& out) {
-    roots_.clear();
-    for (const Canvas* c : canvases)
-        if (c->sceneObject().activeInHierarchy() && isRoot(*c)) roots_.push_back(c);
-    paintRoots(gui, font, devicePixels, out);
-}
-
 void InterfacePainter::paint(const World& world, const ImmediateGui& gui, const FontAtlas* font, float devicePixels,
                              UiBatch& out) {
     roots_.clear();
-    world.forEachObject([&](SceneObject& object) {
-        if (const Canvas* c = object.getComponent<Canvas>(); c && object.activeInHierarchy() && isRoot(*c))
-            roots_.push_back(c);
-    });
-    paintRoots(gui, font, devicePixels, out);
-}
-
-void InterfacePainter::paintRoots(const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out) {
+    if (const InterfaceRegistry* registry = InterfaceRegistry::find(world))
+        for (const Canvas* c : registry->activeCanvases())
+            if (c->sceneObject().activeInHierarchy() && isRoot(*c)) roots_.push_back(c);
     font_ = font;
     devicePixels_ = devicePixels > 0.0f ? devicePixels : 1.0f;
     // By sort order, equal ones in the order they came; a handful, so sorted in place.

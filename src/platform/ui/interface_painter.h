@@ -18,14 +18,11 @@ class World;
 
 class InterfacePainter {
 public:
-    // `canvases`: the registered ones; `devicePixels`: framebuffer pixels per screen pixel.
-    void paint(const std::vector<Canvas*>& canvases, const ImmediateGui& gui, const FontAtlas* font,
-               float devicePixels, UiBatch& out);
-    // For worlds whose canvases did not register anywhere: finds them by walking the scene.
+    // The world's active canvases, from its interface registry; `devicePixels`: framebuffer
+    // pixels per screen pixel.
     void paint(const World& world, const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out);
 
 private:
-    void paintRoots(const ImmediateGui& gui, const FontAtlas* font, float devicePixels, UiBatch& out);
     void paintObject(const SceneObject& object, const Canvas& canvas, UiBatch& out);
 
     std::vector<const Canvas*> roots_;

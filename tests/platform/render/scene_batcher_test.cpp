@@ -21,7 +21,7 @@ protected:
         o.transform().setPosition(at);
         return o.addComponent<bd::MeshRenderer>(bd::Mesh{kind, glm::vec3(1.0f)}, material);
     }
-    void collect() { batcher.collect(visibility.renderers(), camera->frustum(), camera->viewMatrix()); }
+    void collect() { batcher.collect(visibility, camera->frustum(), camera->viewMatrix()); }
 
     bd::Screen screen;
     bd::VisibilitySystem visibility;

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/visibility_system.h"
 
 namespace {
@@ -64,4 +72,182 @@ TEST_F(VisibilityTest, NeverSeenHiddenOrInactiveRenderersTellNothing) {
     piece->setActive(false);
     visibility.update();
     EXPECT_EQ(counter->told, 0);
+}
+
+TEST_F(VisibilityTest, ARestingRendererFollowsItsMeshAndItsParent) {
+    bd::SceneObject& holder = world.createObject("holder");
+    piece->setParent(&holder);
+    for (int i = 0; i < 3; ++i) visibility.update();  // at rest in its group by now
+    auto* renderer = piece->getComponent<bd::MeshRenderer>();
+    ASSERT_TRUE(renderer->isVisible());
+
+    holder.transform().setPosition({0, -500, 0});
+    visibility.update();
+    EXPECT_FALSE(renderer->isVisible());
+    EXPECT_EQ(counter->told, 1);
+
+    visibility.update();
+    renderer->setMesh({bd::MeshKind::box, glm::vec3(1.0f), {0.0f, 500.0f, 0.0f}});  // back in view by its centre
+    visibility.update();
+    EXPECT_TRUE(renderer->isVisible());
+}
+
+TEST_F(VisibilityTest, AHandlerThatSwitchesAnotherWaitingObjectOffSparesItTheNews) {
+    struct switchesOff : bd::Component {
+        bd::SceneObject* other = nullptr;
+        void onBecameInvisible() override { other->setActive(false); }
+    };
+    bd::SceneObject& first = world.createObject("first");
+    first.transform().setPosition({0, 0, 10});
+    first.addComponent<bd::MeshRenderer>();
+    first.addComponent<switchesOff>().other = piece;
+    visibility.update();
+    // The piece came first, so it is told first; swap the order by taking it out and back.
+    piece->setActive(false);
+    piece->setActive(true);
+    visibility.update();
+    first.transform().setPosition({0, -500, 10});
+    piece->transform().setPosition({0, -500, 10});
+    visibility.update();
+    EXPECT_EQ(counter->told, 0);
+    EXPECT_FALSE(piece->activeSelf());
+}
+
+// A seeded crowd under moving cameras, against the plain rule: after every pass a renderer is
+// seen exactly when its bounds are inside some switched-on camera's view, and the told ones
+// are those that stopped being seen, in the order of the renderers' list as the pass began.
+// Some are switched off, moved, re-meshed, carried by a moving parent or taken out and back;
+// some switch their own object off when told, as the end-of-level pieces do.
+namespace {
+
+struct tellLog {
+    std::vector<const bd::SceneObject*> told;
+};
+
+struct reporter : bd::Component {
+    tellLog* log = nullptr;
+    bool switchesOff = false;
+    void onBecameInvisible() override {
+        log->told.push_back(&sceneObject());
+        if (switchesOff) sceneObject().setActive(false);
+    }
+};
+
+bool seenByRule(const bd::MeshRenderer& r, const std::vector<bd::Camera::Frustum>& views) {
+    glm::vec3 min, max;
+    r.worldBounds(min, max);
+    return std::any_of(views.begin(), views.end(), [&](const auto& f) { return bd::Camera::inside(f, min, max); });
+}
+
+}  // namespace
+
+TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
+    bd::Screen screen;
+    bd::VisibilitySystem visibility(4.0f);
+    bd::World world;
+    world.provide<bd::Screen>(&screen);
+    world.provide<bd::VisibilitySystem>(&visibility);
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    tellLog log;
+
+    std::vector<bd::Camera*> cameras;
+    for (int i = 0; i < 2; ++i) {
+        bd::SceneObject& eye = world.createObject("camera");
+        eye.transform().setPosition({0.0f, 0.0f, -40.0f + 80.0f * float(i)});
+        eye.transform().setRotation(bd::rotationFromEuler(0.0f, 180.0f * float(i)));
+        cameras.push_back(&eye.addComponent<bd::Camera>());
+    }
+    cameras[1]->setEnabled(false);
+    std::vector<bd::SceneObject*> holders, objects;
+    for (int i = 0; i < 4; ++i) holders.push_back(&world.createObject("holder"));
+    for (int i = 0; i < 400; ++i) {
+        bd::SceneObject& o = world.createObject("box", i % 5 == 0 ? holders[std::size_t(i) % holders.size()] : nullptr);
+        o.transform().setPosition({40.0f * unit(random), 30.0f * unit(random), 40.0f * unit(random)});
+        o.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, glm::vec3(0.5f + unit(random) * 0.4f)}, nullptr);
+        auto& r = o.addComponent<reporter>();
+        r.log = &log;
+        r.switchesOff = i % 7 == 0;
+        objects.push_back(&o);
+    }
+
+    for (int frame = 0; frame < 240; ++frame) {
+        // The views: a slow turn, a jump now and then, the second camera on and off.
+        bd::Transform& eye = cameras[0]->transform();
+        eye.setRotation(bd::rotationFromEuler(10.0f * std::sin(0.05f * float(frame)), 25.0f * std::sin(0.03f * float(frame))));
+        if (frame % 50 == 0) eye.setPosition(eye.position() + glm::vec3(0.0f, 4.0f * unit(random), 0.0f));
+        if (frame % 60 == 30) cameras[1]->setEnabled(!cameras[1]->enabled());
+        if (frame % 80 == 79) cameras[0]->setEnabled(false);
+        if (frame % 80 == 0) cameras[0]->setEnabled(true);
+        // The renderers.
+        for (int k = 0; k < 12; ++k) {
+            bd::SceneObject& o = *objects[std::size_t(random()) % objects.size()];
+            auto* r = o.getComponent<bd::MeshRenderer>();
+            switch (random() % 6) {
+                case 0: o.transform().setPosition(o.transform().position() + glm::vec3(unit(random), unit(random), unit(random))); break;
+                case 1: o.transform().setPosition({40.0f * unit(random), 30.0f * unit(random), 40.0f * unit(random)}); break;
+                case 2: r->setEnabled(!r->enabled()); break;
+                case 3: o.setActive(!o.activeSelf()); break;
+                case 4: r->setMesh({bd::MeshKind::box, glm::vec3(0.2f + 3.0f * std::abs(unit(random)))}); break;
+                default: break;
+            }
+        }
+        if (frame % 9 == 0)
+            holders[std::size_t(frame) % holders.size()]->transform().setLocalPosition({10.0f * unit(random), 0.0f, 0.0f});
+
+        std::vector<bd::Camera::Frustum> views;
+        for (const bd::Camera* c : visibility.cameras())
+            if (c->enabled()) views.push_back(c->frustum());
+        std::vector<const bd::SceneObject*> expectedTold;
+        std::vector<std::pair<const bd::MeshRenderer*, bool>> expectedSeen;
+        for (const bd::MeshRenderer* r : visibility.renderers()) {
+            const bool seen = r->enabled() && seenByRule(*r, views);
+            if (r->isVisible() && !seen) expectedTold.push_back(&r->sceneObject());
+            expectedSeen.emplace_back(r, seen);
+        }
+        // What the draw lists get, before the pass and with the moves not yet looked at.
+        if (!views.empty()) {
+            std::vector<bd::MeshRenderer*> inside, byRule;
+            visibility.collectInside(views[0], inside);
+            for (bd::MeshRenderer* r : visibility.renderers())
+                if (seenByRule(*r, {views[0]})) byRule.push_back(r);
+            ASSERT_EQ(inside, byRule) << "frame " << frame;
+        }
+
+        log.told.clear();
+        visibility.update();
+        ASSERT_EQ(log.told, expectedTold) << "frame " << frame;
+        for (const auto& [r, seen] : expectedSeen)
+            if (r->isActiveAndEnabled()) ASSERT_EQ(r->isVisible(), seen) << "frame " << frame;
+    }
+}
+
+TEST(VisibilityLifetimeTest, RenderersThatOutliveTheSystemMoveFreely) {
+    bd::World world;
+    bd::SceneObject* piece = nullptr;
+    {
+        bd::VisibilitySystem visibility;
+        world.provide<bd::VisibilitySystem>(&visibility);
+        piece = &world.createObject("piece");
+        piece->addComponent<bd::MeshRenderer>();
+        visibility.update();
+        world.provide<bd::VisibilitySystem>(nullptr);
+    }
+    piece->transform().setPosition({1, 2, 3});  // tells nobody
+    piece->setActive(false);
+    SUCCEED();
+}
+
+TEST(ParticleRegistryTest, EffectsLeaveFromAnyPlaceAndTheOthersStay) {
+    bd::VisibilitySystem visibility;
+    bd::World world;
+    world.provide<bd::VisibilitySystem>(&visibility);
+    std::vector<bd::ParticleSystem*> effects;
+    for (int i = 0; i < 4; ++i) effects.push_back(&world.createObject("fx").addComponent<bd::ParticleSystem>());
+    effects[1]->sceneObject().setActive(false);
+    EXPECT_EQ(visibility.particleSystems(), (std::vector<bd::ParticleSystem*>{effects[0], effects[3], effects[2]}));
+    effects[0]->sceneObject().setActive(false);
+    effects[1]->sceneObject().setActive(true);
+    effects[3]->sceneObject().setActive(false);
+    EXPECT_EQ(visibility.particleSystems(), (std::vector<bd::ParticleSystem*>{effects[2], effects[1]}));
 }
