@@ -129,8 +129,15 @@ void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {
 
 void Transform::refresh() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation, rotation and scale put together at once: the product of the three matrices
+    // has these entries, without two full matrix products. Adding zero makes a negative zero
+    // come out as the products would make it.
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    glm::mat4 local;
+    local[0] = glm::vec4(turn[0] * localScale_.x, 0.0f);
+    local[1] = glm::vec4(turn[1] * localScale_.y, 0.0f);
+    local[2] = glm::vec4(turn[2] * localScale_.z, 0.0f);
+    local[3] = glm::vec4(localPosition_ + 0.0f, 1.0f);
     if (parent_) {
         world_ = parent_->localToWorld() * local;
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
