@@ -444,9 +444,17 @@ void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector
         if (!watched_[slot]) renderers_[slot]->worldBounds(b.min, b.max);  // it may have moved since
         if (Camera::inside(frustum, b.min, b.max)) found_.push_back(slot);
     }
-    std::sort(found_.begin(), found_.end());
+    // Back in registration order: a sort for a few, a sweep of marks for many.
     out.clear();
-    for (std::uint32_t slot : found_) out.push_back(renderers_[slot]);
+    if (found_.size() * 16 < renderers_.size()) {
+        std::sort(found_.begin(), found_.end());
+        for (std::uint32_t slot : found_) out.push_back(renderers_[slot]);
+        return;
+    }
+    marks_.assign(renderers_.size(), 0);
+    for (std::uint32_t slot : found_) marks_[slot] = 1;
+    for (std::uint32_t slot = 0; slot < marks_.size(); ++slot)
+        if (marks_[slot]) out.push_back(renderers_[slot]);
 }
 
 }  // namespace bd

@@ -131,6 +131,7 @@ private:
     std::vector<std::uint32_t> leavingSlots_;
     std::vector<MeshRenderer*> leaving_;
     std::vector<std::uint32_t> found_;
+    std::vector<std::uint8_t> marks_;
 };
 
 }  // namespace bd
