@@ -159,7 +159,7 @@ void PhysicsWorld::add(Collider& collider) {
     p.sweepFrom = p.shape.center;
     p.joinedBefore = searches_;
     p.reach = p.bounds;
-    grid_.insert(index, p.reach, p.placement);
+    joining_.push_back(index);
     // Not searched yet: nothing known about its pairs.
     p.settled = false;
     unsettled_.push_back(index);
@@ -170,7 +170,8 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     const std::uint32_t index = collider.proxy_;
     ColliderProxy& p = proxies_[index];
-    grid_.remove(index, p.placement);
+    if (p.inGrid) grid_.remove(index, p.placement);
+    p.inGrid = false;
     collider.transform().removeWatcher(*this, index);
     setMover(index, false);
     p.collider = nullptr;
@@ -336,7 +337,18 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     }
 }
 
+void PhysicsWorld::joinGrid() {
+    for (std::uint32_t index : joining_) {
+        ColliderProxy& p = proxies_[index];
+        if (!p.collider || p.inGrid) continue;
+        grid_.insert(index, p.reach, p.placement);
+        p.inGrid = true;
+    }
+    joining_.clear();
+}
+
 void PhysicsWorld::refreshQueued() {
+    joinGrid();
     for (std::size_t k = 0; k < toRefresh_.size(); ++k) {
         const std::uint32_t index = toRefresh_[k];
         ColliderProxy& p = proxies_[index];
@@ -584,6 +596,7 @@ void PhysicsWorld::step(float dt) {
     settle();
     deliver();
     integrate(dt);
+    joinGrid();  // switched on by a contact's handler
     respond();
     world2D_.step(dt);
 }

@@ -91,6 +91,9 @@ private:
     // Reads again every collider queued since the last time: moved, reshaped, switched on,
     // whose body may have changed, or still held by the grid at the reach of its last move.
     void refreshQueued();
+    // Colliders join the grid when it is next asked, not when switched on: a pooled copy made
+    // switched on and switched off at once, or a scene torn down, costs the grid nothing.
+    void joinGrid();
     void takeKinematicMoves(float dt);
     void resolveBody(ColliderProxy& proxy);
     bool bodyStillValid(const ColliderProxy& proxy) const;
@@ -115,6 +118,7 @@ private:
     std::vector<ColliderProxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> unsettled_;
+    std::vector<std::uint32_t> joining_;  // switched on since the grid was last asked
     std::vector<std::uint32_t> toRefresh_;  // proxies marked queued, in the order they were
     std::vector<std::uint32_t> moverSet_;   // proxies with a body, in index order, kept as they change
     std::vector<std::uint32_t> movers_;     // moverSet_ as it was at the last search
