@@ -6,10 +6,13 @@
 
 // A request must give the same copy as walking pooledObjects from the front for the first
 // inactive copy of that layer, without the walk: the end-of-level platform asks for 1600 boxes
-// in one step. Each copy's root carries a pooledObjectScript whose activation hooks keep, per
-// layer, the set of free copies ordered by creation; a request takes the lowest one. The sets
-// are only as right as those hooks: every flip of a copy's active-in-hierarchy state must reach
-// its pooledObjectScript.
+// in one step. Each copy's root carries a pooledObjectScript whose deactivation hook marks the
+// copy in its layer's set of free copies, ordered by creation. Activation marks nothing (a
+// copy switched on must cost next to nothing): a request takes the copy it hands out off the
+// set, puts it back at the next request if it was left off, and drops the copies it meets that
+// were switched on some other way since they were marked. The set is only as right
+// as that hook: every flip of a copy to inactive in the hierarchy must reach its
+// pooledObjectScript.
 //
 // A copy is filed under the layer its root has when it is made. The game never relayers a
 // pooled copy; one that did would still be handed out under its old layer.
@@ -40,8 +43,23 @@ void ObjectPooler::onDestroyed() {
 
 bd::SceneObject* ObjectPooler::GetPooledObject(int layer) {
     if (layer >= 0 && layer < static_cast<int>(layerCount)) {
-        const std::size_t slot = free_[layer].first();
-        if (slot != ObjectPoolerFreeSlots::none) return copyOfSlot_[layer][slot];
+        ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
+        std::vector<bd::SceneObject*>& copyOfSlot = copyOfSlot_[layer];
+        // The copy handed out last is taken off the set at once, as it is nearly always
+        // switched on next; one that was not is free again.
+        std::size_t& handedOut = handedOut_[layer];
+        if (handedOut != ObjectPoolerFreeSlots::none && !copyOfSlot[handedOut]->activeInHierarchy())
+            freeOfLayer.set(handedOut, true);
+        handedOut = ObjectPoolerFreeSlots::none;
+        for (std::size_t slot = freeOfLayer.first(); slot != ObjectPoolerFreeSlots::none; slot = freeOfLayer.first()) {
+            freeOfLayer.set(slot, false);
+            bd::SceneObject* copy = copyOfSlot[slot];
+            if (!copy->activeInHierarchy()) {
+                handedOut = slot;
+                return copy;
+            }
+            // Switched on since it was marked.
+        }
     }
     for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
         const ObjectPoolItem& item = itemsToPool[i];
@@ -91,6 +109,7 @@ void ObjectPooler::copyGone(std::size_t index) {
     if (!copy.member) return;
     copy.member = nullptr;
     free_[copy.layer].set(copy.slot, false);
+    if (handedOut_[copy.layer] == copy.slot) handedOut_[copy.layer] = ObjectPoolerFreeSlots::none;
 }
 
 void ObjectPooler::releaseCopies() {
@@ -99,4 +118,5 @@ void ObjectPooler::releaseCopies() {
     copies_.clear();
     for (auto& slots : copyOfSlot_) slots.clear();
     for (auto& slots : free_) slots.clear();
+    handedOut_.fill(ObjectPoolerFreeSlots::none);
 }

@@ -46,10 +46,8 @@ private:
     };
 
     bd::SceneObject* addCopy(const bd::ObjectTemplate& objectTemplate);
-    // From a copy's activation hooks: the slot is free exactly while the copy is inactive.
-    void copyActivityChanged(int layer, std::size_t slot, bool activeInHierarchy) {
-        free_[static_cast<std::size_t>(layer)].set(slot, !activeInHierarchy);
-    }
+    // From a copy's deactivation hook: the slot is free while the copy stays inactive.
+    void copyFreed(int layer, std::size_t slot) { free_[static_cast<std::size_t>(layer)].set(slot, true); }
     void copyGone(std::size_t index);
     void deactivateAbove(float yPos);
     void releaseCopies();
@@ -57,4 +55,11 @@ private:
     std::vector<Copy> copies_;  // parallel to pooledObjects
     std::array<std::vector<bd::SceneObject*>, layerCount> copyOfSlot_;
     std::array<ObjectPoolerFreeSlots, layerCount> free_;
+    std::array<std::size_t, layerCount> handedOut_ = filledWithNone();
+
+    static std::array<std::size_t, layerCount> filledWithNone() {
+        std::array<std::size_t, layerCount> slots;
+        slots.fill(ObjectPoolerFreeSlots::none);
+        return slots;
+    }
 };

@@ -8,12 +8,8 @@ pooledObjectScript::~pooledObjectScript() {
     if (pool_) pool_->copyGone(index_);
 }
 
-void pooledObjectScript::onActivated() {
-    if (pool_) pool_->copyActivityChanged(layer_, slot_, sceneObject().activeInHierarchy());
-}
-
 void pooledObjectScript::onDeactivated() {
-    if (pool_) pool_->copyActivityChanged(layer_, slot_, sceneObject().activeInHierarchy());
+    if (pool_ && !sceneObject().activeInHierarchy()) pool_->copyFreed(layer_, slot_);
 }
 
 void pooledObjectScript::onDestroyed() {

@@ -1,7 +1,8 @@
 #pragma once
-// Rides on the root of every pooled copy and tells its pool when the copy becomes used or free.
-// The activation hooks run exactly when the copy's active-in-hierarchy state flips, parent
-// changes included, so the pool never has to look at its copies to find a free one.
+// Rides on the root of every pooled copy and tells its pool when the copy becomes free. The
+// deactivation hook runs exactly when the copy's active-in-hierarchy state drops, parent changes
+// included, so the pool looks at no copy but the few it may hand out. Being switched on tells
+// the pool nothing: the next request finds that out itself.
 #include <cstddef>
 
 #include "platform/core/component.h"
@@ -14,7 +15,6 @@ public:
         : pool_(&pool), index_(index), layer_(layer), slot_(slot) {}
     ~pooledObjectScript() override;
 
-    void onActivated() override;
     void onDeactivated() override;
     void onDestroyed() override;
 

@@ -218,7 +218,10 @@ TEST_F(ObjectPoolerTest, CopiesThatAreDestroyedAreNeverHandedOut) {
     ObjectPooler& pool = makePool({item("stick", 14, 3, false)});
     SceneObject* used = takeAndUse(pool, 14);
     world.destroy(*used);
-    world.destroy(*pool.pooledObjects[1]);  // never handed out
+    // Handed out, never switched on, then gone: the next request must not look at it.
+    SceneObject* handedOut = pool.GetPooledObject(14);
+    ASSERT_EQ(handedOut, pool.pooledObjects[1]);
+    world.destroy(*handedOut);
     world.runDestroys();
 
     EXPECT_EQ(pool.GetPooledObject(14), pool.pooledObjects[2]);

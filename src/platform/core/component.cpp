@@ -32,8 +32,7 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-void Component::setActiveNotified(bool active) {
-    activeNotified_ = active;
+void Component::passListsFollow(bool active) {
     if (active)
         world().componentActivated(*this);
     else

@@ -20,8 +20,10 @@ class Collider2D;
 struct Collision2D;
 
 // The per-frame hooks a class may have; the passes list a component only for those it has.
+// A class with none of them and no start of its own (most of a pooled copy's) needs no pass at
+// all: it starts the moment it is first activated, and switching it costs no list.
 namespace hook {
-enum : std::uint8_t { fixedUpdate = 1, update = 2, lateUpdate = 4, immediateGui = 8 };
+enum : std::uint8_t { fixedUpdate = 1, update = 2, lateUpdate = 4, immediateGui = 8, start = 16 };
 }
 
 class Component {
@@ -93,7 +95,11 @@ private:
     enum : std::size_t { startSlot, fixedUpdateSlot, updateSlot, lateUpdateSlot, immediateGuiSlot, slotCount };
 
     // Every switch of activeNotified_ goes through here, so the world's pass lists follow.
-    void setActiveNotified(bool active);
+    void setActiveNotified(bool active) {
+        activeNotified_ = active;
+        if (hooks_ != 0 || !started_) passListsFollow(active);
+    }
+    void passListsFollow(bool active);
 
     SceneObject* object_;
     std::uint64_t serial_ = 0;  // creation order, the order of every pass
@@ -127,6 +133,8 @@ constexpr std::uint8_t Component::hooksOf() {
     if constexpr (requires { &T::onImmediateGui; })
         hooks |= detail::ownHook(&T::onImmediateGui) ? hook::immediateGui : 0;
     else hooks |= hook::immediateGui;
+    if constexpr (requires { &T::start; }) hooks |= detail::ownHook(&T::start) ? hook::start : 0;
+    else hooks |= hook::start;
     return hooks;
 }
 

@@ -120,7 +120,7 @@ void SceneObject::runActivationHooks(bool nowActive) {
             }
         } else {
             if (activeInHierarchy_) break;  // a hook switched the object back on
-            world_->routines().stopAllOf(c);
+            if (c.routineCount_ != 0) world_->routines().stopAllOf(c);
             if (c.activeNotified_) {
                 c.setActiveNotified(false);
                 c.onDeactivated();

@@ -64,10 +64,16 @@ void World::endBuild() {
 void World::registerComponent(Component& component) { component.serial_ = nextSerial_++; }
 
 void World::componentActivated(Component& component) {
-    if (!component.started_)
-        starts_.add(component);
-    else
+    if (component.started_) {
         listForHooks(component);
+    } else if (component.hooks_ == 0) {
+        // Nothing to start and no pass to join: started at once, counted as the start pass
+        // would have counted it.
+        component.started_ = true;
+        ++hookCalls_.starts;
+    } else {
+        starts_.add(component);
+    }
 }
 
 void World::listForHooks(Component& component) {
@@ -79,8 +85,9 @@ void World::listForHooks(Component& component) {
 }
 
 void World::componentDeactivated(Component& component) {
-    starts_.remove(component);
     const std::uint8_t hooks = component.hooks_;
+    if (hooks == 0) return;  // never listed
+    starts_.remove(component);
     if (hooks & hook::fixedUpdate) fixedUpdates_.remove(component);
     if (hooks & hook::update) updates_.remove(component);
     if (hooks & hook::lateUpdate) lateUpdates_.remove(component);
@@ -123,8 +130,8 @@ void World::destroyNow(SceneObject& object) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
-            routines_.stopAllOf(*c);
-            delayedCalls_.cancelAllOf(*c);
+            if (c->routineCount_ != 0) routines_.stopAllOf(*c);
+            if (c->firstCall_ != Component::notListed) delayedCalls_.cancelAllOf(*c);
             componentDeactivated(*c);
         }
         graveyard_.push_back(std::move(objects_[o->worldIndex_]));

@@ -56,7 +56,7 @@ TEST(CorePass, APassCallsOnlyTheLiveComponentsWhoseClassHasItsHook) {
 TEST(CorePass, HooksAreKnownFromTheClass) {
     EXPECT_EQ(Component::hooksOf<Inert>(), 0);
     EXPECT_EQ(Component::hooksOf<LateOnly>(), hook::lateUpdate);
-    EXPECT_EQ(Component::hooksOf<RecordingComponent>(), hook::update | hook::lateUpdate);
+    EXPECT_EQ(Component::hooksOf<RecordingComponent>(), hook::start | hook::update | hook::lateUpdate);
 }
 
 // Three started components a, b, c on their own objects, in creation order; in one frame,
