@@ -18,18 +18,6 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
-
-glm::quat Transform::rotation() const {
-    refresh();
-    return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    refresh();
-    return worldScale_;
-}
-
 void Transform::setPosition(const glm::vec3& p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
@@ -38,29 +26,16 @@ void Transform::setRotation(const glm::quat& r) {
     setLocalRotation(parent_ ? parent_->inverseRotation() * r : r);
 }
 
-const glm::mat4& Transform::localToWorld() const {
-    refresh();
-    return world_;
+void Transform::invertWorld() const {
+    if (!inverses_) inverses_ = std::make_unique<Inverses>();
+    inverses_->world = glm::inverse(world_);
+    inverseStale_ = false;
 }
 
-const glm::mat4& Transform::worldToLocal() const {
-    refresh();
-    if (inverseStale_) {
-        if (!inverses_) inverses_ = std::make_unique<Inverses>();
-        inverses_->world = glm::inverse(world_);
-        inverseStale_ = false;
-    }
-    return inverses_->world;
-}
-
-const glm::quat& Transform::inverseRotation() const {
-    refresh();
-    if (inverseRotationStale_) {
-        if (!inverses_) inverses_ = std::make_unique<Inverses>();
-        inverses_->rotation = glm::inverse(worldRotation_);
-        inverseRotationStale_ = false;
-    }
-    return inverses_->rotation;
+void Transform::invertRotation() const {
+    if (!inverses_) inverses_ = std::make_unique<Inverses>();
+    inverses_->rotation = glm::inverse(worldRotation_);
+    inverseRotationStale_ = false;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
@@ -127,8 +102,7 @@ void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {
         }
 }
 
-void Transform::refresh() const {
-    if (!dirty_) return;
+void Transform::recompute() const {
     // Translation, rotation and scale put together at once: the product of the three matrices
     // has these entries, without two full matrix products. Adding zero makes a negative zero
     // come out as the products would make it.
