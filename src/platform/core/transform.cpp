@@ -2,8 +2,46 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bd {
+namespace {
+
+#if defined(__SSE2__)
+// glm::normalize(a * b) in four lanes (x, y, z, w, as glm lays a quaternion out): the same
+// products, summed and signed in the same order, so every bit is the same. Every flying piece
+// turns through this twice a step.
+glm::quat unitProduct(const glm::quat& a, const glm::quat& b) {
+    static_assert(sizeof(glm::quat) == 4 * sizeof(float));
+    const __m128 p = _mm_loadu_ps(&a.x), q = _mm_loadu_ps(&b.x);
+    const __m128 negativeW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
+    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
+    const __m128 t2 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)),
+                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
+                                 negativeW);
+    const __m128 t3 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)),
+                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
+                                 negativeW);
+    const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)),
+                                 _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
+    const __m128 r = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
+    // (w*w + x*x) + (y*y + z*z), as glm's dot of two quaternions.
+    const __m128 squares = _mm_mul_ps(r, r);
+    const __m128 pairs = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 2, 3)));
+    const __m128 sum = _mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
+    if (length <= 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::quat out;
+    _mm_storeu_ps(&out.x, _mm_mul_ps(r, _mm_set1_ps(1.0f / length)));
+    return out;
+}
+#else
+glm::quat unitProduct(const glm::quat& a, const glm::quat& b) { return glm::normalize(a * b); }
+#endif
+
+}  // namespace
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -18,49 +56,26 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
-
-glm::quat Transform::rotation() const {
-    refresh();
-    return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    refresh();
-    return worldScale_;
-}
-
 void Transform::setPosition(const glm::vec3& p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(const glm::quat& r) {
-    setLocalRotation(parent_ ? parent_->inverseRotation() * r : r);
+    if (!parent_) return setLocalRotation(r);
+    localRotation_ = unitProduct(parent_->inverseRotation(), r);
+    markDirty();
 }
 
-const glm::mat4& Transform::localToWorld() const {
-    refresh();
-    return world_;
+void Transform::invertWorld() const {
+    if (!inverses_) inverses_ = std::make_unique<Inverses>();
+    inverses_->world = glm::inverse(world_);
+    inverseStale_ = false;
 }
 
-const glm::mat4& Transform::worldToLocal() const {
-    refresh();
-    if (inverseStale_) {
-        if (!inverses_) inverses_ = std::make_unique<Inverses>();
-        inverses_->world = glm::inverse(world_);
-        inverseStale_ = false;
-    }
-    return inverses_->world;
-}
-
-const glm::quat& Transform::inverseRotation() const {
-    refresh();
-    if (inverseRotationStale_) {
-        if (!inverses_) inverses_ = std::make_unique<Inverses>();
-        inverses_->rotation = glm::inverse(worldRotation_);
-        inverseRotationStale_ = false;
-    }
-    return inverses_->rotation;
+void Transform::invertRotation() const {
+    if (!inverses_) inverses_ = std::make_unique<Inverses>();
+    inverses_->rotation = glm::inverse(worldRotation_);
+    inverseRotationStale_ = false;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1.0f)); }
@@ -127,8 +142,7 @@ void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {
         }
 }
 
-void Transform::refresh() const {
-    if (!dirty_) return;
+void Transform::recompute() const {
     // Translation, rotation and scale put together at once: the product of the three matrices
     // has these entries, without two full matrix products. Adding zero makes a negative zero
     // come out as the products would make it.
@@ -140,7 +154,7 @@ void Transform::refresh() const {
     local[3] = glm::vec4(localPosition_ + 0.0f, 1.0f);
     if (parent_) {
         world_ = parent_->localToWorld() * local;
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldRotation_ = unitProduct(parent_->worldRotation_, localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
         world_ = local;

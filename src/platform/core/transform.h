@@ -41,19 +41,38 @@ public:
     void setLocalRotation(const glm::quat& r);
     void setLocalScale(const glm::vec3& s);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    glm::vec3 position() const { return glm::vec3(localToWorld()[3]); }
+    glm::quat rotation() const {
+        refresh();
+        return worldRotation_;
+    }
     // Scale in world space, ignoring any shear a rotated parent would add.
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        refresh();
+        return worldScale_;
+    }
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& r);
 
-    const glm::mat4& localToWorld() const;
+    // The reads are inline: a flying piece asks for them every step, and they are nearly
+    // always already worked out.
+    const glm::mat4& localToWorld() const {
+        refresh();
+        return world_;
+    }
     // Kept beside the world matrix until it changes: children placed in world space under a
     // parent that stays put (pieces in flight) reuse it instead of inverting it every time.
-    const glm::mat4& worldToLocal() const;
+    const glm::mat4& worldToLocal() const {
+        refresh();
+        if (inverseStale_) invertWorld();
+        return inverses_->world;
+    }
     // The inverse of the world rotation, kept the same way: what setRotation turns by.
-    const glm::quat& inverseRotation() const;
+    const glm::quat& inverseRotation() const {
+        refresh();
+        if (inverseRotationStale_) invertRotation();
+        return inverses_->rotation;
+    }
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
 
@@ -84,7 +103,12 @@ private:
     };
 
     void markDirty();
-    void refresh() const;
+    void refresh() const {
+        if (dirty_) recompute();
+    }
+    void recompute() const;
+    void invertWorld() const;
+    void invertRotation() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

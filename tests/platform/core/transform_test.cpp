@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 
 namespace bd {
@@ -60,6 +62,28 @@ TEST_F(CoreTransform, WorldValuesUnderARotatedScaledParent) {
     child.transform().setRotation(aroundX(30));
     expectSameRotation(child.transform().rotation(), aroundX(30));
     expectSameRotation(child.transform().localRotation(), glm::inverse(aroundY(90)) * aroundX(30));
+}
+
+// Pieces leave the view by their exact bounds: the world and local rotations must be, bit for
+// bit, glm's normalized products, over many seeded turns of parent and child.
+TEST_F(CoreTransform, RotationsAreExactlyTheNormalizedProducts) {
+    Random random(7);
+    auto anyTurn = [&] {
+        return glm::quat(random.rangeFloat(-1, 1), random.rangeFloat(-1, 1), random.rangeFloat(-1, 1),
+                         random.rangeFloat(-1, 1));
+    };
+    auto same = [](const glm::quat& a, const glm::quat& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (int i = 0; i < 200; ++i) {
+        parent.transform().setLocalRotation(anyTurn());
+        const glm::quat toWorld = anyTurn();
+        child.transform().setRotation(toWorld);
+        const glm::quat parentTurn = parent.transform().rotation();
+        const glm::quat local = glm::normalize(glm::inverse(parentTurn) * toWorld);
+        ASSERT_TRUE(same(child.transform().localRotation(), local)) << i;
+        ASSERT_TRUE(same(child.transform().rotation(), glm::normalize(parentTurn * local))) << i;
+    }
 }
 
 TEST_F(CoreTransform, WorldValuesFollowChangesAboveAfterBeingRead) {
