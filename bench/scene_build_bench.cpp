@@ -9,18 +9,13 @@
 
 #include <unistd.h>
 
-#include "game/GlobalGameManager.h"
-#include "platform/app/app.h"
-#include "platform/app/engine.h"
-#include "platform/app/frame_loop.h"
+#include "headless_game.h"
 #include "platform/core/log.h"
-#include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
 
 namespace {
 
 constexpr int deepestLevel = 12;
-constexpr float frameTime = 1.0f / 60.0f;
 
 std::filesystem::path scratchFolder() {
     auto path = std::filesystem::temp_directory_path() / ("boxdive-scene-bench-" + std::to_string(::getpid()));
@@ -29,19 +24,8 @@ std::filesystem::path scratchFolder() {
 }
 
 // The game with the launch scene up and the game scene's load requested, as at start-up.
-struct Game {
-    explicit Game(const std::filesystem::path& folder) {
-        bd::EngineConfig config;
-        config.saveFile = folder / "progress.db";
-        config.dataDir = BOXDIVE_SOURCE_DATA_DIR;
-        engine = std::make_unique<bd::Engine>(config);
-        loop = std::make_unique<bd::FrameLoop>(*engine);
-        scenes::registerAll(engine->world());
-        bd::bootLaunchScene(engine->world(), scenes::launch);
-        GlobalGameManager::instance->currentLevel = deepestLevel;
-    }
-    std::unique_ptr<bd::Engine> engine;
-    std::unique_ptr<bd::FrameLoop> loop;
+struct Game : benchgame::HeadlessGame {
+    explicit Game(const std::filesystem::path& folder) : HeadlessGame(folder) { boot(deepestLevel); }
 };
 
 // The first entry into the game scene, from the launch scene.
@@ -52,7 +36,7 @@ void BM_GameSceneFromLaunch(benchmark::State& state) {
         state.PauseTiming();
         auto game = std::make_unique<Game>(folder);
         state.ResumeTiming();
-        game->loop->runFrame(frameTime);
+        game->frame();
         state.PauseTiming();
         benchmark::DoNotOptimize(game->engine->world().objectCount());
         game.reset();
@@ -67,10 +51,10 @@ void BM_GameSceneReload(benchmark::State& state) {
     bd::Log::setQuiet(true);
     const auto folder = scratchFolder();
     Game game(folder);
-    game.loop->runFrame(frameTime);
+    game.frame();
     for (auto _ : state) {
         game.engine->world().loadScene(scenes::game);
-        game.loop->runFrame(frameTime);
+        game.frame();
     }
     state.counters["objects"] = double(game.engine->world().objectCount());
     std::filesystem::remove_all(folder);

@@ -17,21 +17,16 @@
 #include <memory>
 #include <string>
 
-#include "game/GlobalGameManager.h"
-#include "platform/app/app.h"
-#include "platform/app/engine.h"
-#include "platform/app/frame_loop.h"
+#include "../bench/headless_game.h"
 #include "platform/core/log.h"
 #include "player/autoPlayer.h"
 #include "probe/traceProbe.h"
 #include "scenes/autoplayTuning.h"
-#include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
 
 namespace {
 
 constexpr int measuredLevel = 12;
-constexpr float frameTime = 1.0f / 60.0f;
 constexpr int frameLimit = 20000;
 
 // Counts from here to the end of the scope, dumped under the region's name.
@@ -51,22 +46,9 @@ private:
     const char* name_;
 };
 
-struct Game {
-    explicit Game(const std::filesystem::path& folder) {
-        bd::EngineConfig config;
-        config.saveFile = folder / "progress.db";
-        config.dataDir = BOXDIVE_SOURCE_DATA_DIR;
-        engine = std::make_unique<bd::Engine>(config);
-        loop = std::make_unique<bd::FrameLoop>(*engine);
-        scenes::registerAll(engine->world());
-    }
-    void boot() {
-        bd::bootLaunchScene(engine->world(), scenes::launch);
-        GlobalGameManager::instance->currentLevel = measuredLevel;
-    }
-    void frame() { loop->runFrame(frameTime); }
-    std::unique_ptr<bd::Engine> engine;
-    std::unique_ptr<bd::FrameLoop> loop;
+struct Game : benchgame::HeadlessGame {
+    using HeadlessGame::HeadlessGame;
+    void boot() { HeadlessGame::boot(measuredLevel); }
 };
 
 std::filesystem::path scratchFolder() {
