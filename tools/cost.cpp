@@ -6,6 +6,7 @@
 //   boxdive_cost idle     frames of level 12 with the character at rest
 //   boxdive_cost level    level 12 played by the built-in player, launch to end panel
 //   boxdive_cost heap     heap in use with level 12 loaded (run natively, not under valgrind)
+//   boxdive_cost pool     the end-of-level floor's 1600 pool requests, and the plain walk instead
 //
 // Each region prints "region NAME frames N" so the report can divide by the frames it spans.
 #include <malloc.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "../bench/game_pool.h"
 #include "../bench/headless_game.h"
 #include "platform/core/log.h"
 #include "player/autoPlayer.h"
@@ -125,6 +127,26 @@ void heap(const std::filesystem::path& folder) {
     std::printf("heap bytes %zu objects %zu\n", inUse, objects);
 }
 
+void pool() {
+    benchpool::GamePool game;
+    const auto request = [](ObjectPooler& p) { return p.GetPooledObject(benchpool::eolBoxLayer); };
+    const auto walk = [](ObjectPooler& p) { return benchpool::linearWalk(p, benchpool::eolBoxLayer); };
+    // Once through first, as a level has laid out a floor before.
+    benchpool::takeBoxes(game, request);
+    game.freeBoxes();
+    {
+        Region region("pool.requests");
+        benchpool::takeBoxes(game, request);
+        region.frames = 1;
+    }
+    game.freeBoxes();
+    {
+        Region region("pool.walk");
+        benchpool::takeBoxes(game, walk);
+        region.frames = 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,8 +161,10 @@ int main(int argc, char** argv) {
         level(folder);
     else if (scenario == "heap")
         heap(folder);
+    else if (scenario == "pool")
+        pool();
     else {
-        std::fprintf(stderr, "usage: boxdive_cost build|idle|level|heap\n");
+        std::fprintf(stderr, "usage: boxdive_cost build|idle|level|heap|pool\n");
         return 2;
     }
     std::filesystem::remove_all(folder);
