@@ -10,17 +10,24 @@
 
 namespace {
 
+// The floor's 40 x 40 boxes, 2 apart, each given its collider by addCollider.
+template <class AddCollider>
+bd::SceneObject& layOutFloor(bd::World& world, AddCollider addCollider) {
+    bd::SceneObject& plane = world.createObject("floor");
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j) {
+            bd::SceneObject& box = world.createObject("box", &plane);
+            box.transform().setLocalPosition({2.0f * i - 40.0f, 0.0f, 2.0f * j - 40.0f});
+            addCollider(box);
+        }
+    return plane;
+}
+
 class Floor {
 public:
     Floor() {
         world.provide<bd::PhysicsWorld>(&physics);
-        bd::SceneObject& plane = world.createObject("floor");
-        for (int i = 0; i < 40; ++i)
-            for (int j = 0; j < 40; ++j) {
-                bd::SceneObject& box = world.createObject("box", &plane);
-                box.transform().setLocalPosition({2.0f * i - 40.0f, 0.0f, 2.0f * j - 40.0f});
-                box.addComponent<bd::BoxCollider>();
-            }
+        layOutFloor(world, [](bd::SceneObject& box) { box.addComponent<bd::BoxCollider>(); });
         bd::SceneObject& blast = world.createObject("destructionSphere");
         blast.addComponent<bd::Rigidbody>().setKinematic(true);
         sphere = &blast.addComponent<bd::SphereCollider>(0.0f);
@@ -65,21 +72,18 @@ void stepOverAStillFloor(benchmark::State& state) {
 BENCHMARK(stepOverAStillFloor)->Unit(benchmark::kMicrosecond);
 
 // The end-of-level floor switched on and off: 1600 still trigger spheres joining the broad
-// phase in one go, as the level's last platform lays them out, and leaving it.
+// phase in one go, as the level's last platform lays them out (they join the grid at the
+// step after), and leaving it.
 void switchTheFloorOnAndOff(benchmark::State& state) {
     bd::PhysicsWorld physics;
     bd::World world;
     world.provide<bd::PhysicsWorld>(&physics);
-    bd::SceneObject& plane = world.createObject("floor");
-    for (int i = 0; i < 40; ++i)
-        for (int j = 0; j < 40; ++j) {
-            bd::SceneObject& box = world.createObject("box", &plane);
-            box.transform().setLocalPosition({2.0f * i - 40.0f, 0.0f, 2.0f * j - 40.0f});
-            box.addComponent<bd::SphereCollider>(1.0f).setTrigger(true);
-        }
+    bd::SceneObject& plane =
+        layOutFloor(world, [](bd::SceneObject& box) { box.addComponent<bd::SphereCollider>(1.0f).setTrigger(true); });
     plane.setActive(false);
     for (auto _ : state) {
         plane.setActive(true);
+        physics.step(Floor::dt);
         plane.setActive(false);
     }
 }

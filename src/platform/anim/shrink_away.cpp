@@ -14,7 +14,6 @@ void ShrinkAway::setRenderer(MeshRenderer* renderer) {
 
 void ShrinkAway::onActivated() {
     age_ = 0.0f;
-    shownScale_ = 1.0f;
     if (renderer_) renderer_->setMesh(full_);
 }
 
@@ -24,9 +23,6 @@ void ShrinkAway::update() {
     if (age_ <= delay) return;
     const float left = duration > 0.0f ? std::clamp(1.0f - (age_ - delay) / duration, 0.0f, 1.0f) : 0.0f;
     const float s = left * left;
-    // Gone to nothing, a piece flies on unseen: its bounds need no news every frame.
-    if (s == shownScale_) return;
-    shownScale_ = s;
     Mesh shown = full_;
     shown.size *= s;
     shown.center *= s;

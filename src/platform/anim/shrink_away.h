@@ -25,7 +25,6 @@ private:
     MeshRenderer* renderer_ = nullptr;
     Mesh full_;
     float age_ = 0.0f;
-    float shownScale_ = 1.0f;  // of the mesh last given to the renderer
 };
 
 }  // namespace bd

@@ -265,11 +265,7 @@ void World::runImmediateGui() { hookCalls_.immediateGuis += runPass(immediateGui
 void World::endFrame() {
     ++time_.frameCount;
     hookCallsLastFrame_ = hookCalls_;
-    hookCallsTotal_.starts += hookCalls_.starts;
-    hookCallsTotal_.fixedUpdates += hookCalls_.fixedUpdates;
-    hookCallsTotal_.updates += hookCalls_.updates;
-    hookCallsTotal_.lateUpdates += hookCalls_.lateUpdates;
-    hookCallsTotal_.immediateGuis += hookCalls_.immediateGuis;
+    hookCallsTotal_ += hookCalls_;
     hookCalls_ = {};
 }
 

@@ -94,6 +94,14 @@ public:
     // How many hooks each pass called.
     struct HookCalls {
         std::uint64_t starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0, immediateGuis = 0;
+        HookCalls& operator+=(const HookCalls& more) {
+            starts += more.starts;
+            fixedUpdates += more.fixedUpdates;
+            updates += more.updates;
+            lateUpdates += more.lateUpdates;
+            immediateGuis += more.immediateGuis;
+            return *this;
+        }
     };
     const HookCalls& hookCallsLastFrame() const { return hookCallsLastFrame_; }
     const HookCalls& hookCallsInAllFrames() const { return hookCallsTotal_; }

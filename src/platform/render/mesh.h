@@ -13,6 +13,7 @@ struct Mesh {
 
     glm::vec3 boundsMin() const { return center - size * 0.5f; }
     glm::vec3 boundsMax() const { return center + size * 0.5f; }
+    bool operator==(const Mesh&) const = default;
 };
 
 }  // namespace bd

@@ -12,6 +12,8 @@
 namespace bd {
 
 void MeshRenderer::setMesh(const Mesh& mesh) {
+    // The same mesh again (a look that has finished animating) is no news for the bounds.
+    if (mesh == mesh_) return;
     mesh_ = mesh;
     if (visibility_) visibility_->boundsChanged(*this);
 }
