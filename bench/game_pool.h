@@ -6,10 +6,11 @@
 
 #include "platform/core/world.h"
 #include "world/ObjectPooler.h"
+#include "world/objectLayers.h"
 
 namespace benchpool {
 
-constexpr int eolBoxLayer = 23;
+constexpr int eolBoxLayer = layers::dayEndOfLevelBox;
 constexpr int eolBoxCount = 1600;
 
 inline bd::ObjectTemplate tree(const std::string& name, int layer, int pieces) {

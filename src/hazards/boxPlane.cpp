@@ -8,11 +8,9 @@
 #include "platform/physics/sphere_collider.h"
 #include "world/ObjectPooler.h"
 #include "world/worldGenerator.h"
+#include "world/objectLayers.h"
 
 namespace {
-constexpr int characterBodyLayer = 8;
-constexpr int dayBoxLayer = 23;
-constexpr int nightBoxLayer = 24;
 constexpr int boxesPerSide = 40;
 constexpr float boxSpacing = 2.0f;
 constexpr float startRadius = 0.2f;
@@ -53,7 +51,7 @@ void boxPlane::start() {
         cFactor = generator->cFact;
     }
     const GlobalGameManager* manager = GlobalGameManager::instance;
-    const int layer = !manager || manager->isDay != 0 ? dayBoxLayer : nightBoxLayer;
+    const int layer = !manager || manager->isDay != 0 ? layers::dayEndOfLevelBox : layers::nightEndOfLevelBox;
     ObjectPooler* pool = ObjectPooler::SharedInstance;
     if (!pool) return;
     // A box keeps its world pose as it is parented, but its position is set right after: only
@@ -76,7 +74,7 @@ void boxPlane::start() {
 }
 
 void boxPlane::onTriggerEnter(bd::Collider& other) {
-    if (other.sceneObject().layer() != characterBodyLayer || !destructonSphere) return;
+    if (other.sceneObject().layer() != layers::characterBody || !destructonSphere) return;
     destructonSphere->setActive(true);
     const glm::vec3 platform = transform().position();
     destructonSphere->transform().setPosition(glm::vec3(other.transform().position().x, platform.y, platform.z));

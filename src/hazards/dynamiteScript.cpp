@@ -9,11 +9,9 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "world/objectLayers.h"
 
 namespace {
-constexpr int quietBreakerLayer = 7;   // the breaking collider that removes a stick without a blast
-constexpr int characterBodyLayer = 8;  // the character's body
-constexpr int smashingLayer = 15;      // the smashing sphere
 constexpr double blastSeconds = 0.5;
 constexpr double lingerSeconds = 3.0;
 }  // namespace
@@ -45,18 +43,18 @@ void dynamiteScript::assignGroupOfTNTsScript(groupOfTNTsScript* localGroupOfTNTs
 
 void dynamiteScript::onTriggerEnter(bd::Collider& other) {
     const int layer = other.layer();
-    if (layer == smashingLayer) {
+    if (layer == layers::smashingSphere) {
         explode();
         // Whatever the type says: a stick that once served a group still stops it.
         if (groupOfTNTsScriptRef) groupOfTNTsScriptRef->disableMovement();
-    } else if (layer == quietBreakerLayer) {
+    } else if (layer == layers::breaker) {
         destroyDynamites();
     }
 }
 
 void dynamiteScript::onCollisionEnter(const bd::Collision& contact) {
     // The body sets the stick off but leaves its group moving.
-    if (contact.sceneObject && contact.layer() == characterBodyLayer) explode();
+    if (contact.sceneObject && contact.layer() == layers::characterBody) explode();
 }
 
 void dynamiteScript::explode() {

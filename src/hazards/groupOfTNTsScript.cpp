@@ -6,9 +6,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "world/ObjectPooler.h"
+#include "world/objectLayers.h"
 
 namespace {
-constexpr int tntLayer = 14;
 // 2 pi as the single-precision value the phase wraps at.
 constexpr float fullTurn = 6.2831855f;
 constexpr float degreesToRadians = 0.017453292f;
@@ -73,7 +73,7 @@ void groupOfTNTsScript::createTNTs(int numberOfTNTsToCreate) {
     ObjectPooler* pool = ObjectPooler::SharedInstance;
     if (!pool) return;
     for (int i = 0; i < n; ++i) {
-        bd::SceneObject* stick = pool->GetPooledObject(tntLayer);
+        bd::SceneObject* stick = pool->GetPooledObject(layers::tntStick);
         if (!stick) return;
         stick->transform().setPosition(transform().position() + glm::vec3(float(1 - n + 2 * i), 0.0f, 0.0f));
         dynamites.push_back(stick);

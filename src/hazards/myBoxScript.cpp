@@ -13,11 +13,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "world/ObjectPooler.h"
+#include "world/objectLayers.h"
 
 namespace {
-constexpr int smashingLayer = 7;
-constexpr int feverSmashingLayer = 15;
-constexpr int tntLayer = 14;
 constexpr int shatteredVersions = 5;
 constexpr double srinkStepSeconds = 0.016;
 constexpr float srinkStep = 0.05f;
@@ -39,7 +37,7 @@ void myBoxScript::changeInnerSideColors(int colorIndex) {
 
 void myBoxScript::changeToTNT() {
     ObjectPooler* pool = ObjectPooler::SharedInstance;
-    bd::SceneObject* stick = pool ? pool->GetPooledObject(tntLayer) : nullptr;
+    bd::SceneObject* stick = pool ? pool->GetPooledObject(layers::tntStick) : nullptr;
     if (!stick) return;
     stick->transform().setPosition(transform().position());
     dynamites.push_back(stick);
@@ -86,7 +84,7 @@ void myBoxScript::onDeactivated() {
 
 void myBoxScript::onTriggerEnter(bd::Collider& other) {
     const int layer = other.sceneObject().layer();
-    if (layer != smashingLayer && layer != feverSmashingLayer) return;
+    if (layer != layers::breaker && layer != layers::smashingSphere) return;
     if (ScoreManager::instance) ScoreManager::instance->addScore(1);
     if (spikeParticles) spikeParticles->play();
     if (platformCollider) platformCollider->setEnabled(false);

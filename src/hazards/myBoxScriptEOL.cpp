@@ -7,9 +7,9 @@
 #include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "world/objectLayers.h"
 
 namespace {
-constexpr int destructionLayer = 22;
 constexpr int shatteredVersions = 5;
 }  // namespace
 
@@ -26,7 +26,7 @@ void myBoxScriptEOL::onActivated() {
 }
 
 void myBoxScriptEOL::onTriggerEnter(bd::Collider& other) {
-    if (other.sceneObject().layer() != destructionLayer) return;
+    if (other.sceneObject().layer() != layers::destructionSphere) return;
     if (ScoreManager::instance) ScoreManager::instance->addScore(1);
     if (plankSphereCollider) plankSphereCollider->setEnabled(false);
     const int cut = world().random().rangeInt(0, shatteredVersions);

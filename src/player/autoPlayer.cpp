@@ -11,6 +11,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_hit_test.h"
+#include "player/fallModel.h"
 #include "player/mainSphere.h"
 
 namespace {
@@ -20,18 +21,9 @@ constexpr int finger = 0;
 constexpr float lookAbove = 15.0f;
 constexpr float lookBelow = 60.0f;
 constexpr float bodyRadius = 1.0f;
-// The character's own rules, as its per-frame step applies them.
-constexpr float steeringLimit = 9.0f;
-constexpr float feverFactor = 2.7f;
-constexpr float feverLevelSeconds = 2.0f;
-constexpr float landingFactor = 0.6f;
+constexpr float feverLevelSeconds = static_cast<float>(fallModel::feverLevelSeconds);
 // Slack on the height windows of a course's steps, far beyond any rounding of the heights.
 constexpr float windowMargin = 1.0f;
-
-float moveToward(float from, float to, float maxStep) {
-    if (std::abs(to - from) <= maxStep) return to;
-    return from + (to > from ? maxStep : -maxStep);
-}
 
 bool sphereMeetsBox(const glm::vec3& c, float r, const glm::vec3& min, const glm::vec3& max) {
     const glm::vec3 nearest = glm::clamp(c, min, max);
@@ -179,7 +171,7 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     if (!groups_.empty()) trackGroups(steps);
     for (int k = 0; k < steps; ++k) {
         xf += s.xFuncMultiplier * dt;
-        if (!fever && xf > feverFactor * s.xSteady) {
+        if (!fever && fallModel::entersFever(xf, s.xSteady)) {
             fever = true;
             feverClock = 0.0f;
             levelUp();
@@ -193,9 +185,9 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
         if (xf > s.xSteady)
             y += s.xFuncMultiplier * slope * dt;
         else
-            y = base + (xf * (xf * s.alpha) + s.beta * xf);
+            y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
 
-        if (course == Course::release && xf >= landingFactor * s.rootX) {
+        if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
             // The window is a unit wider each way than any platform could be met from.
             const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
                 return c.min.y < y - bodyRadius - catcherHeight_ - windowMargin;
@@ -233,7 +225,7 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     const float dt = step_;
     const bool fromRest = course == Course::press;
     float x = s.mouseXLerped;
-    const float goal = std::clamp(targetX, -steeringLimit, steeringLimit);
+    const float goal = std::clamp(targetX, -fallModel::steeringLimit, fallModel::steeringLimit);
     float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
     const float bodyReach = bodyRadius + tuning_.clearance;
 
@@ -242,9 +234,8 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     std::uint32_t nearFrom = 0, catchersFrom = 0;
     for (std::size_t k = 0; k < plan.steps.size(); ++k) {
         const Step& step = plan.steps[k];
-        x = moveToward(x, goal, dt * 5.0f * (gapBefore + 0.5f));
-        const float gap = goal - x;
-        gapBefore = std::abs(gap) < 0.1f ? 0.0f : std::abs(gap);
+        x = fallModel::steer(x, goal, gapBefore, dt);
+        gapBefore = std::abs(fallModel::followGap(goal, x));
 
         const glm::vec3 body{x, step.y, 0.0f};
         for (std::uint32_t i = catchersFrom; i < step.catchersEnd; ++i)
@@ -307,7 +298,7 @@ void autoPlayer::playJumping(mainSphere& s) {
     float landTarget = 0.0f, landTime = 0.0f;
     if (bestTarget(s, Course::release, tuning_.releaseHorizon, landTarget, landTime) ||
         landTime / tuning_.releaseHorizon > time / tuning_.holdHorizon) {
-        const float heading = std::clamp(s.xPosToFollow + 3.0f * s.deltaX, -steeringLimit, steeringLimit);
+        const float heading = fallModel::steeringGoal(s.xPosToFollow, s.deltaX);
         if (std::abs(heading - landTarget) < 0.05f) {
             release();
         } else {
@@ -384,7 +375,7 @@ void autoPlayer::release() {
 void autoPlayer::steerTo(mainSphere& s, float targetX) {
     target_ = targetX;
     // What the goal will be once the slide already made is applied in this frame's step.
-    const float heading = std::clamp(s.xPosToFollow + 3.0f * s.deltaX, -steeringLimit, steeringLimit);
+    const float heading = fallModel::steeringGoal(s.xPosToFollow, s.deltaX);
     const float slide = (targetX - heading) / 3.0f;
     if (std::abs(slide) < 0.01f) return;
     const float worldHere = s.pointerToWorld(finger_).x;

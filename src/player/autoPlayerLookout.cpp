@@ -12,13 +12,12 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/shape_contact.h"
 #include "world/ObjectPooler.h"
+#include "world/objectLayers.h"
 
 namespace {
 
-constexpr std::uint32_t tntLayers = 1u << 14;
-constexpr std::uint32_t platformLayers = (1u << 9) | (1u << 17);
-
-bool inMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+constexpr std::uint32_t tntLayers = layers::bit(layers::tntStick);
+constexpr std::uint32_t platformLayers = layers::bit(layers::dayPlatform) | layers::bit(layers::nightPlatform);
 
 }  // namespace
 
@@ -46,13 +45,13 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
     const bd::Aabb area = probe.bounds();
     for (const Watched& w : sticks_) {
         const bd::Collider& c = *w.collider;
-        if (!c.inPhysics() || !inMask(tntLayers, c.layer())) continue;
+        if (!c.inPhysics() || !layers::inMask(tntLayers, c.layer())) continue;
         const bd::WorldShape shape = c.worldShape();
         if (!shape.bounds().overlaps(area) || !bd::ShapeContact::between(probe, shape)) continue;
         addHazard(c, shape, w.stick);
     }
     for (const bd::Collider* c : platforms_) {
-        if (!c->inPhysics() || !c->isTrigger() || !inMask(platformLayers, c->layer())) continue;
+        if (!c->inPhysics() || !c->isTrigger() || !layers::inMask(platformLayers, c->layer())) continue;
         const bd::WorldShape shape = c->worldShape();
         const bd::Aabb box = shape.bounds();
         if (!box.overlaps(area) || !bd::ShapeContact::between(probe, shape)) continue;
@@ -78,12 +77,12 @@ void autoPlayerLookout::follow(const ObjectPooler& pool) {
     // Only the copies whose root is a stick or a platform carry colliders on those layers.
     for (; copiesSeen_ < pool.pooledObjects.size(); ++copiesSeen_) {
         const bd::SceneObject* copy = pool.pooledObjects[copiesSeen_];
-        if (!copy || !inMask(tntLayers | platformLayers, copy->layer())) continue;
+        if (!copy || !layers::inMask(tntLayers | platformLayers, copy->layer())) continue;
         std::vector<const bd::SceneObject*> open{copy};
         while (!open.empty()) {
             const bd::SceneObject* o = open.back();
             open.pop_back();
-            if (inMask(tntLayers | platformLayers, o->layer()))
+            if (layers::inMask(tntLayers | platformLayers, o->layer()))
                 for (const auto& component : o->components())
                     if (const auto* c = dynamic_cast<const bd::Collider*>(component.get())) watchCopy(*c);
             for (const bd::Transform* child : o->transform().children()) open.push_back(&child->sceneObject());
@@ -94,7 +93,7 @@ void autoPlayerLookout::follow(const ObjectPooler& pool) {
 void autoPlayerLookout::watchCopy(const bd::Collider& collider) {
     // A stick may already hang under a platform copy made during play: each collider once.
     if (!watched_.insert(&collider).second) return;
-    if (inMask(tntLayers, collider.layer()))
+    if (layers::inMask(tntLayers, collider.layer()))
         sticks_.push_back({&collider, collider.sceneObject().getComponent<dynamiteScript>()});
     else
         platforms_.push_back(&collider);

@@ -23,35 +23,22 @@
 #include "platform/render/color.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "player/fallModel.h"
 #include "platform/ui/pointer_hit_test.h"
 #include "world/ObjectPooler.h"
 #include "world/boxPlatformManager.h"
 #include "world/worldGenerator.h"
+#include "world/objectLayers.h"
 
 mainSphere::PlayerState mainSphere::playerState = mainSphere::PlayerState::idle;
 
 namespace {
 
-// Layers the character tells its contacts apart by.
-constexpr int dayPlatformLayer = 9;
-constexpr int nightPlatformLayer = 17;
-constexpr int endOfLevelFloorLayer = 12;
-constexpr int tntStickLayer = 14;
-constexpr int coinLayer = 18;
-constexpr int diveGoalLayer = 20;
-constexpr int levelUpMarkerLayer = 16;
-
 constexpr float restAbovePlatform = 4.0f;
-constexpr float steeringLimit = 9.0f;
 constexpr float danceBelowLevelEnd = 11.45f;
 constexpr int coinScore = 2;
 
 float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-float moveToward(float from, float to, float maxStep) {
-    if (std::abs(to - from) <= maxStep) return to;
-    return from + (to > from ? maxStep : -maxStep);
-}
 
 }  // namespace
 
@@ -207,7 +194,7 @@ void mainSphere::jumpingStep(float dt) {
     xFunc += xFuncMultiplier * dt;
     playerAnimator->setFloat(xFuncHash, xFunc);
 
-    if (xFunc > 2.7f * xSteady && !isInFever) enterFeverMode();
+    if (fallModel::entersFever(xFunc, xSteady) && !isInFever) enterFeverMode();
 
     if (xFunc > xSteady) {
         mainCameraController->xRotToFollow = xRotFalling;
@@ -217,12 +204,11 @@ void mainSphere::jumpingStep(float dt) {
         yFunc = arc(xFunc);
     }
 
-    xPosToFollow = std::clamp(xPosToFollow + 3.0f * deltaX, -steeringLimit, steeringLimit);
+    xPosToFollow = fallModel::steeringGoal(xPosToFollow, deltaX);
     deltaX = 0.0f;
     // The sideways speed grows with the gap left in the previous frame.
-    mouseXLerped = moveToward(mouseXLerped, xPosToFollow, dt * 5.0f * (mouseAndHeadSphereXDistance + 0.5f));
-    float gap = xPosToFollow - mouseXLerped;
-    if (std::abs(gap) < 0.1f) gap = 0.0f;
+    mouseXLerped = fallModel::steer(mouseXLerped, xPosToFollow, mouseAndHeadSphereXDistance, dt);
+    const float gap = fallModel::followGap(xPosToFollow, mouseXLerped);
     rotYFactor = gap;
 
     tempHeadRotationY = std::clamp(gap * 40.0f, -45.0f, 45.0f);
@@ -395,18 +381,18 @@ void mainSphere::release() { fingerDown = false; }
 
 void mainSphere::onTriggerEnter(bd::Collider& other) {
     switch (other.layer()) {
-        case coinLayer: collectCoin(other.sceneObject()); break;
-        case diveGoalLayer: reachDiveGoal(); break;
-        case dayPlatformLayer:
-        case nightPlatformLayer: land(other.sceneObject()); break;
+        case layers::coin: collectCoin(other.sceneObject()); break;
+        case layers::diveGoal: reachDiveGoal(); break;
+        case layers::dayPlatform:
+        case layers::nightPlatform: land(other.sceneObject()); break;
         default: break;
     }
 }
 
 void mainSphere::onCollisionEnter(const bd::Collision& contact) {
     switch (contact.layer()) {
-        case tntStickLayer: die(); break;
-        case endOfLevelFloorLayer: reachLevelEnd(*contact.sceneObject); break;
+        case layers::tntStick: die(); break;
+        case layers::endOfLevelFloor: reachLevelEnd(*contact.sceneObject); break;
         default: break;
     }
 }
@@ -428,7 +414,7 @@ void mainSphere::reachDiveGoal() {
 
 void mainSphere::land(const bd::SceneObject& platform) {
     // Not on the rising arc, not while the finger holds, never after the death.
-    if (xFunc < 0.6f * rootX || fingerDown || died) return;
+    if (!fallModel::mayLand(xFunc, rootX) || fingerDown || died) return;
     xFunc = 0.0f;
     collisionY = platform.transform().position().y + restAbovePlatform;
     idleYToFollow = collisionY;
@@ -542,9 +528,9 @@ void mainSphere::exitFeverMode() {
 
 bd::Routine mainSphere::startCounting() {
     for (;;) {
-        co_await bd::WaitSeconds{2.0};
+        co_await bd::WaitSeconds{fallModel::feverLevelSeconds};
         playHaptic(bd::HapticKind::soft);
-        if (bd::SceneObject* marker = ObjectPooler::SharedInstance->GetPooledObject(levelUpMarkerLayer)) {
+        if (bd::SceneObject* marker = ObjectPooler::SharedInstance->GetPooledObject(layers::levelUpMarker)) {
             marker->transform().setPosition(position() + glm::vec3(0.0f, -2.0f, 0.0f));
             marker->setActive(true);
         }

@@ -15,6 +15,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/notification.h"
+#include "player/fallModel.h"
 #include "platform/render/material_override.h"
 #include "platform/services/haptics.h"
 
@@ -230,7 +231,7 @@ public:
     void smoothChangeMainBallColor(glm::vec4 localColor);
 
     // The arc's height at a parameter, from the arc's start height.
-    float arc(float x) const { return collisionY + (x * (x * alpha) + beta * x); }
+    float arc(float x) const { return fallModel::arcHeight(collisionY, x, alpha, beta); }
 
 private:
     friend class playerTrace;

@@ -23,6 +23,7 @@
 #include "platform/render/particle_system.h"
 #include "scenes/boxTuning.h"
 #include "scenes/sphereColliderLook.h"
+#include "world/objectLayers.h"
 
 namespace scenes {
 namespace {
@@ -253,16 +254,16 @@ bd::SceneObject& buildEndOfLevelPlatform(bd::World& world) {
     root.addComponent<bd::BoxCollider>(fieldTriggerSize, platformTriggerCentre).setTrigger(true);
 
     bd::SceneObject& floor = world.createObject("endOfLevelFloor", &root);
-    floor.setLayer(endOfLevelFloorLayer);
+    floor.setLayer(layers::endOfLevelFloor);
     floor.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, floorSize, floorCentre}, floorMaterial());
     floor.addComponent<bd::BoxCollider>(floorSize, floorCentre);
 
     bd::SceneObject& goal = world.createObject("diveGoal", &root);
-    goal.setLayer(diveGoalLayer);
+    goal.setLayer(layers::diveGoal);
     goal.addComponent<bd::BoxCollider>(fieldTriggerSize, diveGoalCentre).setTrigger(true);
 
     bd::SceneObject& sphere = world.createObject("destructonSphere", &root);
-    sphere.setLayer(destructionSphereLayer);
+    sphere.setLayer(layers::destructionSphere);
     sphere.setActive(false);
     bd::MeshRenderer& sphereLook =
         sphere.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(1.0f)}, destructionMaterial());
@@ -281,30 +282,30 @@ bd::SceneObject& buildEndOfLevelPlatform(bd::World& world) {
 }  // namespace
 
 bd::ObjectTemplate dayBoxPlatformTemplate() {
-    return {"boxPlatformDay", dayPlatformLayer,
+    return {"boxPlatformDay", layers::dayPlatform,
             [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformDay", dayLook(), true); }};
 }
 
 bd::ObjectTemplate nightBoxPlatformTemplate() {
-    return {"boxPlatformNight", nightPlatformLayer,
+    return {"boxPlatformNight", layers::nightPlatform,
             [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformNight", nightLook(), false); }};
 }
 
 bd::ObjectTemplate endOfLevelPlatformTemplate() {
-    return {"endOfLevelPlatform", endOfLevelPlatformLayer, [](bd::World& world) -> bd::SceneObject& {
+    return {"endOfLevelPlatform", layers::endOfLevelPlatform, [](bd::World& world) -> bd::SceneObject& {
                 return buildEndOfLevelPlatform(world);
             }};
 }
 
 bd::ObjectTemplate dayEndOfLevelBoxTemplate() {
-    return {"endOfLevelBoxDay", dayEndOfLevelBoxLayer,
+    return {"endOfLevelBoxDay", layers::dayEndOfLevelBox,
             [](bd::World& world) -> bd::SceneObject& {
                 return buildEndOfLevelBox(world, "endOfLevelBoxDay", dayLook(), true);
             }};
 }
 
 bd::ObjectTemplate nightEndOfLevelBoxTemplate() {
-    return {"endOfLevelBoxNight", nightEndOfLevelBoxLayer, [](bd::World& world) -> bd::SceneObject& {
+    return {"endOfLevelBoxNight", layers::nightEndOfLevelBox, [](bd::World& world) -> bd::SceneObject& {
                 return buildEndOfLevelBox(world, "endOfLevelBoxNight", nightLook(), false);
             }};
 }

@@ -20,15 +20,6 @@
 
 namespace scenes::boxes {
 
-inline constexpr int dayPlatformLayer = 9;
-inline constexpr int nightPlatformLayer = 17;
-inline constexpr int endOfLevelPlatformLayer = 11;
-inline constexpr int endOfLevelFloorLayer = 12;
-inline constexpr int diveGoalLayer = 20;
-inline constexpr int destructionSphereLayer = 22;
-inline constexpr int dayEndOfLevelBoxLayer = 23;
-inline constexpr int nightEndOfLevelBoxLayer = 24;
-
 // --- box platform
 inline constexpr int boxesPerPlatform = 10;
 inline constexpr float wedgeDegrees = 36.0f;

@@ -21,6 +21,7 @@
 #include "player/mainSphere.h"
 #include "scenes/characterClips.h"
 #include "scenes/playerTuning.h"
+#include "world/objectLayers.h"
 
 namespace scenes {
 namespace {
@@ -73,7 +74,7 @@ bd::SceneObject& buildCharacter(bd::World& world) {
 
     // Its own body, so that what it enters is told to it and to the box, not to the character.
     bd::SceneObject& smashing = world.createObject("destroyColliderGO", &root);
-    smashing.setLayer(player::smashingLayer);
+    smashing.setLayer(layers::smashingSphere);
     kinematicBody(smashing);
     bd::SphereCollider& smashingCollider = smashing.addComponent<bd::SphereCollider>(player::smashingSphereRadius);
     smashingCollider.setTrigger(true);
@@ -120,7 +121,7 @@ T* componentOf(bd::World& world, const char* name) {
 
 }  // namespace
 
-bd::ObjectTemplate playerTemplate() { return {"mainSphere", player::bodyLayer, buildCharacter}; }
+bd::ObjectTemplate playerTemplate() { return {"mainSphere", layers::characterBody, buildCharacter}; }
 
 mainSphere& buildPlayer(bd::World& world, bd::SceneObject& mainCamera) {
     world.beginBuild();

@@ -8,9 +8,6 @@
 
 namespace scenes::player {
 
-inline constexpr int bodyLayer = 8;
-inline constexpr int smashingLayer = 15;
-
 // Before the first landing it rests at the start; the first platform lies 4 below.
 inline constexpr glm::vec3 startPosition{0.0f, 0.0f, 0.0f};
 

@@ -5,12 +5,6 @@
 
 namespace scenes::tower {
 
-// Layers the pieces are requested by.
-inline constexpr int tntStickLayer = 14;
-inline constexpr int movingGroupLayer = 13;
-inline constexpr int levelUpMarkerLayer = 16;
-inline constexpr int coinLayer = 18;
-
 // TNT stick: its own solid collider, and the blast switched on when it goes off.
 inline constexpr float stickColliderRadius = 1.2f;
 inline constexpr float blastRadius = 3.5f;

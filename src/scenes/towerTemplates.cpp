@@ -12,6 +12,7 @@
 #include "platform/render/particle_system.h"
 #include "scenes/towerLayout.h"
 #include "world/wallsScript.h"
+#include "world/objectLayers.h"
 
 namespace scenes {
 namespace {
@@ -57,7 +58,7 @@ bd::SceneObject& buildStick(bd::World& world) {
 
     // Solid and on the stick's layer, so the character it reaches dies of it.
     bd::SceneObject& blast = world.createObject("explodeCollider", &root);
-    blast.setLayer(tower::tntStickLayer);
+    blast.setLayer(layers::tntStick);
     blast.addComponent<bd::SphereCollider>(tower::blastRadius);
     blast.setActive(false);
     stick.explodeCollider = &blast;
@@ -107,10 +108,10 @@ bd::SceneObject& buildWall(bd::World& world) {
 
 }  // namespace
 
-bd::ObjectTemplate tntStickTemplate() { return {"dynamite", tower::tntStickLayer, buildStick}; }
-bd::ObjectTemplate movingGroupTemplate() { return {"groupOfTNTs", tower::movingGroupLayer, buildGroup}; }
-bd::ObjectTemplate coinTemplate() { return {"coin", tower::coinLayer, buildCoin}; }
-bd::ObjectTemplate levelUpMarkerTemplate() { return {"levelUpMarker", tower::levelUpMarkerLayer, buildMarker}; }
+bd::ObjectTemplate tntStickTemplate() { return {"dynamite", layers::tntStick, buildStick}; }
+bd::ObjectTemplate movingGroupTemplate() { return {"groupOfTNTs", layers::movingGroup, buildGroup}; }
+bd::ObjectTemplate coinTemplate() { return {"coin", layers::coin, buildCoin}; }
+bd::ObjectTemplate levelUpMarkerTemplate() { return {"levelUpMarker", layers::levelUpMarker, buildMarker}; }
 bd::ObjectTemplate wallTemplate() { return {"wall", 0, buildWall}; }
 
 bd::MaterialRef daySkyMaterial() {

@@ -12,13 +12,9 @@
 #include "platform/ui/label.h"
 #include "world/ObjectPooler.h"
 #include "world/boxPlatformManager.h"
+#include "world/objectLayers.h"
 
 namespace {
-constexpr int dayPlatformLayer = 9;
-constexpr int nightPlatformLayer = 17;
-constexpr int endOfLevelLayer = 11;
-constexpr int movingGroupLayer = 13;
-constexpr int coinLayer = 18;
 // Sets built when the level loads; the rest stream in as the walls are passed.
 constexpr int setsBuiltAtLoad = 3;
 constexpr float rowSpacing = 2.0f;
@@ -89,7 +85,7 @@ void worldGenerator::makeInitialSetup() {
 
 void worldGenerator::chooseLook() {
     const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
-    platformLayer = day ? dayPlatformLayer : nightPlatformLayer;
+    platformLayer = day ? layers::dayPlatform : layers::nightPlatform;
     if (auto* settings = world().service<bd::RenderSettings>()) settings->skybox = day ? daySkybox : nightSkybox;
     const glm::vec4 labels = day ? darkColor : brightColor;
     const glm::vec4 description = day ? brightColor : darkColor;
@@ -111,7 +107,7 @@ void worldGenerator::setupNextSet() {
 }
 
 void worldGenerator::setupEndOfLevel() {
-    bd::SceneObject* endOfLevel = fromPool(endOfLevelLayer);
+    bd::SceneObject* endOfLevel = fromPool(layers::endOfLevelPlatform);
     if (!endOfLevel) return;
     endOfLevel->transform().setPosition(glm::vec3(0.0f, -setLength * float(numberOfSets), 0.0f));
     endOfLevel->setActive(true);
@@ -122,7 +118,7 @@ void worldGenerator::buildCoins(const SetObject& set, float top) {
         for (int k = 0; k < coins.rowNumber; ++k) {
             const float center = std::size_t(k) < coins.centers.size() ? coins.centers[std::size_t(k)] : 0.0f;
             for (int l = 0; l < coins.coinsPerRow; ++l) {
-                bd::SceneObject* coin = fromPool(coinLayer);
+                bd::SceneObject* coin = fromPool(layers::coin);
                 if (!coin) return;
                 coin->transform().setPosition(
                     glm::vec3(float(1 - coins.coinsPerRow + 2 * l) + center, top - coins.y0 - rowSpacing * float(k), 0.0f));
@@ -174,7 +170,7 @@ void worldGenerator::buildSinglePlatforms(const SetObject& set, float top) {
 void worldGenerator::buildMovingGroups(const SetObject& set, float top) {
     boxPlatformManager* registry = boxPlatformManager::instance;
     for (const SoloTNTs& record : set.soloTNTs) {
-        bd::SceneObject* copy = fromPool(movingGroupLayer);
+        bd::SceneObject* copy = fromPool(layers::movingGroup);
         if (!copy) return;
         groupOfTNTsScript* group = copy->getComponent<groupOfTNTsScript>();
         if (!group) continue;

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "world/objectLayers.h"
 
 namespace bd {
 class Label;
@@ -43,7 +44,7 @@ public:
     int cFact = 0;
     bd::ParticleSystem* confetti = nullptr;
     float ballLastY = 0.0f;
-    int platformLayer = 9;
+    int platformLayer = layers::dayPlatform;
 
     ~worldGenerator() override;
 

@@ -16,6 +16,7 @@
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
 #include "world/ObjectPooler.h"
+#include "world/objectLayers.h"
 
 namespace {
 
@@ -127,11 +128,10 @@ TEST(autoPlayerLookout, SeesACopyThePoolMakesDuringPlay) {
     pooled.look(game.world(), centre, 10.0f);
     ASSERT_TRUE(pooled.hazards().empty());
 
-    constexpr int tntLayer = 14;
     const std::size_t before = pool->pooledObjects.size();
     bd::SceneObject* stick = nullptr;
     while (pool->pooledObjects.size() == before) {
-        stick = pool->GetPooledObject(tntLayer);
+        stick = pool->GetPooledObject(layers::tntStick);
         ASSERT_NE(stick, nullptr);
         stick->setActive(true);
     }

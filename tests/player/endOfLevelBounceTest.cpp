@@ -4,6 +4,7 @@
 #include "platform/physics/box_collider.h"
 #include "player/playerWorld.h"
 #include "scenes/boxTuning.h"
+#include "world/objectLayers.h"
 
 namespace playertest {
 namespace {
@@ -26,7 +27,7 @@ TEST_P(endOfLevelBounce, TheFloorIsMetOnceWhereverAndHoweverFastTheCharacterArri
     const bounceCase c = GetParam();
     // The platform lies 50 below the level's end; its floor on it as the template has it.
     bd::SceneObject& floor = world.createObject("endOfLevelFloor");
-    floor.setLayer(scenes::boxes::endOfLevelFloorLayer);
+    floor.setLayer(layers::endOfLevelFloor);
     floor.transform().setPosition({0.0f, generator->levelEndY - 50.0f, 0.0f});
     floor.addComponent<bd::BoxCollider>(scenes::boxes::floorSize, scenes::boxes::floorCentre);
     bodyContacts& contacts = floor.addComponent<bodyContacts>();

@@ -8,16 +8,13 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "player/playerWorld.h"
+#include "world/objectLayers.h"
 
 namespace playertest {
 namespace {
 
 constexpr int dayPlatform = 9;
 constexpr int nightPlatform = 17;
-constexpr int floorLayer = 12;
-constexpr int tntLayer = 14;
-constexpr int coinLayer = 18;
-constexpr int diveGoalLayer = 20;
 
 int firedCount(const bd::Animator& animator, const char* name) {
     const int id = bd::Animator::stringToHash(name);
@@ -114,19 +111,19 @@ TEST_F(mainSphereContacts, ALandingInFeverEndsIt) {
 
 TEST_F(mainSphereContacts, ACoinScoresTwoInAnyState) {
     falling();
-    bd::SceneObject& first = thing(coinLayer, {0.0f, 0.0f, 0.0f}, true);
+    bd::SceneObject& first = thing(layers::coin, {0.0f, 0.0f, 0.0f}, true);
     touch(first);
     EXPECT_EQ(score->currentScore, 2);
     EXPECT_FALSE(first.activeSelf());
     mainSphere::playerState = State::bonusDiving;
-    touch(thing(coinLayer, {0.0f, 0.0f, 0.0f}, true));
+    touch(thing(layers::coin, {0.0f, 0.0f, 0.0f}, true));
     EXPECT_EQ(score->currentScore, 4);
     EXPECT_EQ(player->coinCount, 2);
 }
 
 TEST_F(mainSphereContacts, TNTKillsOnceAndLandingsStop) {
     falling();
-    bd::SceneObject& stick = thing(tntLayer, position(), false);
+    bd::SceneObject& stick = thing(layers::tntStick, position(), false);
     const std::size_t callsBefore = world.delayedCalls().size();
     const float y = position().y;
     hit(stick);
@@ -139,7 +136,7 @@ TEST_F(mainSphereContacts, TNTKillsOnceAndLandingsStop) {
     EXPECT_EQ(firedCount(*player->playerAnimator, "died"), 1);
 
     // A second stick met on the way down: no second loss, no second reload.
-    hit(thing(tntLayer, position(), false));
+    hit(thing(layers::tntStick, position(), false));
     EXPECT_EQ(world.delayedCalls().size(), callsBefore + 1);
     EXPECT_EQ(hapticsOf(bd::HapticKind::lose), 1);
     EXPECT_EQ(firedCount(*player->playerAnimator, "died"), 1);
@@ -152,7 +149,7 @@ TEST_F(mainSphereContacts, TNTKillsOnceAndLandingsStop) {
 TEST_F(mainSphereContacts, TheDeathArcPopsUpAndDriftsAway) {
     falling();
     const float y = position().y;
-    hit(thing(tntLayer, position(), false));
+    hit(thing(layers::tntStick, position(), false));
     float highest = y;
     for (int i = 0; i < 90; ++i) {
         frame();
@@ -167,7 +164,7 @@ TEST_F(mainSphereContacts, TheDeathArcPopsUpAndDriftsAway) {
 TEST_F(mainSphereContacts, DyingInFeverEndsTheFeverFirst) {
     falling();
     player->enterFeverMode();
-    hit(thing(tntLayer, position(), false));
+    hit(thing(layers::tntStick, position(), false));
     EXPECT_FALSE(access::isInFever(*player));
     EXPECT_EQ(access::playerLevel(*player), 0);
     EXPECT_EQ(mainSphere::playerState, State::died);
@@ -178,7 +175,7 @@ TEST_F(mainSphereContacts, TheFloorAboveLevelZeroStartsTheBounceOnce) {
     player->enterFeverMode();
     runFor(4.1);
     ASSERT_EQ(access::playerLevel(*player), 3);
-    bd::SceneObject& floor = thing(floorLayer, position(), false);
+    bd::SceneObject& floor = thing(layers::endOfLevelFloor, position(), false);
     hit(floor);
     EXPECT_EQ(mainSphere::playerState, State::bouncing);
     EXPECT_EQ(access::playerLevel(*player), 0);
@@ -207,7 +204,7 @@ TEST_F(mainSphereContacts, TheBounceRisesThenTurnsIntoTheDive) {
     falling();
     player->enterFeverMode();
     const glm::vec3 start = position();
-    hit(thing(floorLayer, start, false));
+    hit(thing(layers::endOfLevelFloor, start, false));
     float highest = start.y;
     float highestAt = 0.0f;
     int frame = 0;
@@ -235,7 +232,7 @@ TEST_F(mainSphereContacts, TheBounceRisesThenTurnsIntoTheDive) {
 
 TEST_F(mainSphereContacts, TheDiveGoalEndsTheLevelOnce) {
     falling();
-    bd::SceneObject& goal = thing(diveGoalLayer, position(), true);
+    bd::SceneObject& goal = thing(layers::diveGoal, position(), true);
     touch(goal);
     EXPECT_EQ(mainSphere::playerState, State::finished);
     EXPECT_EQ(hapticsOf(bd::HapticKind::win), 1);
@@ -257,11 +254,11 @@ TEST_F(mainSphereContacts, TheDiveGoalEndsTheLevelOnce) {
 
 TEST_F(mainSphereContacts, NoFinishAfterTheDeath) {
     falling();
-    hit(thing(tntLayer, position(), false));
+    hit(thing(layers::tntStick, position(), false));
     const std::size_t calls = world.delayedCalls().size();
     player->enterFeverMode();
-    hit(thing(floorLayer, position(), false));
-    touch(thing(diveGoalLayer, position(), true));
+    hit(thing(layers::endOfLevelFloor, position(), false));
+    touch(thing(layers::diveGoal, position(), true));
     EXPECT_EQ(mainSphere::playerState, State::died);
     EXPECT_EQ(world.delayedCalls().size(), calls);
     EXPECT_EQ(hapticsOf(bd::HapticKind::win), 0);
