@@ -37,7 +37,10 @@ std::string tenthsOf(std::int64_t num, std::int64_t unit, char suffix) {
     std::int64_t tenths = num / tenth;
     if ((num % tenth) * 2 >= tenth) ++tenths;
     std::string out = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) out += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+        out += '.';
+        out += std::to_string(tenths % 10);
+    }
     return out + suffix;
 }
 
