@@ -40,8 +40,8 @@ list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX
   "/src/platform/app/(app|desktop_[a-z_]+|window_input|window_state|headless_run)\\.cpp$")
 list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/render/offscreen_context\\.cpp$")
 list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/services/(settings_store|analytics)\\.cpp$")
-list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX
-  "/src/platform/physics/(physics_world_2d|rigidbody_2d|collider_2d|box_collider_2d|circle_collider_2d|contact_recorder_2d)\\.cpp$")
+# The 2D world's implementation is the only code that knows Box2D.
+list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/physics/(physics_world_2d|contact_recorder_2d)\\.cpp$")
 
 # Exceptions: the level reader catches the JSON parser's, the timed routines their own. (This
 # clang also crashes on the game's coroutines without them.)

@@ -14,8 +14,7 @@ public:
     void setSize(const glm::vec2& size);
 
 protected:
-    b2Fixture* createFixture(b2Body& body, const b2FixtureDef& def, const glm::vec2& centre, float angle,
-                             const glm::vec2& scale) const override;
+    Shape2D shape() const override;
 
 private:
     glm::vec2 size_;

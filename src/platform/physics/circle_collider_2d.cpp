@@ -1,7 +1,6 @@
 #include "platform/physics/circle_collider_2d.h"
 
 #include <algorithm>
-#include <box2d/box2d.h>
 
 namespace bd {
 
@@ -12,14 +11,6 @@ void CircleCollider2D::setRadius(float radius) {
     shapeChanged();
 }
 
-b2Fixture* CircleCollider2D::createFixture(b2Body& body, const b2FixtureDef& def, const glm::vec2& centre,
-                                           float /*angle*/, const glm::vec2& scale) const {
-    b2CircleShape shape;
-    shape.m_p.Set(centre.x, centre.y);
-    shape.m_radius = std::max(0.001f, radius_ * std::max(scale.x, scale.y));
-    b2FixtureDef withShape = def;
-    withShape.shape = &shape;
-    return body.CreateFixture(&withShape);
-}
+Shape2D CircleCollider2D::shape() const { return {Shape2D::Kind::circle, glm::vec2(0.0f), radius_}; }
 
 }  // namespace bd

@@ -12,8 +12,7 @@ public:
 
 protected:
     // The larger of the x and y scales scales the radius.
-    b2Fixture* createFixture(b2Body& body, const b2FixtureDef& def, const glm::vec2& centre, float angle,
-                             const glm::vec2& scale) const override;
+    Shape2D shape() const override;
 
 private:
     float radius_;

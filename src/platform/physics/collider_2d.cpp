@@ -1,7 +1,6 @@
 #include "platform/physics/collider_2d.h"
 
 #include <algorithm>
-#include <box2d/box2d.h>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -12,7 +11,7 @@ namespace bd {
 
 void Collider2D::setTrigger(bool trigger) {
     isTrigger_ = trigger;
-    if (fixture_) fixture_->SetSensor(trigger);
+    if (physics_) physics_->settingsChanged(*this);
 }
 
 void Collider2D::setOffset(const glm::vec2& offset) {
@@ -22,12 +21,12 @@ void Collider2D::setOffset(const glm::vec2& offset) {
 
 void Collider2D::setFriction(float friction) {
     friction_ = std::max(0.0f, friction);
-    if (fixture_) fixture_->SetFriction(friction_);
+    if (physics_) physics_->settingsChanged(*this);
 }
 
 void Collider2D::setBounciness(float bounciness) {
     bounciness_ = std::clamp(bounciness, 0.0f, 1.0f);
-    if (fixture_) fixture_->SetRestitution(bounciness_);
+    if (physics_) physics_->settingsChanged(*this);
 }
 
 void Collider2D::setDensity(float density) {

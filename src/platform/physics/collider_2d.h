@@ -7,10 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"
-
-class b2Body;
-class b2Fixture;
-struct b2FixtureDef;
+#include "platform/physics/shape_2d.h"
 
 namespace bd {
 
@@ -38,10 +35,8 @@ public:
 protected:
     // Subclasses call this whenever their size changes.
     void shapeChanged() { dirty_ = true; }
-    // Adds the shape to body, centred at centre and turned by angle in the body's frame, with
-    // the object's scale applied to its size.
-    virtual b2Fixture* createFixture(b2Body& body, const b2FixtureDef& def, const glm::vec2& centre, float angle,
-                                     const glm::vec2& scale) const = 0;
+    // The 2D world places it, centred at the offset in the object's frame, scaled as the object.
+    virtual Shape2D shape() const = 0;
 
 private:
     friend class PhysicsWorld2D;
@@ -58,9 +53,8 @@ private:
     bool isTrigger_ = false;
 
     PhysicsWorld2D* physics_ = nullptr;
-    b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the fixed body of a collider without a 2D body
-    Rigidbody2D* body_ = nullptr;
+    std::uint32_t slot_ = 0;       // its place among the 2D world's colliders
+    Rigidbody2D* body_ = nullptr;  // the body it was built on; none for a fixed collider
     std::uint32_t contactId_ = 0;
     bool dirty_ = true;
     // What the fixture was built for.

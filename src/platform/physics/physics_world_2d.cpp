@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <box2d/box2d.h>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/scene_object.h"
@@ -66,34 +67,82 @@ std::array<SceneObject*, 2> recipientsOf(Collider2D& collider, Rigidbody2D* body
     return {own, bodyObject != own ? bodyObject : nullptr};
 }
 
+// Box2D cannot make a polygon thinner than its own tolerance, nor a circle of no size.
+constexpr float minHalfExtent = 0.005f;
+constexpr float minRadius = 0.001f;
+
+b2BodyType toBox2D(Rigidbody2D::BodyType type) {
+    switch (type) {
+        case Rigidbody2D::BodyType::dynamicBody:
+            return b2_dynamicBody;
+        case Rigidbody2D::BodyType::kinematicBody:
+            return b2_kinematicBody;
+        case Rigidbody2D::BodyType::staticBody:
+            return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+// The shape put on body, centred at centre and turned by angle in the body's frame, with the
+// object's scale applied to its size (a circle takes the larger of x and y).
+b2Fixture* makeFixture(b2Body& body, b2FixtureDef def, const Shape2D& shape, const glm::vec2& centre, float angle,
+                       const glm::vec2& scale) {
+    if (shape.kind == Shape2D::Kind::circle) {
+        b2CircleShape circle;
+        circle.m_p.Set(centre.x, centre.y);
+        circle.m_radius = std::max(minRadius, shape.radius * std::max(scale.x, scale.y));
+        def.shape = &circle;
+        return body.CreateFixture(&def);
+    }
+    const glm::vec2 half = glm::max(0.5f * shape.size * scale, glm::vec2(minHalfExtent));
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y, b2Vec2(centre.x, centre.y), angle);
+    def.shape = &box;
+    return body.CreateFixture(&def);
+}
+
 }  // namespace
 
-PhysicsWorld2D::PhysicsWorld2D()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), recorder_(std::make_unique<ContactRecorder2D>(*this)) {
-    world_->SetContactListener(recorder_.get());
+struct PhysicsWorld2D::Backend {
+    struct Fixture {
+        b2Fixture* fixture = nullptr;
+        b2Body* ownBody = nullptr;  // the fixed body of a collider without a 2D body
+    };
+
+    explicit Backend(PhysicsWorld2D& owner) : world(b2Vec2(0.0f, -9.81f)), recorder(owner) {
+        world.SetContactListener(&recorder);
+    }
+    ~Backend() { world.SetContactListener(nullptr); }
+
+    b2World world;
+    ContactRecorder2D recorder;
+    std::vector<Fixture> fixtures;  // by collider slot
+    std::vector<b2Body*> bodies;    // by body slot
+};
+
+template <class T>
+void PhysicsWorld2D::eraseSlot(std::vector<T*>& members, std::uint32_t slot) {
+    members.erase(members.begin() + slot);
+    for (std::size_t i = slot; i < members.size(); ++i) members[i]->slot_ = static_cast<std::uint32_t>(i);
 }
+
+PhysicsWorld2D::PhysicsWorld2D() : backend_(std::make_unique<Backend>(*this)) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     // The Box2D world takes every body and fixture with it.
     for (Collider2D* c : colliders_) {
         c->physics_ = nullptr;
-        c->fixture_ = nullptr;
-        c->ownBody_ = nullptr;
         c->body_ = nullptr;
     }
-    for (Rigidbody2D* b : bodies_) {
-        b->physics_ = nullptr;
-        b->body_ = nullptr;
-    }
-    world_->SetContactListener(nullptr);
+    for (Rigidbody2D* b : bodies_) b->physics_ = nullptr;
 }
 
 glm::vec2 PhysicsWorld2D::gravity() const {
-    const b2Vec2 g = world_->GetGravity();
+    const b2Vec2 g = backend_->world.GetGravity();
     return {g.x, g.y};
 }
 
-void PhysicsWorld2D::setGravity(const glm::vec2& gravity) { world_->SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsWorld2D::setGravity(const glm::vec2& gravity) { backend_->world.SetGravity(b2Vec2(gravity.x, gravity.y)); }
 
 void PhysicsWorld2D::setIterations(int velocityIterations, int positionIterations) {
     velocityIterations_ = std::max(1, velocityIterations);
@@ -103,7 +152,9 @@ void PhysicsWorld2D::setIterations(int velocityIterations, int positionIteration
 // --- membership
 
 void PhysicsWorld2D::add(Collider2D& collider) {
+    collider.slot_ = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
+    backend_->fixtures.emplace_back();
     collider.physics_ = this;
     collider.contactId_ = ++nextContactId_;
     collider.body_ = nullptr;
@@ -112,7 +163,8 @@ void PhysicsWorld2D::add(Collider2D& collider) {
 
 void PhysicsWorld2D::remove(Collider2D& collider) {
     dropFixture(collider);
-    std::erase(colliders_, &collider);
+    backend_->fixtures.erase(backend_->fixtures.begin() + collider.slot_);
+    eraseSlot(colliders_, collider.slot_);
     collider.physics_ = nullptr;
     collider.body_ = nullptr;
     collider.dirty_ = true;
@@ -121,17 +173,7 @@ void PhysicsWorld2D::remove(Collider2D& collider) {
 void PhysicsWorld2D::add(Rigidbody2D& body) {
     const glm::vec3 pose = poseOf(body.transform());
     b2BodyDef def;
-    switch (body.type_) {
-        case Rigidbody2D::BodyType::dynamicBody:
-            def.type = b2_dynamicBody;
-            break;
-        case Rigidbody2D::BodyType::kinematicBody:
-            def.type = b2_kinematicBody;
-            break;
-        case Rigidbody2D::BodyType::staticBody:
-            def.type = b2_staticBody;
-            break;
-    }
+    def.type = toBox2D(body.type_);
     def.position.Set(pose.x, pose.y);
     def.angle = pose.z;
     def.linearVelocity.Set(body.velocity_.x, body.velocity_.y);
@@ -140,7 +182,8 @@ void PhysicsWorld2D::add(Rigidbody2D& body) {
     def.fixedRotation = body.fixedRotation_;
     def.linearDamping = body.drag_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
-    body.body_ = world_->CreateBody(&def);
+    body.slot_ = static_cast<std::uint32_t>(bodies_.size());
+    backend_->bodies.push_back(backend_->world.CreateBody(&def));
     body.physics_ = this;
     body.lastPose_ = pose;
     body.bodyAngle_ = pose.z;
@@ -151,20 +194,21 @@ void PhysicsWorld2D::add(Rigidbody2D& body) {
 }
 
 void PhysicsWorld2D::remove(Rigidbody2D& body) {
-    const b2Vec2 v = body.body_->GetLinearVelocity();
+    b2Body* own = backend_->bodies[body.slot_];
+    const b2Vec2 v = own->GetLinearVelocity();
     body.velocity_ = {v.x, v.y};
-    body.angularVelocity_ = body.body_->GetAngularVelocity();
+    body.angularVelocity_ = own->GetAngularVelocity();
     // The body's fixtures go with it; their colliders find a new home at the next step.
     for (Collider2D* c : colliders_)
         if (c->body_ == &body) {
-            c->fixture_ = nullptr;
+            backend_->fixtures[c->slot_].fixture = nullptr;
             c->body_ = nullptr;
             c->dirty_ = true;
         }
-    world_->DestroyBody(body.body_);
-    body.body_ = nullptr;
+    backend_->world.DestroyBody(own);
+    backend_->bodies.erase(backend_->bodies.begin() + body.slot_);
+    eraseSlot(bodies_, body.slot_);
     body.physics_ = nullptr;
-    std::erase(bodies_, &body);
 }
 
 Rigidbody2D* PhysicsWorld2D::bodyFor(const Collider2D& collider) const {
@@ -176,27 +220,28 @@ Rigidbody2D* PhysicsWorld2D::bodyFor(const Collider2D& collider) const {
 }
 
 void PhysicsWorld2D::dropFixture(Collider2D& collider) {
-    if (collider.ownBody_) {
-        world_->DestroyBody(collider.ownBody_);  // with its fixture
-    } else if (collider.fixture_) {
-        collider.fixture_->GetBody()->DestroyFixture(collider.fixture_);
+    Backend::Fixture& made = backend_->fixtures[collider.slot_];
+    if (made.ownBody) {
+        backend_->world.DestroyBody(made.ownBody);  // with its fixture
+    } else if (made.fixture) {
+        made.fixture->GetBody()->DestroyFixture(made.fixture);
     }
-    collider.ownBody_ = nullptr;
-    collider.fixture_ = nullptr;
+    made = {};
 }
 
 void PhysicsWorld2D::build(Collider2D& collider) {
     dropFixture(collider);
     Rigidbody2D* body = bodyFor(collider);
-    b2Body* host = body ? body->body_ : nullptr;
+    Backend::Fixture& made = backend_->fixtures[collider.slot_];
+    b2Body* host = body ? backend_->bodies[body->slot_] : nullptr;
     if (!host) {
         const glm::vec3 pose = poseOf(collider.transform());
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(pose.x, pose.y);
         def.angle = pose.z;
-        collider.ownBody_ = world_->CreateBody(&def);
-        host = collider.ownBody_;
+        made.ownBody = backend_->world.CreateBody(&def);
+        host = made.ownBody;
     }
     const Placement2D place = placeIn(collider, *host, collider.offset_);
     b2FixtureDef def;
@@ -205,7 +250,7 @@ void PhysicsWorld2D::build(Collider2D& collider) {
     def.restitution = collider.bounciness_;
     def.isSensor = collider.isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
-    collider.fixture_ = collider.createFixture(*host, def, place.centre, place.angle, place.scale);
+    made.fixture = makeFixture(*host, def, collider.shape(), place.centre, place.angle, place.scale);
     collider.body_ = body;
     collider.builtCentre_ = place.centre;
     collider.builtAngle_ = place.angle;
@@ -214,25 +259,72 @@ void PhysicsWorld2D::build(Collider2D& collider) {
     collider.dirty_ = false;
 }
 
+// --- what the components change or ask
+
+void PhysicsWorld2D::settingsChanged(const Rigidbody2D& body) {
+    // Box2D's setters do nothing for a value that stays.
+    b2Body& own = *backend_->bodies[body.slot_];
+    own.SetType(toBox2D(body.type_));
+    own.SetGravityScale(body.gravityScale_);
+    own.SetFixedRotation(body.fixedRotation_);
+    own.SetLinearDamping(body.drag_);
+}
+
+void PhysicsWorld2D::settingsChanged(const Collider2D& collider) {
+    b2Fixture* fixture = backend_->fixtures[collider.slot_].fixture;
+    if (!fixture) return;  // built with the new values at the next step
+    fixture->SetSensor(collider.isTrigger_);
+    fixture->SetFriction(collider.friction_);
+    fixture->SetRestitution(collider.bounciness_);
+}
+
+glm::vec2 PhysicsWorld2D::velocityOf(const Rigidbody2D& body) const {
+    const b2Vec2 v = backend_->bodies[body.slot_]->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void PhysicsWorld2D::setVelocity(const Rigidbody2D& body, const glm::vec2& velocity) {
+    backend_->bodies[body.slot_]->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float PhysicsWorld2D::angularVelocityOf(const Rigidbody2D& body) const {
+    return backend_->bodies[body.slot_]->GetAngularVelocity();
+}
+
+void PhysicsWorld2D::setAngularVelocity(const Rigidbody2D& body, float velocity) {
+    backend_->bodies[body.slot_]->SetAngularVelocity(velocity);
+}
+
+float PhysicsWorld2D::massOf(const Rigidbody2D& body) const { return backend_->bodies[body.slot_]->GetMass(); }
+
+void PhysicsWorld2D::addForce(const Rigidbody2D& body, const glm::vec2& force) {
+    backend_->bodies[body.slot_]->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
+
+void PhysicsWorld2D::addImpulse(const Rigidbody2D& body, const glm::vec2& impulse) {
+    backend_->bodies[body.slot_]->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+}
+
 // --- the step
 
 void PhysicsWorld2D::pushTransforms() {
     for (Rigidbody2D* body : bodies_) {
         const glm::vec3 pose = poseOf(body->transform());
         if (pose == body->lastPose_) continue;
-        body->body_->SetTransform(b2Vec2(pose.x, pose.y), pose.z);
+        backend_->bodies[body->slot_]->SetTransform(b2Vec2(pose.x, pose.y), pose.z);
         body->lastPose_ = pose;
         body->bodyAngle_ = pose.z;
     }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D& c = *colliders_[i];
-        if (c.dirty_ || !c.fixture_ || bodyFor(c) != c.body_) {
+        const Backend::Fixture& made = backend_->fixtures[i];
+        if (c.dirty_ || !made.fixture || bodyFor(c) != c.body_) {
             build(c);
             continue;
         }
         const glm::mat4& m = c.transform().localToWorld();
         if (m == c.builtMatrix_) continue;
-        if (c.ownBody_) {
+        if (made.ownBody) {
             // A fixed collider that was moved: move its body, rebuild only for a new size.
             const glm::vec3 s = glm::abs(c.transform().lossyScale());
             if (!near(glm::vec2(s.x, s.y), c.builtScale_)) {
@@ -240,12 +332,12 @@ void PhysicsWorld2D::pushTransforms() {
                 continue;
             }
             const glm::vec3 pose = poseOf(c.transform());
-            c.ownBody_->SetTransform(b2Vec2(pose.x, pose.y), pose.z);
+            made.ownBody->SetTransform(b2Vec2(pose.x, pose.y), pose.z);
             c.builtMatrix_ = m;
             continue;
         }
         // On a body: only a change relative to the body needs a new fixture.
-        const Placement2D place = placeIn(c, *c.fixture_->GetBody(), c.offset_);
+        const Placement2D place = placeIn(c, *made.fixture->GetBody(), c.offset_);
         if (!near(place.centre, c.builtCentre_) || !near(place.angle, c.builtAngle_) ||
             !near(place.scale, c.builtScale_))
             build(c);
@@ -258,8 +350,9 @@ void PhysicsWorld2D::pullTransforms() {
     for (Rigidbody2D* body : bodies_) {
         if (body->type_ == Rigidbody2D::BodyType::staticBody) continue;
         Transform& t = body->transform();
-        const b2Vec2 p = body->body_->GetPosition();
-        const float angle = body->body_->GetAngle();
+        const b2Body& own = *backend_->bodies[body->slot_];
+        const b2Vec2 p = own.GetPosition();
+        const float angle = own.GetAngle();
         const glm::vec3 now = t.position();
         if (p.x != now.x || p.y != now.y) t.setPosition(glm::vec3(p.x, p.y, now.z));
         if (angle != body->bodyAngle_) {
@@ -305,7 +398,7 @@ void PhysicsWorld2D::step(float dt) {
     if (!(dt > 0.0f)) return;
     if (colliders_.empty() && bodies_.empty()) return;
     pushTransforms();
-    world_->Step(dt, velocityIterations_, positionIterations_);
+    backend_->world.Step(dt, velocityIterations_, positionIterations_);
     pullTransforms();
     deliver();
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The 2D world, on Box2D: rigid bodies and colliders in the x-y plane of their objects. It steps
-// with the 3D world; before a step, transforms that were moved are pushed into their bodies,
-// after it, moving bodies write their x, y and turn back, and new contacts are delivered.
+// The 2D world: rigid bodies and colliders in the x-y plane of their objects. It steps with the
+// 3D world; before a step, transforms that were moved are pushed into their bodies, after it,
+// moving bodies write their x, y and turn back, and new contacts are delivered.
+//
+// Box2D does the solving, and only this world's implementation knows it: the 2D components hold
+// their place among the world's members, and what Box2D made for each stays in the backend.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,9 +12,6 @@
 #include <glm/vec2.hpp>
 
 #include "platform/physics/pending_contact_2d.h"
-
-class b2World;
-class b2Body;
 
 namespace bd {
 
@@ -45,6 +45,17 @@ private:
     void add(Rigidbody2D& body);
     void remove(Rigidbody2D& body);
 
+    // What the components change or ask of their Box2D side while in the world.
+    void settingsChanged(const Rigidbody2D& body);
+    void settingsChanged(const Collider2D& collider);
+    glm::vec2 velocityOf(const Rigidbody2D& body) const;
+    void setVelocity(const Rigidbody2D& body, const glm::vec2& velocity);
+    float angularVelocityOf(const Rigidbody2D& body) const;
+    void setAngularVelocity(const Rigidbody2D& body, float velocity);
+    float massOf(const Rigidbody2D& body) const;
+    void addForce(const Rigidbody2D& body, const glm::vec2& force);
+    void addImpulse(const Rigidbody2D& body, const glm::vec2& impulse);
+
     Rigidbody2D* bodyFor(const Collider2D& collider) const;
     void build(Collider2D& collider);
     void dropFixture(Collider2D& collider);
@@ -52,11 +63,15 @@ private:
     void pullTransforms();
     void deliver();
     bool alive(const Collider2D* collider, std::uint32_t contactId) const;
+    // Takes the member out and renumbers the slots after it, keeping the order they joined in.
+    template <class T>
+    static void eraseSlot(std::vector<T*>& members, std::uint32_t slot);
 
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<ContactRecorder2D> recorder_;
-    std::vector<Collider2D*> colliders_;
-    std::vector<Rigidbody2D*> bodies_;
+    // The Box2D world, and beside each member what it made for it.
+    struct Backend;
+    std::unique_ptr<Backend> backend_;
+    std::vector<Collider2D*> colliders_;  // in the order they joined; a collider's slot is its place
+    std::vector<Rigidbody2D*> bodies_;    // the same for bodies
     std::vector<PendingContact2D> pending_;
     std::uint32_t nextContactId_ = 0;
     int velocityIterations_ = 8;

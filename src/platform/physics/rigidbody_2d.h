@@ -1,13 +1,13 @@
 #pragma once
-// A 2D rigid body on Box2D. Dynamic bodies are moved by the 2D world and write their x, y and
+// A 2D rigid body. Dynamic bodies are moved by the 2D world and write their x, y and
 // turn into the transform; kinematic ones move by their velocity; static ones stay put. Moving
 // the transform by hand puts any of them there.
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
-
-class b2Body;
 
 namespace bd {
 
@@ -54,7 +54,7 @@ private:
     float drag_ = 0.0f;
 
     PhysicsWorld2D* physics_ = nullptr;
-    b2Body* body_ = nullptr;
+    std::uint32_t slot_ = 0;  // its place among the 2D world's bodies
     glm::vec3 lastPose_{0.0f};  // x, y, turn of the transform when last synced
     float bodyAngle_ = 0.0f;
 };
