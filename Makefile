@@ -17,7 +17,7 @@ play: build
 	build/boxdive $(ARGS)
 
 test: deps
-	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOXDIVE_SANITIZE=ON -DBOXDIVE_TESTS=ON
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOXDIVE_SANITIZE=ON -DBOXDIVE_TESTS=ON -DBOXDIVE_WERROR=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FactorCase{"single", {3, 0, 0}, {{0, 0, 3}, {17, 29, 3}, {39, 39, 3}}},
                       FactorCase{"diagonal", {0, 2, 5}, {{1, 1, 7}, {3, 2, 6}, {0, 0, 0}}},
                       FactorCase{"stripes", {0, 1, 0}, {{4, 0, 4}, {14, 7, 4}, {9, 39, 9}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(boxPlaneDestructionTest, TheSphereAppearsBelowTheEnteringBody) {
     endOfLevelWorld eol(noBoxes);
@@ -224,8 +224,12 @@ TEST(boxPlaneDestructionTest, GrowingThroughTheFieldBreaksEveryBoxItReachesOnce)
         const bool hidden = !script.meshRenderer->enabled();
         broken += hidden ? 1 : 0;
         const float radius = eol.plane->explosionCollider->radius();
-        if (reach < radius + 0.9f) EXPECT_TRUE(hidden) << "reach " << reach;
-        if (reach > radius + 1.1f) EXPECT_FALSE(hidden) << "reach " << reach;
+        if (reach < radius + 0.9f) {
+            EXPECT_TRUE(hidden) << "reach " << reach;
+        }
+        if (reach > radius + 1.1f) {
+            EXPECT_FALSE(hidden) << "reach " << reach;
+        }
         EXPECT_TRUE(box->activeSelf()) << "a broken box stays, invisible";
     }
     EXPECT_GT(broken, 80) << "about the tiles within 11 of the centre";

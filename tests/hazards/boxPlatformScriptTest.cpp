@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"stepOneWraps", 7, 1, {7, 8, 9, 0, 1, 2, 3, 4, 5, 6}},
                       ColourCase{"startReduced", 13, 0, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
                       ColourCase{"stepFour", 3, 4, {3, 7, 1, 5, 9, 3, 7, 1, 5, 9}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(boxPlatformScriptTest, SlotOneKeepsItsLookThroughRecolouring) {
     BoxWorld game;

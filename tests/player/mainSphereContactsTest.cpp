@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       landingCase{"fingerHeld", dayPlatform, 2.0f, true, false, false},
                       landingCase{"dead", dayPlatform, 2.0f, false, true, false},
                       landingCase{"notAPlatform", 11, 2.0f, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(mainSphereContacts, ALandedCharacterSettlesFourAboveThePlatform) {
     falling();

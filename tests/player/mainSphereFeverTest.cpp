@@ -133,7 +133,9 @@ TEST_F(mainSphereFever, GrowingFromFourToSixTakesTenStepsOfAFifth) {
         const float size = player->destroyColliderGO->transform().localScale().x;
         if (size != sizes.back()) sizes.push_back(size);
         // On the way the slope steepens by a tenth a step at most; the last step sets it.
-        if (size < 6.0f) EXPECT_LE(previousSlope - player->dYdx, 0.1f + 1e-4f) << "step " << sizes.size();
+        if (size < 6.0f) {
+            EXPECT_LE(previousSlope - player->dYdx, 0.1f + 1e-4f) << "step " << sizes.size();
+        }
         previousSlope = player->dYdx;
     }
     // About ten steps of 0.2, the last one exactly on the size, the slope on the level's.

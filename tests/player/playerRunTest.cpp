@@ -210,7 +210,9 @@ TEST_F(holdingThroughLevelOne, TheBounceNeverMeetsTheFloorAgain) {
     for (std::size_t f = static_cast<std::size_t>(finish); f < run->lines().size(); ++f) {
         const bool touching = overlaps(run->lines()[f]["player"]["pos"]);
         if (!touching) left = true, ++away;
-        if (left) EXPECT_FALSE(touching) << "frame " << f << " is back on the floor";
+        if (left) {
+            EXPECT_FALSE(touching) << "frame " << f << " is back on the floor";
+        }
     }
     EXPECT_GT(away, 100);
 }

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{"belowStays", -22.0f, -16.0f, false},
                       ThresholdCase{"exactlyAtTheThresholdStays", -19.0f, -16.0f, false},
                       ThresholdCase{"aHairAboveGoes", -18.999f, -16.0f, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(boxPlatformManagerTest, LandingOnTheTopPlatformTellsNothing) {
     platformAt(40.0f);

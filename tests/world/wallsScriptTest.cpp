@@ -115,8 +115,12 @@ TEST_F(wallsScriptTest, AnyColliderPassingFiresTheWallOnceUntilItHasMoved) {
         passer.transform().setPosition({3.0f, y, 0.0f});
         step();
         // Radius 1 against the capsule's radius 1: they meet within 2 of the wall's height.
-        if (y > -147.0f) EXPECT_EQ(generator->setIndex, before) << y;
-        if (y < -153.0f && y > -447.0f) EXPECT_EQ(generator->setIndex, before + 1) << y;
+        if (y > -147.0f) {
+            EXPECT_EQ(generator->setIndex, before) << y;
+        }
+        if (y < -153.0f && y > -447.0f) {
+            EXPECT_EQ(generator->setIndex, before + 1) << y;
+        }
     }
     EXPECT_EQ(generator->setIndex, before + 2) << "at -150 and again at -450";
     EXPECT_FLOAT_EQ(wallObject->transform().position().y, -750.0f);

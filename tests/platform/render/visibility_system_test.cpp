@@ -220,7 +220,9 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
         visibility.update();
         ASSERT_EQ(log.told, expectedTold) << "frame " << frame;
         for (const auto& [r, seen] : expectedSeen)
-            if (r->isActiveAndEnabled()) ASSERT_EQ(r->isVisible(), seen) << "frame " << frame;
+            if (r->isActiveAndEnabled()) {
+                ASSERT_EQ(r->isVisible(), seen) << "frame " << frame;
+            }
     }
 }
 

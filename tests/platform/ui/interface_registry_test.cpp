@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                          s.setActive(false);
                      },
                      -1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(InterfaceRegistry, AWorldThatIsGoneLeavesNothingForTheNextAtItsPlace) {
     std::optional<World> world;
