@@ -213,6 +213,8 @@ public:
     // --- input
     void CheckInputForDevices();
     void CheckInputForEditor();
+    // The subscribed handler: one of the two above, for whichever of touch and mouse was used last.
+    void CheckInputForLastUsed();
     bool IsPointerOverUIObject() const;
     void defineCollidersForDestroy();
 
