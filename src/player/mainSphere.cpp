@@ -11,6 +11,7 @@
 #include "hud/commentsScript.h"
 #include "hud/levelProgresionScript.h"
 #include "hud/powerSliderScript.h"
+#include "hud/unreadableLevelScreen.h"
 #include "platform/anim/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -302,6 +303,7 @@ void mainSphere::enterBonusDiving() { playerState = PlayerState::bonusDiving; }
 void mainSphere::CheckInputForLastUsed() {
     // Asked at every invocation, not once per scene: a laptop with a touch screen plays with
     // the finger or the mouse, whichever it was last (the input says so; scripts play a finger).
+    if (unreadableLevelScreenRef && unreadableLevelScreenRef->shown()) return;
     const bd::Input* input = world().service<bd::Input>();
     if (!input || input->touchSupported())
         CheckInputForDevices();

@@ -31,6 +31,7 @@ class SphereCollider;
 class cameraController;
 class commentsScript;
 class levelProgresionScript;
+class unreadableLevelScreen;
 class powerSliderScript;
 
 class mainSphere : public bd::Component {
@@ -174,6 +175,8 @@ private:
 
 public:
     commentsScript* commentsScriptRef = nullptr;
+    // While it is shown nothing was laid out: the character stays at rest and polls no input.
+    unreadableLevelScreen* unreadableLevelScreenRef = nullptr;
 
 private:
     bd::RoutineHandle idleCountRoutine;
