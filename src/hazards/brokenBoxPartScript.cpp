@@ -5,10 +5,6 @@
 #include "hazards/brokenBoxScript.h"
 #include "platform/core/scene_object.h"
 
-namespace {
-constexpr double flightSeconds = 3.0;
-}
-
 const bd::OperationTable& brokenBoxPartScript::operationTable() const {
     static constexpr bd::NamedOperation operations[] = {
         bd::operation<&brokenBoxPartScript::deactivate>("deactivate")};
@@ -34,17 +30,12 @@ void brokenBoxPartScript::onActivated() {
         defaultPosition = transform().localPosition();
         restPoseKnown_ = true;
     }
-    ++putBacksDue_;
+    // A put-back still due from a flight cut short (its box was switched off) went with that
+    // flight: only this one's is pending.
     invoke("deactivate", flightSeconds);
 }
 
-void brokenBoxPartScript::deactivate() {
-    // Every flight lasts as long, so the put-backs come in the order of the flights: all but
-    // the last belong to flights already cut short (the version's box was switched off, and
-    // the version may be flying again for another box), and leave the piece alone.
-    if (putBacksDue_ > 0 && --putBacksDue_ > 0) return;
-    putBack();
-}
+void brokenBoxPartScript::deactivate() { putBack(); }
 
 void brokenBoxPartScript::putBack() {
     transform().setLocalPosition(defaultPosition);

@@ -15,6 +15,10 @@ class boxPlatformScript;
 class brokenBoxScript;
 
 class brokenBoxPartScript : public bd::Component {
+public:
+    // How long a piece flies after each switch-on before it is put back.
+    static constexpr double flightSeconds = 3.0;
+
 private:
     glm::vec3 defaultPosition{0.0f};
 
@@ -43,6 +47,4 @@ private:
 
     bool restPoseKnown_ = false;
     bool flying_ = false;
-    // Put-backs scheduled and not yet run: one per activation.
-    int putBacksDue_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/levelFileReader.h"
+#include "level/levelWarnings.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
             out << problem.message << "\n";
             ++problemCount;
         }
+        // Warnings pass the file: the game lays it out as written.
+        if (result.data)
+            for (const levelProblem& warning : levelWarnings(*result.data))
+                out << file.string() << ": " << warning.where << ": warning: " << warning.message << "\n";
     }
     for (int level = firstShippedLevel; level <= lastShippedLevel; ++level) {
         std::string name = levelFileReader::levelFileName(level);

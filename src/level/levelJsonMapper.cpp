@@ -182,21 +182,6 @@ bool levelJsonMapper::readRecordList(const json& obj, const char* key, const std
     return problems_.size() == before;
 }
 
-namespace {
-
-// Box indices name the ten boxes of one ring; a box listed twice would be turned twice.
-template <class Report>
-void checkBoxList(const std::vector<int>& boxes, const std::string& where, Report report) {
-    bool seen[10] = {};
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        int box = boxes[i];
-        if (seen[box]) report(indexed(where, i), "box " + std::to_string(box) + " is listed twice");
-        seen[box] = true;
-    }
-}
-
-}  // namespace
-
 void levelJsonMapper::map(const json& j, levelObjectData& out) {
     if (!expectObject(j, "")) return;
     readRecordList(j, "allSetObjects", "", out.allSetObjects);
@@ -262,11 +247,8 @@ void levelJsonMapper::map(const json& j, platformSet& out, const std::string& pa
 
 void levelJsonMapper::map(const json& j, TNTset& out, const std::string& path) {
     if (!expectObject(j, path)) return;
-    if (readIntList(j, "TNTList", path, {0, 9}, out.TNTList)) {
-        checkBoxList(out.TNTList, join(path, "TNTList"), [this](const std::string& w, std::string m) {
-            report(w, std::move(m));
-        });
-    }
+    // A box listed twice gets two sticks (see levelWarnings).
+    readIntList(j, "TNTList", path, {0, 9}, out.TNTList);
 }
 
 void levelJsonMapper::map(const json& j, platform& out, const std::string& path) {
@@ -274,11 +256,7 @@ void levelJsonMapper::map(const json& j, platform& out, const std::string& path)
     readInt(j, "colorStart", path, {0, maxColor}, out.colorStart);
     readInt(j, "colorStep", path, {0, maxColor}, out.colorStep);
     readFloat(j, "y0", path, maxCoordinate, out.y0);
-    if (readIntList(j, "TNTs", path, {0, 9}, out.TNTs)) {
-        checkBoxList(out.TNTs, join(path, "TNTs"), [this](const std::string& w, std::string m) {
-            report(w, std::move(m));
-        });
-    }
+    readIntList(j, "TNTs", path, {0, 9}, out.TNTs);
 }
 
 void levelJsonMapper::map(const json& j, SoloTNTs& out, const std::string& path) {

@@ -1,6 +1,7 @@
 #include "level/levelLoader.h"
 
 #include "game/GlobalGameManager.h"
+#include "hud/unreadableLevelScreen.h"
 #include "level/levelFileReader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -38,14 +39,14 @@ void levelLoader::readLevelData() {
     const std::string relative = "levels/" + levelDataFileName;
     const bd::DataFolder* data = world().service<bd::DataFolder>();
     if (!data) {
-        levelError = relative + ": no shipped data folder";
-        bd::Log::error(levelError);
+        bd::Log::error(relative + ": no shipped data folder");
+        reportUnreadable(relative + ": no shipped data folder");
         return;
     }
     const bd::ReadResult file = data->readText(relative);
     if (!file.ok) {
-        levelError = file.error;
-        bd::Log::error(levelError);
+        bd::Log::error(file.error);
+        reportUnreadable(file.error);
         return;
     }
     levelLoadString = file.text;
@@ -54,12 +55,17 @@ void levelLoader::readLevelData() {
         // A file that breaks the format is reported and never laid out.
         const std::string path = data->pathOf(relative).string();
         for (const levelProblem& p : read.problems) bd::Log::error(path + ": " + p.where + ": " + p.message);
-        levelError = path + ": " + (read.problems.empty() ? std::string("unreadable level")
-                                                          : read.problems.front().where + ": " + read.problems.front().message);
+        reportUnreadable(path + ": " + (read.problems.empty() ? std::string("unreadable level")
+                                                              : read.problems.front().where + ": " + read.problems.front().message));
         return;
     }
     levelData = std::move(*read.data);
     totalNumberOfSets = levelData.setNumber;
     GlobalGameManager::instance->MoravelGameStarted();
     OnLevelLoaded.raise();
+}
+
+void levelLoader::reportUnreadable(std::string error) {
+    levelError = std::move(error);
+    if (unreadableLevelScreenRef) unreadableLevelScreenRef->show(levelNumber);
 }

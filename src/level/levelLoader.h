@@ -11,6 +11,8 @@ class Label;
 class SceneObject;
 }  // namespace bd
 
+class unreadableLevelScreen;
+
 class levelLoader : public bd::Component {
 public:
     using LevelLoaded = bd::Notification<>;
@@ -24,6 +26,8 @@ public:
     bd::Label* levelNumberText = nullptr;
     bd::SceneObject* dayNightBtn = nullptr;
     bd::SceneObject* levelSelectionBtn = nullptr;
+    // Told when the file cannot be read, so the player is not left before an empty shaft.
+    unreadableLevelScreen* unreadableLevelScreenRef = nullptr;
 
     // What the last read found wrong, empty when the level loaded; and how many reads there were.
     std::string levelError;
@@ -37,5 +41,6 @@ public:
 
 private:
     void readLevelData();
+    void reportUnreadable(std::string error);
     void OnLevelFinishedLoading(const std::string& scene);
 };

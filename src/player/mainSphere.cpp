@@ -11,6 +11,7 @@
 #include "hud/commentsScript.h"
 #include "hud/levelProgresionScript.h"
 #include "hud/powerSliderScript.h"
+#include "hud/unreadableLevelScreen.h"
 #include "platform/anim/animator.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -86,20 +87,9 @@ const bd::OperationTable& mainSphere::operationTable() const {
 
 void mainSphere::onCreated() { _propBlock = bd::MaterialOverride{}; }
 
-void mainSphere::onActivated() {
-    // Touch screens (and scripts, which play a finger) use the touch handler; elsewhere the
-    // left mouse button plays the finger.
-    const bd::Input* input = world().service<bd::Input>();
-    if (!input || input->touchSupported())
-        CheckForInput.subscribe<&mainSphere::CheckInputForDevices>(this);
-    else
-        CheckForInput.subscribe<&mainSphere::CheckInputForEditor>(this);
-}
+void mainSphere::onActivated() { CheckForInput.subscribe<&mainSphere::CheckInputForLastUsed>(this); }
 
-void mainSphere::onDeactivated() {
-    CheckForInput.unsubscribe<&mainSphere::CheckInputForDevices>(this);
-    CheckForInput.unsubscribe<&mainSphere::CheckInputForEditor>(this);
-}
+void mainSphere::onDeactivated() { CheckForInput.unsubscribe<&mainSphere::CheckInputForLastUsed>(this); }
 
 void mainSphere::start() { beginSetup(); }
 
@@ -295,6 +285,17 @@ void mainSphere::hideOnStart() { levelSelectionBtn->setActive(false); }
 void mainSphere::enterBonusDiving() { playerState = PlayerState::bonusDiving; }
 
 // --- input
+
+void mainSphere::CheckInputForLastUsed() {
+    // Asked at every invocation, not once per scene: a laptop with a touch screen plays with
+    // the finger or the mouse, whichever it was last (the input says so; scripts play a finger).
+    if (unreadableLevelScreenRef && unreadableLevelScreenRef->shown()) return;
+    const bd::Input* input = world().service<bd::Input>();
+    if (!input || input->touchSupported())
+        CheckInputForDevices();
+    else
+        CheckInputForEditor();
+}
 
 void mainSphere::CheckInputForDevices() {
     const bd::Input* input = world().service<bd::Input>();

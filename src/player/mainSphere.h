@@ -32,6 +32,7 @@ class SphereCollider;
 class cameraController;
 class commentsScript;
 class levelProgresionScript;
+class unreadableLevelScreen;
 class powerSliderScript;
 
 class mainSphere : public bd::Component {
@@ -175,6 +176,8 @@ private:
 
 public:
     commentsScript* commentsScriptRef = nullptr;
+    // While it is shown nothing was laid out: the character stays at rest and polls no input.
+    unreadableLevelScreen* unreadableLevelScreenRef = nullptr;
 
 private:
     bd::RoutineHandle idleCountRoutine;
@@ -214,6 +217,8 @@ public:
     // --- input
     void CheckInputForDevices();
     void CheckInputForEditor();
+    // The subscribed handler: one of the two above, for whichever of touch and mouse was used last.
+    void CheckInputForLastUsed();
     bool IsPointerOverUIObject() const;
     void defineCollidersForDestroy();
 

@@ -142,9 +142,8 @@ bd::SceneObject& buildPlatformVersion(bd::World& world, int v, const Look& look)
         brokenBoxPartScript* part = nullptr;
         bd::MeshRenderer* renderer = nullptr;
         bd::SceneObject& p = piece(world, object, index, platformPieceMeshes()[v][index], look, version, part, renderer);
-        // Pieces fly for seconds; shrunk early they leave the character in sight.
         bd::ShrinkAway& shrink = p.addComponent<bd::ShrinkAway>();
-        shrink.delay = pieceShrinkDelay;
+        shrink.delay = float(brokenBoxPartScript::flightSeconds) - pieceShrinkDuration;
         shrink.duration = pieceShrinkDuration;
         shrink.setRenderer(renderer);
         part->meshRenderer = renderer;

@@ -49,9 +49,9 @@ inline constexpr int shatteredVersions = 5;
 inline constexpr int platformPieces = 4;
 inline constexpr int endOfLevelPieces = 3;
 inline constexpr float pieceMass = 1.0f;
-// How long a platform piece flies at full size, then how long it takes to shrink to nothing.
-inline constexpr float pieceShrinkDelay = 0.15f;
-inline constexpr float pieceShrinkDuration = 0.5f;
+// A platform piece is seen whole for its flight (brokenBoxPartScript::flightSeconds) and
+// shrinks to nothing in this last moment of it, so it is gone, not cut off, when put back.
+inline constexpr float pieceShrinkDuration = 0.25f;
 // Where each version cuts its wedge into four: along the radius (box-local x) and across it
 // (box-local z).
 inline constexpr float platformRadialCuts[shatteredVersions]{-1.5f, -0.5f, 0.0f, 0.8f, 1.8f};

@@ -3,6 +3,7 @@
 // the fields that reference them, so scripts can tap them by name.
 #include "game/GlobalGameManager.h"
 #include "game/buttonManagerScript.h"
+#include "hud/unreadableLevelScreen.h"
 #include "level/levelLoader.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -34,6 +35,34 @@ void levelSelectionIcon(bd::World& world, bd::SceneObject& button) {
         }
 }
 
+// Shown only when the level's file cannot be read: which level, and what the player can do.
+unreadableLevelScreen& buildUnreadableLevelScreen(bd::World& world, bd::SceneObject& canvas) {
+    static constexpr const char* lines[] = {"The game's files need repairing:", "please reinstall the game.",
+                                            "Meanwhile, choose another level (top left)."};
+    bd::SceneObject& notice =
+        hud::image(world, "unreadableLevelNotice", canvas, hud::unreadableLevelNotice, hud::unreadableLevelNoticeColor,
+                   hud::rounded)
+            .sceneObject();
+    bd::Label& title = label(world, "unreadableLevelTitle", notice, hud::unreadableLevelTitle,
+                             hud::unreadableLevelTitleFontSize);
+    title.setColor(hud::accentColor);
+    float y = hud::unreadableLevelFirstLineY;
+    for (const char* line : lines) {
+        const hud::Placement place{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, hud::unreadableLevelLineSize};
+        label(world, "unreadableLevelLine", notice, place, hud::unreadableLevelLineFontSize, line);
+        y -= hud::unreadableLevelLineStep;
+    }
+    notice.setActive(false);
+
+    unreadableLevelScreen& screen = world.createObject("unreadableLevelScreen").addComponent<unreadableLevelScreen>();
+    screen.notice = &notice;
+    screen.titleText = &title;
+    screen.touchToBeginLabel = canvas.findChild("touchToBeginLabel");
+    screen.levelSelectionBtn = canvas.findChild("levelSelectionBtn");
+    screen.dayNightBtn = canvas.findChild("dayNightBtn");
+    return screen;
+}
+
 }  // namespace
 
 void buildGameScene(bd::World& world) {
@@ -60,7 +89,11 @@ void buildGameScene(bd::World& world) {
     loader.levelSelectionBtn = &levelSelectionBtn.sceneObject();
 
     buildScoreHud(world, canvas);
+    // Under the level selection screen, which is drawn after it and covers it.
+    unreadableLevelScreen& unreadable = buildUnreadableLevelScreen(world, canvas);
+    loader.unreadableLevelScreenRef = &unreadable;
     buildPlayHud(world, canvas);  // after the level selection button: its screen hooks the click
+    unreadable.bottomHand = canvas.findChild("bottomHand");
     buildTower(world);
     // Last: the character drives the camera and the HUD built above.
     buildPlayer(world, buildMainCamera(world));

@@ -39,6 +39,17 @@ inline constexpr Placement coinIcon{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {1
 // From just right of the coin to a little inside the pill's right end.
 inline constexpr Placement coinLabel{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {35.0f, 0.0f}, {-102.0f, 0.0f}};
 inline constexpr float coinLabelFontSize = 52.0f;
+// A level that cannot be read: a notice in the lower half, below the character, in place of
+// the start hint.
+inline constexpr Placement unreadableLevelNotice{{0.5f, 0.3f}, {0.5f, 0.3f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 400.0f}};
+inline constexpr Placement unreadableLevelTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -45.0f}, {960.0f, 90.0f}};
+inline constexpr float unreadableLevelTitleFontSize = 56.0f;
+// The plain lines under the title, top to bottom.
+inline constexpr float unreadableLevelFirstLineY = -165.0f;
+inline constexpr float unreadableLevelLineStep = 72.0f;
+inline constexpr glm::vec2 unreadableLevelLineSize{960.0f, 64.0f};
+inline constexpr float unreadableLevelLineFontSize = 41.0f;
+inline constexpr glm::vec4 unreadableLevelNoticeColor{0.08f, 0.09f, 0.18f, 0.82f};
 inline constexpr Placement touchToBeginLabel{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 130.0f}};
 inline constexpr float touchToBeginFontSize = 66.0f;
 inline constexpr glm::vec4 touchToBeginBackColor{0.08f, 0.09f, 0.18f, 0.55f};

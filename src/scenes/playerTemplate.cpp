@@ -8,6 +8,7 @@
 #include "hud/commentsScript.h"
 #include "hud/levelProgresionScript.h"
 #include "hud/powerSliderScript.h"
+#include "hud/unreadableLevelScreen.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/procedural_clips.h"
 #include "platform/core/log.h"
@@ -136,6 +137,7 @@ mainSphere& buildPlayer(bd::World& world, bd::SceneObject& mainCamera) {
     character.touchToBeginLabel = named(world, "touchToBeginLabel");
     character.bottomHand = named(world, "bottomHand");
     character.dayNightButton = named(world, "dayNightBtn");
+    character.unreadableLevelScreenRef = componentOf<unreadableLevelScreen>(world, "unreadableLevelScreen");
     world.endBuild();
     return character;
 }

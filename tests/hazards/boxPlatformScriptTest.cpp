@@ -113,6 +113,23 @@ TEST(boxPlatformScriptTest, ChangeToTNTPutsSticksWhereTheListedBoxesWere) {
     EXPECT_EQ(platform.srinkSubscriberCount(), 10u);
 }
 
+TEST(boxPlatformScriptTest, ABoxListedTwiceGetsTwoSticksAtItsPlace) {
+    BoxWorld game;
+    boxPlatformScript& platform = game.placePlatform(-6.0f);
+    const glm::vec3 at3 = platform.myBoxScripts[3]->transform().position();
+    platform.changeToTNT({3, 3});
+
+    const std::vector<bd::SceneObject*>& sticks = platform.myBoxScripts[3]->dynamites;
+    ASSERT_EQ(sticks.size(), 2u);
+    EXPECT_NE(sticks[0], sticks[1]);
+    for (bd::SceneObject* stick : sticks) {
+        EXPECT_TRUE(stick->activeInHierarchy());
+        EXPECT_NEAR(glm::distance(stick->transform().position(), at3), 0.0f, 1e-4f);
+    }
+    // Nine boxes and both sticks go when the platform is passed.
+    EXPECT_EQ(platform.srinkSubscriberCount(), 11u);
+}
+
 // The copy is used, passed, swept back into the pool and handed out again.
 class reusedPlatformTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "hazards/myBoxScript.h"
 #include "hazards/myBoxScriptEOL.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace {
 
@@ -83,6 +84,22 @@ TEST_F(platformPiecesTest, FourPiecesFlyForThreeSecondsThenRestAtTheOrigin) {
     EXPECT_EQ(activeCount(*version), 4);
     game.frames(181);
     for (bd::SceneObject* piece : piecesOf(*version)) EXPECT_EQ(piece->transform().localPosition(), glm::vec3(0.0f));
+}
+
+// Seen whole for their flight: shrinking, if at all, only in its last moment.
+TEST_F(platformPiecesTest, PiecesFlyAtFullSizeUntilTheLastMomentOfTheirFlight) {
+    std::vector<bd::Mesh> whole;
+    for (bd::SceneObject* piece : piecesOf(*version)) whole.push_back(piece->getComponent<bd::MeshRenderer>()->mesh());
+    version->explodePieces(box->transform().position());
+    game.frames(160);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        const bd::Mesh& shown = piecesOf(*version)[k]->getComponent<bd::MeshRenderer>()->mesh();
+        EXPECT_EQ(shown.size, whole[k].size) << "piece " << k << " at 2.67 s";
+        EXPECT_EQ(shown.center, whole[k].center) << "piece " << k;
+    }
+    game.frames(19);
+    EXPECT_EQ(activeCount(*version), 4) << "still flying, shrinking now";
+    EXPECT_LT(piecesOf(*version)[0]->getComponent<bd::MeshRenderer>()->mesh().size.x, whole[0].size.x);
 }
 
 class endOfLevelPiecesTest : public ::testing::Test {

@@ -62,6 +62,18 @@ TEST_F(levelCheckerCopy, aBrokenRecordNamesFileAndPath) {
                             ": allSetObjects[1].platformSets[0].rowNumber: must be between 0 and 1000, got -2\n");
 }
 
+TEST_F(levelCheckerCopy, aBoxListedTwiceIsAWarningThatFailsNothing) {
+    nlohmann::json level = load("level003.json");
+    level["allSetObjects"][0]["platforms"] = {{{"colorStart", 1}, {"colorStep", 2}, {"y0", 12}, {"TNTs", {2, 2}}}};
+    save("level003.json", level.dump(2));
+    const std::string out = check(0);
+    EXPECT_NE(out.find((dir / "level003.json").string() +
+                       ": allSetObjects[0].platforms[0].TNTs[1]: warning: box 2 is listed twice"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("level files OK"), std::string::npos) << out;
+}
+
 TEST_F(levelCheckerCopy, malformedJsonNamesFileLineAndColumn) {
     save("level002.json", "{\n  \"setNumber\": 3,\n  oops\n}\n");
     std::string out = check(1);

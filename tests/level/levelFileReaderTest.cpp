@@ -10,6 +10,7 @@
 #include <string>
 
 #include "level/levelJsonMapper.h"
+#include "level/levelWarnings.h"
 
 using nlohmann::json;
 
@@ -166,6 +167,23 @@ TEST(levelFileReader, undeclaredKeysAreIgnored) {
     EXPECT_TRUE(r.data.has_value()) << describe(r);
 }
 
+// A box listed twice is two sticks at its place: read as written, pointed out as a warning.
+TEST(levelFileReader, aBoxListedTwiceReadsAsWrittenAndIsWarnedOf) {
+    json j = validLevel();
+    single(j)["TNTs"] = {3, 4, 3};
+    run(j)["TNTsets"][0]["TNTList"] = {5, 5};
+    levelReadResult r = levelFileReader::readLevelText(j.dump());
+    ASSERT_TRUE(r.data.has_value()) << describe(r);
+    EXPECT_EQ(r.data->allSetObjects[0].platforms[0].TNTs, (std::vector<int>{3, 4, 3}));
+    EXPECT_EQ(r.data->allSetObjects[0].platformSets[0].TNTsets[0].TNTList, (std::vector<int>{5, 5}));
+    const std::vector<levelProblem> warnings = levelWarnings(*r.data);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].where, "allSetObjects[0].platformSets[0].TNTsets[0].TNTList[1]");
+    EXPECT_EQ(warnings[1].where, "allSetObjects[0].platforms[0].TNTs[2]");
+    EXPECT_NE(warnings[1].message.find("box 3 is listed twice"), std::string::npos) << warnings[1].message;
+    EXPECT_TRUE(levelWarnings(*levelFileReader::readLevelText(validLevel().dump()).data).empty());
+}
+
 struct brokenCase {
     const char* name;
     std::function<void(json&)> breakIt;
@@ -247,8 +265,6 @@ const brokenCase brokenCases[] = {
      "allSetObjects[0].platformSets[0].TNTsets[0].TNTList[1]", "must be between 0 and 9, got 10"},
     {"boxIndexNegative", [](json& j) { single(j)["TNTs"] = {-1}; }, "allSetObjects[0].platforms[0].TNTs[0]",
      "must be between 0 and 9, got -1"},
-    {"boxListedTwice", [](json& j) { single(j)["TNTs"] = {3, 4, 3}; }, "allSetObjects[0].platforms[0].TNTs[2]",
-     "box 3 is listed twice"},
     // colours
     {"negativeRunColorStart", [](json& j) { run(j)["colorStart"] = -1; }, "allSetObjects[0].platformSets[0].colorStart",
      "must be between 0 and"},

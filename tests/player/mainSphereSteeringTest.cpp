@@ -130,6 +130,49 @@ TEST_F(mainSphereMouse, AButtonPressedOverAButtonAndDraggedOffStartsNothing) {
     EXPECT_EQ(mainSphere::playerState, State::jumping);
 }
 
+// A laptop with a touch screen: the scene loads with one of the two in use, then the player
+// takes the other, which the input reports as the one used last (as the window does).
+struct switchCase {
+    const char* name;
+    bool touchAtLoad;
+};
+
+class mainSphereSwitchesPointer : public playerWorld, public ::testing::WithParamInterface<switchCase> {
+protected:
+    mainSphereSwitchesPointer() : playerWorld(GetParam().touchAtLoad) {}
+};
+
+TEST_P(mainSphereSwitchesPointer, TheOneUsedLastPlaysWithoutAReload) {
+    frame();
+    const bool touchNow = !GetParam().touchAtLoad;
+    input.setTouchSupported(touchNow);
+    if (touchNow)
+        input.pressTouch(0, screenMiddle);
+    else
+        input.pressMouse(0, screenMiddle);
+    frame();
+    EXPECT_EQ(mainSphere::playerState, State::jumping);
+    EXPECT_TRUE(access::fingerDown(*player));
+    const float before = access::xPosToFollow(*player);
+    if (touchNow)
+        input.moveTouch(0, screenPointBeside(screenMiddle, 1.0f));
+    else
+        input.moveMouse(screenPointBeside(screenMiddle, 1.0f));
+    frames(2);
+    EXPECT_NEAR(access::xPosToFollow(*player) - before, 3.0f, 1e-3f);
+    if (touchNow)
+        input.releaseTouch(0);
+    else
+        input.releaseMouse(0);
+    frame();
+    EXPECT_FALSE(access::fingerDown(*player));
+}
+
+INSTANTIATE_TEST_SUITE_P(, mainSphereSwitchesPointer,
+                         ::testing::Values(switchCase{"touchAtLoadThenMouse", true},
+                                           switchCase{"mouseAtLoadThenTouch", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 using mainSphereSteering = playerWorld;
 
 // One jumping frame from a chosen steering: the goal, the character's x and the gap so far.

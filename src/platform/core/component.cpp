@@ -39,6 +39,8 @@ void Component::passListsFollow(bool active) {
         world().componentDeactivated(*this);
 }
 
+void Component::dropCallsOfEarlierActivations() { world().delayedCalls().cancelEarlierActivations(*this); }
+
 const OperationTable& Component::operationTable() const {
     static constexpr OperationTable none{};
     return none;

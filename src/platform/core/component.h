@@ -70,7 +70,8 @@ public:
     void stopAllRoutines();
     bool isRunning(RoutineHandle handle) const;
 
-    // Delayed calls of the operations this class has named.
+    // Delayed calls of the operations this class has named. A call still pending when the
+    // component is switched on again is dropped: it belonged to its previous activation.
     void invoke(std::string_view name, double delaySeconds);
     void cancelInvoke(std::string_view name);
     bool isInvoking(std::string_view name) const;
@@ -97,9 +98,14 @@ private:
     // Every switch of activeNotified_ goes through here, so the world's pass lists follow.
     void setActiveNotified(bool active) {
         activeNotified_ = active;
+        if (active) {
+            ++activations_;
+            if (firstCall_ != notListed) dropCallsOfEarlierActivations();
+        }
         if (hooks_ != 0 || !started_) passListsFollow(active);
     }
     void passListsFollow(bool active);
+    void dropCallsOfEarlierActivations();
 
     SceneObject* object_;
     std::uint64_t serial_ = 0;  // creation order, the order of every pass
@@ -107,6 +113,7 @@ private:
     // Only a component with routines or delayed calls pays for stopping or cancelling them.
     std::uint32_t routineCount_ = 0;
     std::uint32_t firstCall_ = notListed;  // its delayed calls, linked through the call pool
+    std::uint32_t activations_ = 0;        // times switched on; a delayed call keeps the one it was asked in
     std::uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;

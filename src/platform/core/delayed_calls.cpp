@@ -29,7 +29,9 @@ void DelayedCalls::schedule(Component& owner, const NamedOperation& operation, d
         calls_.emplace_back();
     }
     const std::uint64_t order = nextOrder_++;
-    calls_[slot] = {&owner, &operation, order, owner.firstCall_, false};
+    // Asked for while switched off, it belongs to the coming activation.
+    const std::uint32_t activation = owner.activeNotified_ ? owner.activations_ : owner.activations_ + 1;
+    calls_[slot] = {&owner, &operation, order, owner.firstCall_, activation, false};
     owner.firstCall_ = slot;
     ++waiting_;
     // Cancelled calls leave their queue entries behind; sweep them once they outnumber the rest.
@@ -63,6 +65,14 @@ void DelayedCalls::cancel(Component& owner, std::string_view name) {
 
 void DelayedCalls::cancelAllOf(Component& owner) {
     while (owner.firstCall_ != none) release(owner.firstCall_);
+}
+
+void DelayedCalls::cancelEarlierActivations(Component& owner) {
+    for (std::uint32_t slot = owner.firstCall_; slot != none;) {
+        const std::uint32_t next = calls_[slot].nextOfOwner;
+        if (calls_[slot].activation != owner.activations_) release(slot);
+        slot = next;
+    }
 }
 
 bool DelayedCalls::pending(const Component& owner, std::string_view name) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Delayed calls: a component's named operation, run in the routine phase of the first frame
-// whose game clock has reached the due time. They outlive deactivation; destroying the
-// component drops them.
+// whose game clock has reached the due time. A call belongs to the activation of its component
+// that asked for it: it outlives the component being switched off, but not its being switched
+// on again (a pooled copy handed out anew carries nothing of its last use). Destroying the
+// component drops them too.
 //
 // The calls live in a pool (object pool) with a free list; a queue ordered by due time says
 // which are due, and each owner links its own calls, so asking about, cancelling or dropping
@@ -20,6 +22,8 @@ public:
     void schedule(Component& owner, const NamedOperation& operation, double dueTime);
     void cancel(Component& owner, std::string_view name);
     void cancelAllOf(Component& owner);
+    // Drops the calls its owner asked for before its latest activation.
+    void cancelEarlierActivations(Component& owner);
     bool pending(const Component& owner, std::string_view name) const;
     void runDue(double now);
     // Calls waiting for their time (not those of a run under way).
@@ -31,6 +35,7 @@ private:
         const NamedOperation* operation = nullptr;
         std::uint64_t order = 0;
         std::uint32_t nextOfOwner = 0;
+        std::uint32_t activation = 0;  // the owner's activation it belongs to
         bool taken = false;  // out of the queue for the run under way
     };
     struct Due {

@@ -132,5 +132,46 @@ TEST_F(CoreDelayedCall, OutlivesDeactivationButNotDestruction) {
     EXPECT_EQ(world.delayedCalls().size(), 0u);
 }
 
+// A call belongs to the activation that asked for it: switched off it still runs, but once the
+// object is switched on again (a pooled copy handed out anew) it is gone, while a call asked for
+// in the new activation, or while the object was off, runs at its own time.
+struct ActivationCase {
+    const char* name;
+    std::vector<const char*> steps;  // "ask", "off", "on", one frame between steps
+    std::vector<int> reloadFrames;
+};
+
+class CoreDelayedCallActivation : public CoreDelayedCall, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(CoreDelayedCallActivation, RunsOnlyForTheActivationThatAskedForIt) {
+    const ActivationCase& c = GetParam();
+    for (const std::string step : c.steps) {
+        if (step == "ask") delayer.invoke("reloadScene", 0.1);
+        if (step == "off") object.setActive(false);
+        if (step == "on") object.setActive(true);
+        test::runFrame(world);
+    }
+    test::runFrames(world, 20);
+    EXPECT_EQ(delayer.reloadFrames, c.reloadFrames);
+    EXPECT_FALSE(delayer.isInvoking("reloadScene"));
+    EXPECT_EQ(world.delayedCalls().size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreDelayedCallActivation,
+    ::testing::Values(ActivationCase{"switchedOffItStillRuns", {"ask", "off"}, {6}},
+                      ActivationCase{"switchedOnAgainItIsGone", {"ask", "off", "on"}, {}},
+                      ActivationCase{"theNewActivationsOwnCallRuns", {"ask", "off", "on", "ask"}, {8}},
+                      ActivationCase{"askedWhileOffItRunsAfterSwitchingOn", {"off", "ask", "on"}, {6}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CoreDelayedCall, SwitchedOnAgainNoLongerPending) {
+    delayer.invoke("reloadScene", 0.1);
+    object.setActive(false);
+    EXPECT_TRUE(delayer.isInvoking("reloadScene"));
+    object.setActive(true);
+    EXPECT_FALSE(delayer.isInvoking("reloadScene"));
+}
+
 }  // namespace
 }  // namespace bd

@@ -1,0 +1,10 @@
+#pragma once
+// What a level file may say but its author likely did not mean; the game lays it out as written,
+// the checker points it out and passes the file.
+#include <vector>
+
+#include "level/levelFileReader.h"
+#include "level/levelObjectData.h"
+
+// A box index listed twice in one TNT list: the game places two sticks at that box's place.
+std::vector<levelProblem> levelWarnings(const levelObjectData& level);
