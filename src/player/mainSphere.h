@@ -49,145 +49,36 @@ public:
     };
     using CheckForInputDelegate = bd::Notification<>;
 
+    // Authoring data set by the template, and the state the camera, the HUD, the trace and the
+    // built-in player read; in the order of the character's description.
     bd::Rigidbody* rigidBody = nullptr;
     bd::SkinnedMeshRenderer* skinnedMeshRenderer = nullptr;
-
-private:
-    CheckForInputDelegate CheckForInput;
-
-public:
     bd::Camera* mainCamera = nullptr;
     cameraController* mainCameraController = nullptr;
-
-private:
-    glm::vec3 mousePos{0.0f};
-    glm::vec3 prevMousePos{0.0f};
-    float deltaX = 0.0f;
-    float cameraZPos = 0.0f;
-    float mouseAndHeadSphereXDistance = 0.0f;
-    float collisionY = 0.0f;
-
-public:
     float xFunc = 0.0f;
-
-private:
-    float yFunc = 0.0f;
-    float mouseXLerped = 0.0f;
-    float alpha = 0.0f;
-    float beta = 0.0f;
-    float rootX = 0.0f;
-
-public:
     float dYdx = 0.0f;
-
-private:
-    float maxY = 0.0f;
-
-public:
     float xSteady = 0.0f;
-
-private:
-    float headRotationY = 0.0f;
-    float headRotationX = 0.0f;
-    float xFuncMultiplier = 0.0f;
-    bd::MaterialOverride _propBlock;
-    glm::vec3 swingCenter{0.0f};
-
-public:
     levelProgresionScript* levelProgress = nullptr;
-
-private:
-    float initialY = 0.0f;
-    bool gameStarted = false;
-
-public:
     bd::SceneObject* levelSelectionBtn = nullptr;
     bd::SceneObject* touchToBeginLabel = nullptr;
     bd::SceneObject* bottomHand = nullptr;
     bd::SceneObject* dayNightButton = nullptr;
-
-private:
-    float tempHeadRotationY = 0.0f;
-    float xPosToFollow = 0.0f;
-    bool isInFever = false;
-
-public:
     bd::ParticleSystem* flameParticleSystem = nullptr;
-
-private:
-    bool died = false;
-
-public:
     bd::Animator* playerAnimator = nullptr;
-
-private:
-    float rotYFactor = 0.0f;
-    float zFunc = 0.0f;
-    float zFuncMultiplier = 0.0f;
-
-public:
     bd::SceneObject* destroyColliderGO = nullptr;
     bd::SphereCollider* destroyCollider = nullptr;
-
-private:
-    float idleXPos = 0.0f;
-
-public:
     float xRotFalling = 0.0f;
     float xRotIdle = 0.0f;
-
-private:
-    int playerLevel = 0;
-    int maxPlayerLevel = 0;
-    bool fingerDown = false;
-    glm::vec4 dayColor{0.0f};
-    glm::vec4 nightColor{0.0f};
-    float divingPosZ = 0.0f;
-    float bouncingZ = 0.0f;
-
-public:
     static PlayerState playerState;
-
-private:
-    int startJumpHash;
-    int xFuncHash;
-    int landedHash;
-    int levelEndHash;
-    int diedHash;
-    int chickenDanceHash;
-    float idleYToFollow = 0.0f;
-
-public:
     std::vector<float> colliderEOLSizes;
     std::vector<float> playerSpeeds;
     std::vector<float> particleEmissions;
     std::vector<float> particleSpeeds;
     std::vector<float> destructionSphereScales;
-
-private:
-    bd::RoutineHandle increaseSizeRoutine;
-    int finishingPlayerLevel = 0;
-
-public:
     powerSliderScript* powerSliderScriptRef = nullptr;
-
-private:
-    bd::RoutineHandle StartCountingRoutine;
-
-public:
     commentsScript* commentsScriptRef = nullptr;
     // While it is shown nothing was laid out: the character stays at rest and polls no input.
     unreadableLevelScreen* unreadableLevelScreenRef = nullptr;
-
-private:
-    bd::RoutineHandle idleCountRoutine;
-
-    // An attempt ends once: the floor and the dive goal each end it at most once, and
-    // neither after the death (which itself happens once).
-    bool levelEndReached = false;
-    bool diveGoalReached = false;
-
-public:
     // Plain counts for the trace, which reads events off the character's state.
     int landingCount = 0;
     int coinCount = 0;
@@ -242,6 +133,59 @@ private:
     friend class playerTrace;
     friend struct mainSphereAccess;
     friend class autoPlayer;
+
+    // The character's own state, in the same order.
+    CheckForInputDelegate CheckForInput;
+    glm::vec3 mousePos{0.0f};
+    glm::vec3 prevMousePos{0.0f};
+    float deltaX = 0.0f;
+    float cameraZPos = 0.0f;
+    float mouseAndHeadSphereXDistance = 0.0f;
+    float collisionY = 0.0f;
+    float yFunc = 0.0f;
+    float mouseXLerped = 0.0f;
+    float alpha = 0.0f;
+    float beta = 0.0f;
+    float rootX = 0.0f;
+    float maxY = 0.0f;
+    float headRotationY = 0.0f;
+    float headRotationX = 0.0f;
+    float xFuncMultiplier = 0.0f;
+    bd::MaterialOverride _propBlock;
+    glm::vec3 swingCenter{0.0f};
+    float initialY = 0.0f;
+    bool gameStarted = false;
+    float tempHeadRotationY = 0.0f;
+    float xPosToFollow = 0.0f;
+    bool isInFever = false;
+    bool died = false;
+    float rotYFactor = 0.0f;
+    float zFunc = 0.0f;
+    float zFuncMultiplier = 0.0f;
+    float idleXPos = 0.0f;
+    int playerLevel = 0;
+    int maxPlayerLevel = 0;
+    bool fingerDown = false;
+    glm::vec4 dayColor{0.0f};
+    glm::vec4 nightColor{0.0f};
+    float divingPosZ = 0.0f;
+    float bouncingZ = 0.0f;
+    int startJumpHash;
+    int xFuncHash;
+    int landedHash;
+    int levelEndHash;
+    int diedHash;
+    int chickenDanceHash;
+    float idleYToFollow = 0.0f;
+    bd::RoutineHandle increaseSizeRoutine;
+    int finishingPlayerLevel = 0;
+    bd::RoutineHandle StartCountingRoutine;
+    bd::RoutineHandle idleCountRoutine;
+
+    // An attempt ends once: the floor and the dive goal each end it at most once, and
+    // neither after the death (which itself happens once).
+    bool levelEndReached = false;
+    bool diveGoalReached = false;
 
     // The steps of one frame, by state.
     void idleStep(float dt);
