@@ -26,7 +26,7 @@ void soundDirector::hear(bd::Engine& engine, const std::vector<nlohmann::ordered
     const GlobalGameManager* manager = GlobalGameManager::instance;
     audio.setMuted(mutedByCommandLine_ || (manager && manager->isMuted));
 
-    // The button just clicked is heard whether it muted or unmuted the game.
+    // A click is heard while the sound is on: unmuting clicks, muting is silent at once.
     const long clicks = bd::Button::clicksSoFar();
     if (clicks != clicksHeard_) audio.play(snd::click, snd::clickGain);
     clicksHeard_ = clicks;
