@@ -33,12 +33,13 @@ void addLayer(const ToneLayer& layer, int sampleRate, std::vector<float>& out) {
     const double glide = std::log(static_cast<double>(layer.endHz) / layer.startHz);
     const double smoothing =
         layer.lowpassHz > 0.0f ? 1.0 - std::exp(-2.0 * std::numbers::pi * layer.lowpassHz / rate) : 1.0;
-    double phase = 0.0, filtered = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double along = static_cast<double>(i) / static_cast<double>(count);
-        const double hz = layer.startHz * std::exp(glide * along);
+    // The glide and the fade are exponentials: a constant factor per sample each.
+    const double glideStep = std::exp(glide / static_cast<double>(count));
+    const double fadeStep = std::exp(-layer.decay / static_cast<double>(count));
+    double phase = 0.0, filtered = 0.0, hz = layer.startHz, fade = 1.0;
+    for (std::size_t i = 0; i < count; ++i, hz *= glideStep, fade *= fadeStep) {
         const double t = static_cast<double>(i) / rate;
-        double level = std::exp(-layer.decay * along);
+        double level = fade;
         if (layer.attack > 0.0f && t < layer.attack) level *= t / layer.attack;
         // The last few milliseconds go to zero, so no sound ends in a click.
         const double tail = static_cast<double>(count - i) / rate;
