@@ -12,6 +12,7 @@
 #include "game/GlobalGameManager.h"
 #include "player/autoPlayer.h"
 #include "scenes/autoplayTuning.h"
+#include "sound/soundDirector.h"
 
 int main(int argc, char** argv) {
     const bd::CommandLineResult parsed = bd::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
         return {};
     };
     hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
+    soundDirector sound(options.mute);
+    hooks.listen = [&sound](bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events) {
+        sound.hear(engine, events);
+    };
     hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
         auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);
         return [player] { player->feed(); };

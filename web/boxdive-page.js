@@ -105,6 +105,58 @@
     onAbort: (what) => showMessage("The game stopped: " + what),
   };
 
+  // The game's sound through Web Audio. Browsers let a page make sound only after the player
+  // has touched it, so the context starts with the first touch (or click, or key); what the
+  // game plays before that is let go. The game hands each clip over the first time it plays it.
+  const sound = {
+    context: null,
+    samples: new Map(), // sound -> { data: Float32Array, rate }
+    buffers: new Map(), // sound -> AudioBuffer, made once the context is there
+    played: 0,
+    dropped: 0,
+    start() {
+      try {
+        if (!sound.context) {
+          const Context = window.AudioContext || window.webkitAudioContext;
+          if (!Context) return;
+          sound.context = new Context();
+        }
+        if (sound.context.state === "suspended") sound.context.resume();
+      } catch (e) {
+        console.warn("boxdive: no sound: " + e);
+      }
+    },
+    clip(id, data, rate) {
+      sound.samples.set(id, { data, rate });
+    },
+    play(id, gain, rate) {
+      const ctx = sound.context;
+      const clip = sound.samples.get(id);
+      if (!ctx || ctx.state !== "running" || !clip) {
+        sound.dropped++;
+        return;
+      }
+      let buffer = sound.buffers.get(id);
+      if (!buffer) {
+        buffer = ctx.createBuffer(1, clip.data.length, clip.rate);
+        buffer.copyToChannel(clip.data, 0);
+        sound.buffers.set(id, buffer);
+      }
+      const source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.playbackRate.value = rate;
+      const level = ctx.createGain();
+      // The same headroom as the game's own mixer.
+      level.gain.value = gain * 0.6;
+      source.connect(level).connect(ctx.destination);
+      source.start();
+      sound.played++;
+    },
+  };
+  for (const type of ["pointerdown", "touchstart", "keydown"])
+    window.addEventListener(type, sound.start, { capture: true, passive: true });
+  Module.boxdiveSound = sound;
+
   window.addEventListener("boxdive:firstframe", () => {
     started = true;
     cover.classList.add("gone");
@@ -122,6 +174,12 @@
     events: () => read("boxdive_events") || [],
     stats: () => read("boxdive_stats"),
     frameTimes: () => read("boxdive_frame_times") || [],
+    // The sound: "none" before the first touch, then the context's state; sounds played and let go.
+    audio: () => ({
+      state: sound.context ? sound.context.state : "none",
+      played: sound.played,
+      dropped: sound.dropped,
+    }),
   };
 
   // Long presses and pinches belong to the game, not to the browser's menus and zoom.

@@ -35,6 +35,7 @@ void GlobalGameManager::onCreated() {
     loadHighScores();
     loadCoins();
     loadLightOn();
+    loadMuted();
     currentLevel = std::min(unlockedLevelNumber, totalLevelsNumber);
 }
 
@@ -60,6 +61,7 @@ void GlobalGameManager::loadHighScores() {
 }
 void GlobalGameManager::loadCoins() { coins = load("coinsNumber", 0); }
 void GlobalGameManager::loadLightOn() { isDay = load("isDay", 1); }
+void GlobalGameManager::loadMuted() { isMuted = load("isMuted", 0) != 0 ? 1 : 0; }
 
 void GlobalGameManager::saveLevelNumberUnlocked(int localLevel) {
     if (localLevel <= unlockedLevelNumber) return;
@@ -87,6 +89,11 @@ void GlobalGameManager::saveCoins(int coinNumber) {
 void GlobalGameManager::saveLightsOn(int lightsOn) {
     isDay = lightsOn;
     store("isDay", isDay);
+}
+
+void GlobalGameManager::saveMuted(int muted) {
+    isMuted = muted != 0 ? 1 : 0;
+    store("isMuted", isMuted);
 }
 
 void GlobalGameManager::reloadScene() { Initiate::Fade("gameScene"); }

@@ -16,6 +16,8 @@ public:
     std::vector<int> highScores;
     int coins = 0;
     int isDay = 0;
+    // 1: the game plays no sound. Its own setting, beside the progress.
+    int isMuted = 0;
 
     const bd::OperationTable& operationTable() const override;
 
@@ -27,11 +29,13 @@ public:
     void loadHighScores();
     void loadCoins();
     void loadLightOn();
+    void loadMuted();
     void saveLevelNumberUnlocked(int localLevel);
     void saveHighScores(int score);
     void addAndSaveTimesPlayed();
     void saveCoins(int coinNumber);
     void saveLightsOn(int lightsOn);
+    void saveMuted(int muted);
     void reloadScene();
     void reloadeAfter(float time);
     void MoravelGameStarted();

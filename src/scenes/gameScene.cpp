@@ -3,6 +3,7 @@
 // the fields that reference them, so scripts can tap them by name.
 #include "game/GlobalGameManager.h"
 #include "game/buttonManagerScript.h"
+#include "hud/muteButtonScript.h"
 #include "hud/unreadableLevelScreen.h"
 #include "level/levelLoader.h"
 #include "platform/core/world.h"
@@ -79,6 +80,16 @@ void buildGameScene(bd::World& world) {
         .setColor(day ? hud::textColor : hud::darkTextColor);
     bd::Button& levelSelectionBtn = button(world, "levelSelectionBtn", canvas, hud::levelSelectionButton);
     levelSelectionIcon(world, levelSelectionBtn.sceneObject());
+
+    // Always on the HUD, in play too: the sound can be switched off at any moment.
+    bd::Button& muteBtn = button(world, "muteBtn", canvas, hud::muteButton);
+    muteButtonScript& mute = muteBtn.sceneObject().addComponent<muteButtonScript>();
+    mute.caption = &label(world, "caption", muteBtn.sceneObject(), hud::fillParent, hud::muteFontSize);
+    mute.caption->setColor(hud::darkTextColor);
+    mute.soundOnText = hud::soundOnCaption;
+    mute.mutedText = hud::mutedCaption;
+    mute.showState();
+    muteBtn.onClick.subscribe<&muteButtonScript::toggleMute>(&mute);
 
     bd::SceneObject& buttons = world.createObject("buttonManager");
     buttons.addComponent<buttonManagerScript>();

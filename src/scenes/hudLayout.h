@@ -25,6 +25,11 @@ inline constexpr Placement levelLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, 
 inline constexpr float levelLabelFontSize = 70.0f;
 inline constexpr Placement dayNightButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {150.0f, 150.0f}};
 inline constexpr float dayNightFontSize = 38.0f;
+// The sound switch: a pill under the level selection button, across from the coin counter.
+inline constexpr Placement muteButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -235.0f}, {190.0f, 90.0f}};
+inline constexpr float muteFontSize = 38.0f;
+inline constexpr const char* soundOnCaption = "SOUND";
+inline constexpr const char* mutedCaption = "MUTED";
 inline constexpr Placement levelSelectionButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -60.0f}, {150.0f, 150.0f}};
 inline constexpr glm::vec4 buttonColor{1.0f, 1.0f, 1.0f, 0.92f};
 // The level selection button's picture: a three by three grid of little tiles.

@@ -31,6 +31,7 @@ TEST(GlobalGameManager, FreshInstallStartsAtLevelOneWithDefaults) {
     EXPECT_EQ(m.timesPlayed, 0);
     EXPECT_EQ(m.coins, 0);
     EXPECT_EQ(m.isDay, 1);
+    EXPECT_EQ(m.isMuted, 0);
     EXPECT_EQ(m.totalLevelsNumber, 12);
     EXPECT_EQ(m.highScores, std::vector<int>(13, 0));
     EXPECT_EQ(game.world().time().targetFrameRate, 60);
@@ -39,7 +40,8 @@ TEST(GlobalGameManager, FreshInstallStartsAtLevelOneWithDefaults) {
 TEST(GlobalGameManager, LoadsEverySavedValueAndClampsTheStartLevel) {
     tempFolder tmp;
     seedSave(tmp / "progress.db", {{"unlockedLevelNumber", 13}, {"timesPlayed", 20}, {"highScore_0", 7},
-                                   {"highScore_12", 300}, {"coinsNumber", 450}, {"isDay", 0}});
+                                   {"highScore_12", 300}, {"coinsNumber", 450}, {"isDay", 0},
+                                   {"isMuted", 1}});
     gameHarness game(tmp / "progress.db");
     game.boot();
     GlobalGameManager& m = game.manager();
@@ -50,6 +52,7 @@ TEST(GlobalGameManager, LoadsEverySavedValueAndClampsTheStartLevel) {
     EXPECT_EQ(m.highScores[12], 300);
     EXPECT_EQ(m.coins, 450);
     EXPECT_EQ(m.isDay, 0);
+    EXPECT_EQ(m.isMuted, 1);
 }
 
 TEST(GlobalGameManager, SavesOnlyWhatChangesAndAddsCoins) {
@@ -76,6 +79,7 @@ TEST(GlobalGameManager, SavesOnlyWhatChangesAndAddsCoins) {
         m.saveLevelNumberUnlocked(6);
         m.addAndSaveTimesPlayed();
         m.saveLightsOn(0);
+        m.saveMuted(1);
         EXPECT_EQ(m.coins, 125);
     }
     EXPECT_EQ(storedValue(save, "coinsNumber"), 125);
@@ -83,6 +87,7 @@ TEST(GlobalGameManager, SavesOnlyWhatChangesAndAddsCoins) {
     EXPECT_EQ(storedValue(save, "highScore_3"), 40);
     EXPECT_EQ(storedValue(save, "timesPlayed"), 1);
     EXPECT_EQ(storedValue(save, "isDay"), 0);
+    EXPECT_EQ(storedValue(save, "isMuted"), 1);
 }
 
 TEST(GlobalGameManager, PassingTheLastLevelUnlocksThirteenAndTheNextStartIsTwelve) {

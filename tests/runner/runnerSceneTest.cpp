@@ -1,6 +1,8 @@
 // The runner scene as authored, and the whole game binary run in it with a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/capsule_collider.h"
 #include "runnerWorld.h"
 #include "scenes/runnerTuning.h"
@@ -32,14 +34,32 @@ TEST_F(runnerSceneTest, RunningThroughTheWallFiresItOnceAndPassesFreely) {
     EXPECT_GE(velocity().x, tuning::steadyVel);
 }
 
-TEST_F(runnerSceneTest, TheCameraRidesAlongBesideTheRunner) {
+TEST_F(runnerSceneTest, TheCameraRidesAlongBesideTheRunnerAndRisesOnlyPartWayWithAJump) {
     bd::SceneObject& camera = *world().find("mainCamera");
     settle();
     frames(60);
-    const glm::vec3 offset = camera.transform().position() - position();
-    EXPECT_NEAR(offset.x, tuning::cameraOffset.x, 1e-4f);
-    EXPECT_NEAR(offset.y, tuning::cameraOffset.y, 1e-4f);
-    EXPECT_NEAR(offset.z, tuning::cameraOffset.z, 1e-4f);
+    const glm::vec3 atRest = camera.transform().position() - position();
+    EXPECT_NEAR(atRest.x, tuning::cameraOffset.x, 1e-4f);
+    // The view keeps the ground's height, not the few thousandths the contact lets the runner sink.
+    EXPECT_NEAR(atRest.y, tuning::cameraOffset.y, 0.01f);
+    EXPECT_NEAR(atRest.z, tuning::cameraOffset.z, 1e-4f);
+
+    const float restY = camera.transform().position().y;
+    const float runnerRestY = position().y;
+    press();
+    float highestRunner = 0.0f, highestCamera = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        EXPECT_NEAR(camera.transform().position().x - position().x, tuning::cameraOffset.x, 1e-4f);
+        highestRunner = std::max(highestRunner, position().y - runnerRestY);
+        highestCamera = std::max(highestCamera, camera.transform().position().y - restY);
+    }
+    EXPECT_GT(highestRunner, 1.5f);
+    EXPECT_GT(highestCamera, 0.0f) << "the view lifts with the jump";
+    EXPECT_LT(highestCamera, tuning::cameraLiftShare * highestRunner + 1e-4f) << "but only by its share";
+    ASSERT_TRUE(runUntil([&] { return playerManager::playerState == State::running; }));
+    frames(120);
+    EXPECT_NEAR(camera.transform().position().y, restY, 0.01f) << "and settles back once the runner is down";
 }
 
 TEST(runnerRun, AScriptMakesTheRunnerJumpTwiceLandAndRunOn) {

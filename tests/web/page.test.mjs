@@ -1,6 +1,6 @@
 // The browser build in headless Chromium (Debian's, software WebGL), played as a phone would
 // be: the start screen is drawn, a finger's press, slide and release make the character leave
-// its rest and land, a level played with one finger reaches its end panel, and what it saved is
+// its rest and land (and start the sound), a level played with one finger reaches its end panel, and what it saved is
 // still there after a reload. BOXDIVE_WEB_DIR names the built page's folder.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -124,6 +124,7 @@ describe("the browser build on a phone-sized page", () => {
   test("a finger's press, slide and release: the character leaves its rest, falls, steers and lands", async () => {
     const rest = await state();
     const [x0, y0] = rest.player.pos;
+    assert.equal((await page.evaluate(() => window.boxdive.audio())).state, "none", "no sound before a touch");
     await touch("touchStart", 180, 400);
     await waitForState(() => {
       const s = window.boxdive.state();
@@ -144,6 +145,10 @@ describe("the browser build on a phone-sized page", () => {
     assert.ok(landed.s.player.pos[1] < y0 - 4, "it came to rest lower down");
     assert.notEqual(landed.s.player.pos[0], x0, "the slide steered it");
     assert.ok(landed.s.score > 0, "the fall broke boxes");
+    // The touch started the sound, and the smashes and the landing played through it.
+    const audio = await page.evaluate(() => window.boxdive.audio());
+    assert.equal(audio.state, "running");
+    assert.ok(audio.played > 0, JSON.stringify(audio));
   });
 
   test("only the first finger plays: a second one neither steers nor lifts it", async () => {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/app/desktop_audio.h"
 #include "platform/app/desktop_rumble.h"
 #include "platform/app/desktop_run.h"
 #include "platform/app/desktop_window.h"
@@ -16,6 +17,7 @@
 #include "platform/app/run_plan.h"
 #include "platform/app/run_stats.h"
 #include "platform/app/script_player.h"
+#include "platform/audio/wav_file.h"
 #include "platform/render/offscreen_context.h"
 
 namespace bd {
@@ -70,10 +72,19 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
         }
     }
 
+    WavFile wav;
+    if (!options.audioFile.empty()) {
+        if (const std::string why = wav.open(options.audioFile, Audio::sampleRate); !why.empty()) {
+            std::fprintf(stderr, "boxdive: --audio %s: %s\n", options.audioFile.c_str(), why.c_str());
+            return 2;
+        }
+    }
+
     // Declared before the engine so that they outlive it: its objects' last hooks may still
     // vibrate, and the painter lets go of its GPU objects while a context is current.
     DesktopWindow window;
     DesktopRumble rumble;
+    DesktopAudio speaker;
     OffscreenContext offscreen;
     FramePainter painter;
 
@@ -118,6 +129,15 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
         }
     }
     if (windowed && rumble.open()) engine.haptics().setDevice([&rumble](HapticKind kind) { rumble.play(kind); });
+    if (wav.isOpen())
+        engine.audio().addSampleOutput([&wav](const std::int16_t* s, std::size_t n) { wav.write(s, n); });
+    // A window plays its sound; a headless run is silent (it may still write --audio).
+    if (windowed) {
+        if (const std::string why = speaker.open(Audio::sampleRate); why.empty())
+            engine.audio().addSampleOutput([&speaker](const std::int16_t* s, std::size_t n) { speaker.queue(s, n); });
+        else
+            std::printf("boxdive: no sound (%s)\n", why.c_str());
+    }
 
     // The start-up's events go with frame 0.
     const int bootstrapLoads = bootLaunchScene(world, hooks.launchScene);
@@ -148,6 +168,10 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     else
         runHeadless(run, plan.pictureFrame ? &offscreen : nullptr);
 
+    if (wav.isOpen() && !wav.close()) {
+        std::fprintf(stderr, "boxdive: --audio %s: writing failed\n", options.audioFile.c_str());
+        return 1;
+    }
     trace.flush();
     if (trace.is_open() && !trace) {
         std::fprintf(stderr, "boxdive: --trace %s: writing failed\n", options.traceFile.c_str());

@@ -3,6 +3,7 @@
 // game loop on a backend until the run ends.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@ struct GameHooks {
     std::function<std::string(Engine&, const CommandLine&)> afterLaunch;
     // Fills the game's fields of a trace line and records the game's events of the frame.
     std::function<void(Engine&, nlohmann::ordered_json& line)> probe;
+    // Hears the frame's events after the probe: the game's sound answers what happened.
+    std::function<void(Engine&, const std::vector<nlohmann::ordered_json>& events)> listen;
     // --autoplay: builds the built-in player, called once per frame before the input gathers.
     std::function<std::function<void()>(Engine&)> autoplay;
 };

@@ -36,7 +36,7 @@ const char* usageText() {
     return "usage: boxdive [--level N] [--scene NAME] [--save FILE] [--data DIR] [--seed N]\n"
            "               [--headless] [--screen WxH] [--dt SECONDS] [--frames N] [--until EVENT[:COUNT]]\n"
            "               [--script FILE | --autoplay] [--trace FILE] [--screenshot FILE --at-frame N]\n"
-           "               [--window WxH | --fullscreen] [--stats]\n"
+           "               [--window WxH | --fullscreen] [--stats] [--mute] [--audio FILE.wav]\n"
            "       boxdive --check-levels [DIR]\n";
 }
 
@@ -63,6 +63,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--audio") {
+            if (!value(o.audioFile)) return fail("--audio needs a file (FILE.wav)");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--check-levels") {

@@ -28,6 +28,8 @@ struct CommandLine {
     std::optional<int> windowWidth, windowHeight;
     bool fullscreen = false;
     bool stats = false;
+    bool mute = false;
+    std::string audioFile;
     bool checkLevels = false;
     std::string checkLevelsDir;
     bool help = false;

@@ -23,6 +23,7 @@ Engine::Engine(const EngineConfig& config)
     world_->provide<SettingsStore>(settings_.get());
     world_->provide<Analytics>(analytics_.get());
     world_->provide<Haptics>(haptics_.get());
+    world_->provide<Audio>(&audio_);
     world_->provide<DataFolder>(data_.get());
 }
 

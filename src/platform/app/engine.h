@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/audio/audio.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -45,6 +46,7 @@ public:
     SettingsStore& settings() { return *settings_; }
     Analytics& analytics() { return *analytics_; }
     Haptics& haptics() { return *haptics_; }
+    Audio& audio() { return audio_; }
     DataFolder& data() { return *data_; }
     glm::vec2 screenSize() const { return screen_.size; }
     // A window that changed size; canvases are told separately (setScreenSizeOfCanvases).
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<DataFolder> data_;
     Screen screen_;
     VisibilitySystem visibility_;
+    Audio audio_;
     RenderSettings renderSettings_;
 };
 

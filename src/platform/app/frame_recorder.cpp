@@ -31,6 +31,9 @@ void FrameRecorder::endFrame(long frame) {
     line["loads"] = world.loadCount() - bootstrapLoads_;
     if (hooks_.probe) hooks_.probe(engine_, line);
     std::vector<TraceEvents::Event> events = world.events().take();
+    if (hooks_.listen) hooks_.listen(engine_, events);
+    // The frame's sound, in step with the frame loop's own clock.
+    engine_.audio().advance(world.time().unscaledDeltaTime);
     for (const auto& e : events) {
         if (!options_.untilEvent.empty() && e.value("type", "") == options_.untilEvent &&
             ++untilSeen_ >= options_.untilCount)

@@ -12,6 +12,7 @@
 #include "platform/app/frame_recorder.h"
 #include "platform/app/run_context.h"
 #include "platform/app/run_plan.h"
+#include "platform/app/web_sound.h"
 #include "platform/services/web_vibration.h"
 #include "platform/ui/canvas.h"
 
@@ -44,6 +45,7 @@ std::string WebRun::start(int& status) {
     }
     if (std::string error = painter_.init(engine_->data().root()); !error.empty()) return error;
     if (WebVibration::available()) engine_->haptics().setDevice([](HapticKind kind) { WebVibration::play(kind); });
+    WebSound::attach(engine_->audio());
 
     pointer_ = std::make_unique<WebPointer>(engine_->input());
     pointer_->setCanvas(canvas_.box(), pixels_);

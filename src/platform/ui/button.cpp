@@ -24,6 +24,7 @@ void Button::setPointerDown(bool down) {
 
 bool Button::click() {
     if (!interactable_ || !isActiveAndEnabled()) return false;
+    ++clicks_;
     onClick.raise();
     return true;
 }

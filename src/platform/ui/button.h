@@ -18,6 +18,8 @@ public:
     ~Button() override { setPointerDown(false); }
 
     Notification<> onClick;
+    // Clicks of every button so far, for those who only listen (the click sound).
+    static long clicksSoFar() { return clicks_; }
 
     bool interactable() const { return interactable_; }
     void setInteractable(bool interactable) { interactable_ = interactable; }
@@ -35,6 +37,7 @@ private:
     void setPointerDown(bool down);
     static std::vector<Button*>& pressedButtons();
 
+    static inline long clicks_ = 0;
     bool interactable_ = true;
     bool pointerDown_ = false;  // a pointer went down on it and has not come up yet
 };
