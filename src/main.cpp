@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "level/levelChecker.h"
+#include "leveltools/levelMapCommand.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/services/data_folder.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fputs(bd::usageText(), stdout);
         return 0;
     }
+    if (!options.levelMap.empty()) return runLevelMapCommand(options, std::cout, std::cerr);
     if (options.checkLevels) {
         std::filesystem::path dir = options.checkLevelsDir;
         if (dir.empty())

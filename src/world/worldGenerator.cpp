@@ -19,8 +19,6 @@ constexpr int nightPlatformLayer = 17;
 constexpr int endOfLevelLayer = 11;
 constexpr int movingGroupLayer = 13;
 constexpr int coinLayer = 18;
-// Sets built when the level loads; the rest stream in as the walls are passed.
-constexpr int setsBuiltAtLoad = 3;
 constexpr float rowSpacing = 2.0f;
 
 bd::SceneObject* fromPool(int layer) {

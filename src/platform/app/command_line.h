@@ -30,6 +30,11 @@ struct CommandLine {
     bool stats = false;
     bool checkLevels = false;
     std::string checkLevelsDir;
+    bool play = false;          // --check-levels --play: the built-in player tries each level
+    std::string levelMap;       // --level-map N or FILE.json
+    std::string outFile;        // --out FILE.png
+    bool night = false;         // the map's night look
+    bool watch = false;         // reload the level when its file changes (the window)
     bool help = false;
 };
 
