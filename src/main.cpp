@@ -1,9 +1,11 @@
 // boxdive: the command line -> the app.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "level/levelChecker.h"
 #include "leveltools/levelMapCommand.h"
+#include "leveltools/levelPlaytest.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/services/data_folder.h"
@@ -31,7 +33,9 @@ int main(int argc, char** argv) {
         if (dir.empty())
             dir = (options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir)) /
                   "levels";
-        return checkLevelFolder(dir, std::cout);
+        const int checked = checkLevelFolder(dir, std::cout);
+        if (!options.play || checked == 2) return checked;
+        return std::max(checked, playLevelFolder(dir, options.frames.value_or(defaultPlayFrames), std::cout));
     }
 
     traceProbe probe;
