@@ -6,6 +6,7 @@
 #include "level/levelChecker.h"
 #include "leveltools/levelMapCommand.h"
 #include "leveltools/levelPlaytest.h"
+#include "leveltools/levelWatch.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/services/data_folder.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
         auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);
         return [player] { player->feed(); };
+    };
+    hooks.watch = [](bd::Engine& engine) -> std::function<std::vector<std::string>()> {
+        auto watch = std::make_shared<levelWatch>(engine.world());
+        return [watch] { return watch->poll(); };
     };
     return bd::runApp(options, hooks);
 }

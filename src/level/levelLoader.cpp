@@ -56,7 +56,13 @@ void levelLoader::readLevelData() {
         for (const levelProblem& p : read.problems) bd::Log::error(path + ": " + p.where + ": " + p.message);
         levelError = path + ": " + (read.problems.empty() ? std::string("unreadable level")
                                                           : read.problems.front().where + ": " + read.problems.front().message);
-        return;
+        const auto lastGood = lastGoodLevels.find(levelDataFileName);
+        if (!keepsLastGoodLevel || lastGood == lastGoodLevels.end()) return;
+        levelLoadString = lastGood->second;
+        read = levelFileReader::readLevelText(levelLoadString);
+        if (!read.data) return;
+    } else if (keepsLastGoodLevel) {
+        lastGoodLevels[levelDataFileName] = levelLoadString;
     }
     levelData = std::move(*read.data);
     totalNumberOfSets = levelData.setNumber;
