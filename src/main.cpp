@@ -1,8 +1,12 @@
 // boxdive: the command line -> the app.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "level/levelChecker.h"
+#include "leveltools/levelMapCommand.h"
+#include "leveltools/levelPlaytest.h"
+#include "leveltools/levelWatch.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/services/data_folder.h"
@@ -25,12 +29,15 @@ int main(int argc, char** argv) {
         std::fputs(bd::usageText(), stdout);
         return 0;
     }
+    if (!options.levelMap.empty()) return runLevelMapCommand(options, std::cout, std::cerr);
     if (options.checkLevels) {
         std::filesystem::path dir = options.checkLevelsDir;
         if (dir.empty())
             dir = (options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir)) /
                   "levels";
-        return checkLevelFolder(dir, std::cout);
+        const int checked = checkLevelFolder(dir, std::cout);
+        if (!options.play || checked == 2) return checked;
+        return std::max(checked, playLevelFolder(dir, options.frames.value_or(defaultPlayFrames), std::cout));
     }
 
     traceProbe probe;
@@ -54,6 +61,10 @@ int main(int argc, char** argv) {
     hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
         auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);
         return [player] { player->feed(); };
+    };
+    hooks.watch = [](bd::Engine& engine) -> std::function<std::vector<std::string>()> {
+        auto watch = std::make_shared<levelWatch>(engine.world());
+        return [watch] { return watch->poll(); };
     };
     return bd::runApp(options, hooks);
 }

@@ -14,6 +14,13 @@ namespace {
 constexpr int firstShippedLevel = 0;
 constexpr int lastShippedLevel = 12;
 
+// The schema editors check level files against lives beside them; it is no level.
+bool isSchemaFile(const std::filesystem::path& p) {
+    const std::string name = p.filename().string();
+    const std::string suffix = ".schema.json";
+    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 }  // namespace
 
 int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
@@ -29,7 +36,7 @@ int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.extension() == ".json") files.push_back(p);
+        if (p.extension() == ".json" && !isSchemaFile(p)) files.push_back(p);
     }
     if (ec) {
         out << dir.string() << ": cannot list the folder: " << ec.message() << "\n";

@@ -55,9 +55,24 @@ void levelLoader::readLevelData() {
         // A file that breaks the format is reported and never laid out.
         const std::string path = data->pathOf(relative).string();
         for (const levelProblem& p : read.problems) bd::Log::error(path + ": " + p.where + ": " + p.message);
-        reportUnreadable(path + ": " + (read.problems.empty() ? std::string("unreadable level")
-                                                              : read.problems.front().where + ": " + read.problems.front().message));
-        return;
+        const std::string error = path + ": " + (read.problems.empty() ? std::string("unreadable level")
+                                                                       : read.problems.front().where + ": " +
+                                                                             read.problems.front().message);
+        // While a designer watches the file, a broken edit keeps the last good tower.
+        const auto lastGood = lastGoodLevels.find(levelDataFileName);
+        if (!keepsLastGoodLevel || lastGood == lastGoodLevels.end()) {
+            reportUnreadable(error);
+            return;
+        }
+        levelError = error;
+        levelLoadString = lastGood->second;
+        read = levelFileReader::readLevelText(levelLoadString);
+        if (!read.data) {
+            reportUnreadable(error);
+            return;
+        }
+    } else if (keepsLastGoodLevel) {
+        lastGoodLevels[levelDataFileName] = levelLoadString;
     }
     levelData = std::move(*read.data);
     totalNumberOfSets = levelData.setNumber;

@@ -1,5 +1,6 @@
 #pragma once
 // Reads the current level's file on every load of the game scene and announces it.
+#include <map>
 #include <string>
 
 #include "level/levelObjectData.h"
@@ -32,6 +33,11 @@ public:
     // What the last read found wrong, empty when the level loaded; and how many reads there were.
     std::string levelError;
     int readCount = 0;
+
+    // While a designer watches the files (--watch): a file that fails its checks is reported
+    // and the last good text of it is laid out instead, so the tower stays up while it is edited.
+    static inline bool keepsLastGoodLevel = false;
+    static inline std::map<std::string, std::string> lastGoodLevels;  // by file name
 
     void onActivated() override;
     void onDeactivated() override;

@@ -328,5 +328,7 @@ std::array<brokenBoxKind, shatteredVersions> shatteredCuts(bool endOfLevel, bool
 }
 
 std::vector<bd::MaterialRef> boxInnerSideMaterials() { return palette(); }
+bd::MaterialRef platformBoxMaterial(bool day) { return day ? dayLook().box : nightLook().box; }
+bd::MaterialRef endOfLevelFloorMaterial() { return floorMaterial(); }
 
 }  // namespace scenes

@@ -29,5 +29,8 @@ std::array<brokenBoxKind, boxes::shatteredVersions> shatteredCuts(bool endOfLeve
 
 // The ten box colours, colour index 0 to 9; the same shared materials on every call.
 std::vector<bd::MaterialRef> boxInnerSideMaterials();
+// The intact box of the day or night look, and the floor the character finishes on.
+bd::MaterialRef platformBoxMaterial(bool day);
+bd::MaterialRef endOfLevelFloorMaterial();
 
 }  // namespace scenes

@@ -114,6 +114,10 @@ bd::ObjectTemplate coinTemplate() { return {"coin", layers::coin, buildCoin}; }
 bd::ObjectTemplate levelUpMarkerTemplate() { return {"levelUpMarker", layers::levelUpMarker, buildMarker}; }
 bd::ObjectTemplate wallTemplate() { return {"wall", 0, buildWall}; }
 
+bd::MaterialRef tntStickMaterial() { return stickMaterial(); }
+bd::MaterialRef tntLightMaterial() { return stickLightMaterial(); }
+bd::MaterialRef coinLookMaterial() { return coinMaterial(); }
+
 bd::MaterialRef daySkyMaterial() {
     static const bd::MaterialRef m = bd::makeMaterial("daySky", {0.62f, 0.80f, 0.95f, 1.0f});
     return m;

@@ -14,5 +14,9 @@ bd::ObjectTemplate wallTemplate();
 
 bd::MaterialRef daySkyMaterial();
 bd::MaterialRef nightSkyMaterial();
+// The looks of a stick, its light and a coin, shared by every copy (and the level map).
+bd::MaterialRef tntStickMaterial();
+bd::MaterialRef tntLightMaterial();
+bd::MaterialRef coinLookMaterial();
 
 }  // namespace scenes

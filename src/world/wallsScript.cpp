@@ -6,8 +6,6 @@
 #include "world/worldGenerator.h"
 
 namespace {
-// Three walls leapfrog each other, so a passed wall waits three sets lower.
-constexpr float jumpDown = 300.0f;
 // What lies more than this above the passed wall is out of sight and goes back to the pool.
 constexpr float sweepMargin = 50.0f;
 }  // namespace

@@ -14,6 +14,9 @@ public:
     bd::CapsuleCollider* capsuleCollider = nullptr;
     bool isLast = false;
 
+    // Three walls leapfrog each other, so a passed wall waits three sets lower.
+    static constexpr float jumpDown = 300.0f;
+
     void moveTo(glm::vec3 newPos);
 
     void onTriggerEnter(bd::Collider& other) override;

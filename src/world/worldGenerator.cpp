@@ -15,8 +15,6 @@
 #include "world/objectLayers.h"
 
 namespace {
-// Sets built when the level loads; the rest stream in as the walls are passed.
-constexpr int setsBuiltAtLoad = 3;
 constexpr float rowSpacing = 2.0f;
 
 bd::SceneObject* fromPool(int layer) {

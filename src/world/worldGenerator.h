@@ -18,6 +18,9 @@ struct SetObject;
 
 class worldGenerator : public bd::Component {
 public:
+    // Sets built when the level loads; the rest stream in as the walls are passed.
+    static constexpr int setsBuiltAtLoad = 3;
+
     static worldGenerator* instance;
 
     levelLoader* levelLoaderRef = nullptr;

@@ -163,8 +163,10 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     RunStats stats;
     RunContext run{options, engine, loop, recorder, stats, painter, plan, 0, false, false, {}};
     const auto wallStart = std::chrono::steady_clock::now();
+    std::function<std::vector<std::string>()> watch;
+    if (windowed && options.watch && hooks.watch) watch = hooks.watch(engine);
     if (windowed)
-        runDesktop(run, window, !script && !options.autoplay);
+        runDesktop(run, window, !script && !options.autoplay, watch);
     else
         runHeadless(run, plan.pictureFrame ? &offscreen : nullptr);
 

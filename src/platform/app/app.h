@@ -26,6 +26,8 @@ struct GameHooks {
     std::function<void(Engine&, const std::vector<nlohmann::ordered_json>& events)> listen;
     // --autoplay: builds the built-in player, called once per frame before the input gathers.
     std::function<std::function<void()>(Engine&)> autoplay;
+    // --watch: built once for the window; called before each frame, returns lines to show on screen.
+    std::function<std::function<std::vector<std::string>()>(Engine&)> watch;
 };
 
 // Start-up: the launch scene comes up and its objects take their first frame's start, so

@@ -37,7 +37,9 @@ const char* usageText() {
            "               [--headless] [--screen WxH] [--dt SECONDS] [--frames N] [--until EVENT[:COUNT]]\n"
            "               [--script FILE | --autoplay] [--trace FILE] [--screenshot FILE --at-frame N]\n"
            "               [--window WxH | --fullscreen] [--stats] [--mute] [--audio FILE.wav]\n"
-           "       boxdive --check-levels [DIR]\n";
+           "       boxdive --check-levels [DIR] [--play]\n"
+           "       boxdive --level-map N|FILE.json --out FILE.png [--night] [--data DIR]\n"
+           "       boxdive --watch [--level N] ...   (in the window)\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -72,6 +74,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--check-levels") {
             o.checkLevels = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkLevelsDir = args[++i];
+        } else if (a == "--play") {
+            o.play = true;
+        } else if (a == "--level-map") {
+            if (!value(o.levelMap) || o.levelMap.empty()) return fail("--level-map needs a level number or a level file");
+        } else if (a == "--out") {
+            if (!value(o.outFile) || o.outFile.empty()) return fail("--out needs a file");
+        } else if (a == "--night") {
+            o.night = true;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--level") {
             int n = 0;
             if (!value(v) || !parseNumber(v, n)) return fail("--level needs a level number");
@@ -120,6 +132,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (o.play && !o.checkLevels) return fail("--play goes with --check-levels");
+    if (!o.levelMap.empty() && o.outFile.empty()) return fail("--level-map needs --out FILE.png");
+    if (!o.outFile.empty() && o.levelMap.empty()) return fail("--out goes with --level-map");
+    if (o.night && o.levelMap.empty()) return fail("--night goes with --level-map");
+    if (o.watch && o.headless) return fail("--watch works in the window, not with --headless");
     if (!o.scriptFile.empty() && o.autoplay) return fail("--script and --autoplay cannot be used together");
     if (o.windowWidth && o.fullscreen) return fail("--window and --fullscreen cannot be used together");
     if (o.headless && o.windowWidth) return fail("--window and --headless cannot be used together");

@@ -32,7 +32,8 @@ Clock::duration framePeriod(Engine& engine) {
 
 }  // namespace
 
-void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
+void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer,
+                const std::function<std::vector<std::string>()>& watch) {
     Engine& engine = run.engine;
     WindowState state;
     WindowInput pointer(engine.input());
@@ -71,10 +72,11 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer) {
 
         const long frame = run.framesRun;
         const Clock::time_point start = Clock::now();
+        std::vector<std::string> notes = watch ? watch() : std::vector<std::string>{};
         run.loop.runFrame(clock.frameStart(seconds(start)));
-        run.painter.drawInterface(engine, pixels,
-                                  overlay ? run.stats.overlayLines(engine.world().objectCount())
-                                          : std::vector<std::string>{});
+        if (overlay)
+            for (std::string& line : run.stats.overlayLines(engine.world().objectCount())) notes.push_back(std::move(line));
+        run.painter.drawInterface(engine, pixels, notes);
         if (run.isPictureFrame(frame)) run.takePicture(pixels);
         run.recorder.endFrame(frame);
         window.present();

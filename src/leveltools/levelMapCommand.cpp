@@ -1,0 +1,61 @@
+#include "leveltools/levelMapCommand.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "level/levelFileReader.h"
+#include "leveltools/levelMap.h"
+#include "platform/services/data_folder.h"
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/ui_font.h"
+
+namespace {
+
+// A plain number names a shipped level; anything else is a file.
+std::filesystem::path levelFileOf(const bd::CommandLine& options) {
+    int number = 0;
+    const std::string& arg = options.levelMap;
+    const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), number);
+    if (ec != std::errc() || end != arg.data() + arg.size()) return arg;
+    const std::filesystem::path root =
+        options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir);
+    return root / "levels" / levelFileReader::levelFileName(number);
+}
+
+}  // namespace
+
+int runLevelMapCommand(const bd::CommandLine& options, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path file = levelFileOf(options);
+    const std::filesystem::path picture = options.outFile;
+    if (!picture.parent_path().empty() && !std::filesystem::is_directory(picture.parent_path())) {
+        err << "boxdive: --out " << picture.string() << ": no such folder " << picture.parent_path().string() << "\n";
+        return 2;
+    }
+    const levelReadResult read = levelFileReader::readLevelFile(file);
+    if (!read.data) {
+        for (const levelProblem& p : read.problems) {
+            err << file.string() << ": ";
+            if (p.where != file.string()) err << p.where << ": ";
+            err << p.message << "\n";
+        }
+        return 1;
+    }
+    if (const std::string why = levelMapProblem(*read.data); !why.empty()) {
+        err << file.string() << ": " << why << "\n";
+        return 1;
+    }
+    bd::FontAtlas font;
+    std::string fontError;
+    const std::filesystem::path fontFile = bd::findUiFont(options.dataDir, fontError);
+    if (!fontFile.empty()) fontError = font.load(fontFile);
+    if (!fontError.empty()) err << "boxdive: the map has no labels: " << fontError << "\n";
+
+    const bd::PixelImage map =
+        drawLevelMap(*read.data, {options.night, file.filename().string()}, font);
+    if (const std::string why = map.writePng(picture); !why.empty()) {
+        err << "boxdive: " << why << "\n";
+        return 1;
+    }
+    out << picture.string() << ": " << map.width() << "x" << map.height() << " map of " << file.string() << "\n";
+    return 0;
+}

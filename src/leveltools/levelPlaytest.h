@@ -1,0 +1,26 @@
+#pragma once
+// The playability check: the built-in player tries a level headless, at the fixed frame time,
+// from a fresh save, and what happened is reported for a designer.
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+struct levelPlayResult {
+    bool won = false;
+    int deaths = 0;
+    double playedSeconds = 0.0;          // game time of the whole try
+    double secondsToTheEnd = 0.0;        // the winning attempt, from its start to the end floor
+    int score = 0;
+    std::optional<float> closestCall;    // smallest gap between the character and a TNT stick, winning attempt
+};
+
+// Plays level `level` of the data folder `dataRoot` (which holds levels/) for at most
+// `maxFrames` frames of 1/60 s.
+levelPlayResult playLevel(const std::filesystem::path& dataRoot, int level, long maxFrames);
+
+// Plays every level file of `dir` (level000.json ... level012.json) that reads cleanly; one line
+// a level. Returns 0 when all of them were won, 1 otherwise.
+int playLevelFolder(const std::filesystem::path& dir, long maxFrames, std::ostream& out);
+
+// Three minutes of play: far beyond what any shipped level needs, deaths and all.
+inline constexpr long defaultPlayFrames = 3 * 60 * 60;
