@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       muteCase{"switchOff", "", false, "@10 tap muteBtn\n", false, 1},
                       muteCase{"switchOn", "", true, "@10 tap muteBtn\n", true, 0},
                       muteCase{"commandLineOverSwitchOn", "--mute", true, "@10 tap muteBtn\n", false, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(AudioRun, AnAudioFileThatCannotBeWrittenIsRefusedByName) {
     tempFolder tmp;

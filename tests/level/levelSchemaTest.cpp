@@ -54,7 +54,8 @@ const brokenFile corpus[] = {
     {"colourTooLarge", "/allSetObjects/0/platformSets/0/colorStep", "10000", verdict::bothRefuse},
     {"tooManyRows", "/allSetObjects/0/platformSets/0/rowNumber", "1001", verdict::bothRefuse},
     {"noSuchBox", "/allSetObjects/0/platformSets/0/TNTsets/0/TNTList", "[0, 10]", verdict::bothRefuse},
-    {"boxTwice", "/allSetObjects/0/platformSets/0/TNTsets/0/TNTList", "[5, 5]", verdict::bothRefuse},
+    // Two sticks at one place: legal, and only warned of.
+    {"boxTwice", "/allSetObjects/0/platformSets/0/TNTsets/0/TNTList", "[5, 5]", verdict::bothAccept},
     {"negativeTntRow", "/allSetObjects/0/platformSets/0/rowsOfTNTs", "[-1]", verdict::bothRefuse},
     {"depthTooFar", "/allSetObjects/1/platforms/0/y0", "100001", verdict::bothRefuse},
     {"speedTooHigh", "/allSetObjects/1/soloTNTs/0/speed", "1001", verdict::bothRefuse},
