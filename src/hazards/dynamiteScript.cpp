@@ -30,15 +30,24 @@ void dynamiteScript::onActivated() {
 }
 
 void dynamiteScript::assignBoxPlatfromScript(boxPlatformScript* localBoxPlatform) {
+    // A copy handed out again leaves its last platform's or group's notice first: that one may
+    // be passed while this stick stands elsewhere.
+    forgetOwners();
     boxPlatformScriptRef = localBoxPlatform;
     dynamiteType = Type::platform;
     if (localBoxPlatform) localBoxPlatform->subscribeSrink<&dynamiteScript::destroyDynamites>(this);
 }
 
 void dynamiteScript::assignGroupOfTNTsScript(groupOfTNTsScript* localGroupOfTNTs) {
+    forgetOwners();
     groupOfTNTsScriptRef = localGroupOfTNTs;
     dynamiteType = Type::group;
     if (localGroupOfTNTs) localGroupOfTNTs->subscribeSrink<&dynamiteScript::destroyDynamites>(this);
+}
+
+void dynamiteScript::forgetOwners() {
+    if (groupOfTNTsScriptRef) groupOfTNTsScriptRef->unsubscribeSrink<&dynamiteScript::destroyDynamites>(this);
+    if (boxPlatformScriptRef) boxPlatformScriptRef->unsubscribeSrink<&dynamiteScript::destroyDynamites>(this);
 }
 
 void dynamiteScript::onTriggerEnter(bd::Collider& other) {

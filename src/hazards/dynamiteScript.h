@@ -45,6 +45,7 @@ public:
     void onCollisionEnter(const bd::Collision& contact) override;
 
 private:
+    void forgetOwners();
     void explode();
     void disableSelf();
     void disableCollider();

@@ -175,6 +175,22 @@ TEST_F(dynamiteScriptTest, AnUnknownTypeIsLoggedAndKeepsItsSubscription) {
     EXPECT_FALSE(stickObject->activeSelf());
 }
 
+TEST_F(dynamiteScriptTest, AStickHandedToAnotherPlatformIsRemovedOnlyByTheNewOne) {
+    // Swept away while armed (no removal, so still listening), then handed out again.
+    stickObject->setActive(false);
+    SceneObject& otherObject = object("other platform", {0.0f, -90.0f, 0.0f});
+    auto& other = otherObject.addComponent<boxPlatformScript>();
+    stickObject->setParent(&otherObject, false);
+    stick->assignBoxPlatfromScript(&other);
+    stickObject->setActive(true);
+    EXPECT_EQ(platform->srinkSubscriberCount(), 0u);
+    platform->srink();
+    EXPECT_EQ(removals(), 0);
+    EXPECT_TRUE(partsShown());
+    other.srink();
+    EXPECT_EQ(removals(), 1);
+}
+
 // A group moving along x, with the stick made one of its own.
 class dynamiteInGroupTest : public dynamiteScriptTest {
 protected:

@@ -1,6 +1,19 @@
 #pragma once
 // Component: the behaviour attached to a scene object. Hooks run only while the object is
 // active in the hierarchy; the per-frame ones also need the component enabled.
+//
+// References between components are plain pointers, wired by the templates, and they hold by
+// these rules rather than by handles:
+// - Nothing is destroyed during play: a pooled copy goes back by being switched off, and objects
+//   are destroyed when their scene unloads, all of a scene together. A destroy asked for in a
+//   frame is carried out at the end of its late phase, and the object stays in the world's
+//   graveyard until then, so a pointer used within that frame still reaches a live object.
+// - A component that subscribes to another's notification unsubscribes when it is switched off.
+// - Routines end when their component is switched off, and a delayed call belongs to the
+//   activation that asked for it: a copy switched on again carries nothing of its last use.
+// - The one component that survives scene loads holds no pointer into a scene, and class-wide
+//   instances (a SharedInstance) clear themselves when their object goes.
+// A reference that must tell its target's reuse from its target keeps activations() beside it.
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -75,6 +88,9 @@ public:
     void invoke(std::string_view name, double delaySeconds);
     void cancelInvoke(std::string_view name);
     bool isInvoking(std::string_view name) const;
+
+    // Times switched on so far: with the pointer, the generation of a pooled copy's current use.
+    std::uint32_t activations() const { return activations_; }
 
     // The names this class's delayed calls and routines go by: one table for the class.
     virtual const OperationTable& operationTable() const;
