@@ -44,14 +44,17 @@ glm::quat unitProduct(const glm::quat& a, const glm::quat& b) { return glm::norm
 }  // namespace
 
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (localStale_) settleLocal();
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& r) {
+    if (localStale_) settleLocal();
     localRotation_ = glm::normalize(r);
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (localStale_) settleLocal();
     localScale_ = s;
     markDirty();
 }
@@ -62,8 +65,44 @@ void Transform::setPosition(const glm::vec3& p) {
 
 void Transform::setRotation(const glm::quat& r) {
     if (!parent_) return setLocalRotation(r);
+    if (localStale_) settleLocal();
     localRotation_ = unitProduct(parent_->inverseRotation(), r);
     markDirty();
+}
+
+void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
+    if (parent_) parent_->refresh();
+    if (!parent_ || !parent_->similar_) {
+        setPosition(p);
+        setRotation(r);
+        return;
+    }
+    // The news first, while the old matrix is still here for children placed under it.
+    if (!dirty_) {
+        for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
+        for (Transform* c : children_) c->markDirty();
+    }
+    worldScale_ = parent_->worldScale_ * localScale_;
+    const glm::mat3 turn = glm::mat3_cast(r);
+    world_[0] = glm::vec4(turn[0] * worldScale_.x, 0.0f);
+    world_[1] = glm::vec4(turn[1] * worldScale_.y, 0.0f);
+    world_[2] = glm::vec4(turn[2] * worldScale_.z, 0.0f);
+    world_[3] = glm::vec4(p, 1.0f);
+    worldRotation_ = r;
+    similar_ = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
+    dirty_ = false;
+    localStale_ = true;
+    inverseStale_ = inverseRotationStale_ = true;
+}
+
+void Transform::settleLocal() const {
+    // The parent has not changed since the pose was written: its first change would have
+    // settled this first (markDirty), so its matrix and kept inverses are the ones of then.
+    localStale_ = false;
+    if (parent_->inverseStale_) parent_->invertWorld();
+    if (parent_->inverseRotationStale_) parent_->invertRotation();
+    localPosition_ = glm::vec3(parent_->inverses_->world * world_[3]);
+    localRotation_ = unitProduct(parent_->inverses_->rotation, worldRotation_);
 }
 
 void Transform::invertWorld() const {
@@ -93,6 +132,7 @@ bool Transform::isAncestorOf(const Transform& other) const {
 bool Transform::setParentRaw(Transform* newParent, bool keepWorld) {
     if (newParent == parent_) return true;
     if (newParent == this || (newParent && isAncestorOf(*newParent))) return false;
+    if (localStale_) settleLocal();
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
     if (keepWorld) {
@@ -124,6 +164,7 @@ void Transform::markDirty() {
     // A read refreshes the ancestors first, so below a changed transform everything is changed
     // already and its watchers told.
     if (dirty_) return;
+    if (localStale_) settleLocal();
     dirty_ = true;
     for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
     for (Transform* c : children_) c->markDirty();
@@ -152,11 +193,14 @@ void Transform::recompute() const {
     local[1] = glm::vec4(turn[1] * localScale_.y, 0.0f);
     local[2] = glm::vec4(turn[2] * localScale_.z, 0.0f);
     local[3] = glm::vec4(localPosition_ + 0.0f, 1.0f);
+    const bool even = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     if (parent_) {
         world_ = parent_->localToWorld() * local;
         worldRotation_ = unitProduct(parent_->worldRotation_, localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
+        similar_ = parent_->similar_ && even;
     } else {
+        similar_ = even;
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;

@@ -494,35 +494,44 @@ void PhysicsWorld::deliver() {
 
 void PhysicsWorld::integrate(float dt) {
     // Kinematic bodies carry no force: pushes do nothing to them.
-    for (std::size_t i = 0; i < dynamicSlots_.size(); ++i) {
-        Rigidbody* b = bodies_[dynamicSlots_[i]];
-        glm::vec3 acceleration = b->force_ / b->mass_;
-        if (b->useGravity_) acceleration += gravity_;
-        b->velocity_ += acceleration * dt;
-        if (b->torque_ != glm::vec3(0.0f)) b->angularVelocity_ += b->torque_ / b->inertia() * dt;
-        b->force_ = b->torque_ = glm::vec3(0.0f);
-        b->velocity_ /= 1.0f + b->drag_ * dt;
-        b->angularVelocity_ /= 1.0f + b->angularDrag_ * dt;
-        if (!finite(b->velocity_)) b->velocity_ = glm::vec3(0.0f);
-        if (!finite(b->angularVelocity_)) b->angularVelocity_ = glm::vec3(0.0f);
-        const float speed = glm::length(b->velocity_);
-        if (speed > maxSpeed) b->velocity_ *= maxSpeed / speed;
-        const float spin = glm::length(b->angularVelocity_);
-        if (spin > b->maxAngularVelocity_) b->angularVelocity_ *= b->maxAngularVelocity_ / spin;
+    for (std::uint32_t slot : dynamicSlots_) {
+        Rigidbody& b = *bodies_[slot];
+        glm::vec3 acceleration = b.force_ / b.mass_;
+        if (b.useGravity_) acceleration += gravity_;
+        b.velocity_ += acceleration * dt;
+        if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
+        b.force_ = b.torque_ = glm::vec3(0.0f);
+        // Without drag the division is by one exactly: left out.
+        if (b.drag_ != 0.0f) b.velocity_ /= 1.0f + b.drag_ * dt;
+        if (b.angularDrag_ != 0.0f) b.angularVelocity_ /= 1.0f + b.angularDrag_ * dt;
+        if (!finite(b.velocity_)) b.velocity_ = glm::vec3(0.0f);
+        if (!finite(b.angularVelocity_)) b.angularVelocity_ = glm::vec3(0.0f);
+        const float speed = glm::length(b.velocity_);
+        if (speed > maxSpeed) b.velocity_ *= maxSpeed / speed;
+        const float spin = glm::length(b.angularVelocity_);
+        if (spin > b.maxAngularVelocity_) b.angularVelocity_ *= b.maxAngularVelocity_ / spin;
 
-        Transform& t = b->transform();
-        const bool moves = b->velocity_ != glm::vec3(0.0f);
-        const bool turns = b->angularVelocity_ != glm::vec3(0.0f);
+        const bool moves = b.velocity_ != glm::vec3(0.0f);
+        const bool turns = b.angularVelocity_ != glm::vec3(0.0f);
         if (!moves && !turns) continue;
+        Transform& t = b.transform();
         // Both read before either is written: a write makes the transform work its matrices out
         // again on the next read.
         const glm::vec3 position = t.position();
         const glm::quat q = t.rotation();
-        if (moves) t.setPosition(position + b->velocity_ * dt);
+        glm::quat turned = q;
         if (turns) {
-            const glm::quat w(0.0f, b->angularVelocity_.x, b->angularVelocity_.y, b->angularVelocity_.z);
-            t.setRotation(glm::normalize(q + (w * q) * (0.5f * dt)));
+            const glm::quat w(0.0f, b.angularVelocity_.x, b.angularVelocity_.y, b.angularVelocity_.z);
+            turned = glm::normalize(q + (w * q) * (0.5f * dt));
         }
+        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
+        // world pose is all there is to it, written at once.
+        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
+            t.setWorldPose(moves ? position + b.velocity_ * dt : position, turned);
+            continue;
+        }
+        if (moves) t.setPosition(position + b.velocity_ * dt);
+        if (turns) t.setRotation(turned);
     }
 }
 
