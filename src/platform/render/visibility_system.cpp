@@ -333,6 +333,8 @@ void VisibilitySystem::update() {
     frusta_.clear();
     for (const Camera* c : cameras_)
         if (c->enabled()) frusta_.push_back(c->frustum());
+    views_.clear();
+    for (const Camera::Frustum& f : frusta_) views_.emplace_back(f);
     const bool viewsMoved = !sameViews(frusta_, lastFrusta_);
     leavingSlots_.clear();
 
@@ -360,8 +362,8 @@ void VisibilitySystem::update() {
             // Every plane of every view, as it always was.
             bool seen = false;
             if (r->enabled())
-                for (const Camera::Frustum& f : frusta_)
-                    if (Camera::inside(f, b.min, b.max)) {
+                for (const ViewPlanes& view : views_)
+                    if (view.holds(b.min, b.max)) {
                         seen = true;
                         break;
                     }
@@ -439,10 +441,11 @@ void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector
                 testEach(g.members, cut);
         }
     }
+    const ViewPlanes view(frustum);
     for (std::uint32_t slot : loose_) {
         Bounds b = bounds_[slot];
         if (!watched_[slot]) renderers_[slot]->worldBounds(b.min, b.max);  // it may have moved since
-        if (Camera::inside(frustum, b.min, b.max)) found_.push_back(slot);
+        if (view.holds(b.min, b.max)) found_.push_back(slot);
     }
     // Back in registration order: a sort for a few, a sweep of marks for many.
     out.clear();

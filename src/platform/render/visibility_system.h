@@ -19,6 +19,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/view_planes.h"
 
 namespace bd {
 
@@ -126,6 +127,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Camera::Frustum> frusta_;
     std::vector<Camera::Frustum> lastFrusta_;
+    std::vector<ViewPlanes> views_;  // frusta_, laid out for the renderers that move
     bool groupsDecide_ = true;
     Cuts allCuts_, blockCuts_, groupCuts_;
     std::vector<std::uint32_t> leavingSlots_;
