@@ -257,6 +257,12 @@ TEST_P(CoreTransformPose, BehavesAsThePositionAndRotationWrittenOneByOne) {
     // The pose itself is kept as written.
     EXPECT_EQ(child.transform().position(), p);
     EXPECT_EQ(child.transform().rotation(), r);
+    // Its matrix is the turn's, scaled: exactly the entries of glm's conversion.
+    const glm::mat3 turn = glm::mat3_cast(r);
+    const glm::vec3 scale = child.transform().lossyScale();
+    const glm::mat4 expected(glm::vec4(turn[0] * scale.x, 0), glm::vec4(turn[1] * scale.y, 0),
+                             glm::vec4(turn[2] * scale.z, 0), glm::vec4(p, 1));
+    EXPECT_EQ(child.transform().localToWorld(), expected);
     GetParam().then(parent, child, other);
     GetParam().then(parent, twin, other);
     expectNear(child.transform().localToWorld(), twin.transform().localToWorld());
