@@ -187,9 +187,11 @@ void PhysicsWorld::add(Rigidbody& body) {
         slot = freeBodies_.back();
         freeBodies_.pop_back();
         bodies_[slot] = &body;
+        bodyTransforms_[slot] = &body.transform();
     } else {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.push_back(&body);
+        bodyTransforms_.push_back(&body.transform());
     }
     body.physics_ = this;
     body.slot_ = slot;
@@ -514,7 +516,7 @@ void PhysicsWorld::integrate(float dt) {
         const bool moves = b.velocity_ != glm::vec3(0.0f);
         const bool turns = b.angularVelocity_ != glm::vec3(0.0f);
         if (!moves && !turns) continue;
-        Transform& t = b.transform();
+        Transform& t = *bodyTransforms_[slot];
         // Both read before either is written: a write makes the transform work its matrices out
         // again on the next read.
         const glm::vec3 position = t.position();

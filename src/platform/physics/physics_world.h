@@ -126,6 +126,7 @@ private:
     std::uint64_t searches_ = 0;
 
     std::vector<Rigidbody*> bodies_;
+    std::vector<Transform*> bodyTransforms_;  // by slot, beside bodies_
     std::vector<std::uint32_t> freeBodies_;
     std::vector<std::uint32_t> dynamicSlots_;  // slots of the dynamic bodies, in slot order
     // Kinematic bodies whose transform moved, or that moved at the last step and may have

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/placed_bounds.h"
 
 namespace bd {
 namespace {
@@ -77,6 +78,7 @@ void VisibilitySystem::add(MeshRenderer& renderer) {
     }
     const auto slot = static_cast<std::uint32_t>(renderers_.size());
     renderers_.push_back(&renderer);
+    transforms_.push_back(&renderer.transform());
     bounds_.push_back({});
     movedAt_.push_back(pass_ + 1);  // looked at in the next pass, where the transform then stands
     watched_.push_back(false);      // read by every pass until it rests
@@ -112,6 +114,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     const auto last = static_cast<std::uint32_t>(renderers_.size() - 1);
     if (slot != last) {
         renderers_[slot] = renderers_[last];
+        transforms_[slot] = transforms_[last];
         bounds_[slot] = bounds_[last];
         movedAt_[slot] = movedAt_[last];
         watched_[slot] = watched_[last];
@@ -121,6 +124,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
         (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
     }
     renderers_.pop_back();
+    transforms_.pop_back();
     bounds_.pop_back();
     movedAt_.pop_back();
     watched_.pop_back();
@@ -354,7 +358,7 @@ void VisibilitySystem::update() {
         if (!watched) {
             // In flight: its bounds read every pass cost less than the news of every move.
             Bounds now;
-            r->worldBounds(now.min, now.max);
+            placedBounds(transforms_[slot]->localToWorld(), r->mesh(), now.min, now.max);
             moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
             b = now;
         }
@@ -444,7 +448,8 @@ void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector
     const ViewPlanes view(frustum);
     for (std::uint32_t slot : loose_) {
         Bounds b = bounds_[slot];
-        if (!watched_[slot]) renderers_[slot]->worldBounds(b.min, b.max);  // it may have moved since
+        // It may have moved since.
+        if (!watched_[slot]) placedBounds(transforms_[slot]->localToWorld(), renderers_[slot]->mesh(), b.min, b.max);
         if (view.holds(b.min, b.max)) found_.push_back(slot);
     }
     // Back in registration order: a sort for a few, a sweep of marks for many.

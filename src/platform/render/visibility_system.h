@@ -108,6 +108,7 @@ private:
     float groupSize_;
     // Dense, by slot: registration order, swap-removal.
     std::vector<MeshRenderer*> renderers_;
+    std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they fly
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
     std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
