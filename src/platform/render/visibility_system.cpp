@@ -236,9 +236,11 @@ void VisibilitySystem::refreshMoved() {
         Entry& e = entries_[h];
         e.queued = false;
         if (!e.live) continue;
+        movedAt_[e.slot] = pass_ + 1;
+        // In flight (a shrinking piece): the pass reads its bounds anyway.
+        if (e.group == loose && !watched_[e.slot]) continue;
         Bounds& b = bounds_[e.slot];
         renderers_[e.slot]->worldBounds(b.min, b.max);  // the read arms the watch again
-        movedAt_[e.slot] = pass_ + 1;
         if (e.group != loose) {
             leaveGroup(e.slot);
             e.place = static_cast<std::uint32_t>(loose_.size());
