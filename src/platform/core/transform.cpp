@@ -134,10 +134,7 @@ void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
         return;
     }
     // The news first, while the old matrix is still here for children placed under it.
-    if (!dirty_) {
-        for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
-        for (Transform* c : children_) c->markDirty();
-    }
+    if (!dirty_ && !(watches_.empty() && children_.empty())) tellMoved();
     worldScale_ = parent_->worldScale_ * localScale_;
     placeTurned(world_, r, worldScale_, p);
     worldRotation_ = r;
@@ -145,6 +142,11 @@ void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
     dirty_ = false;
     localStale_ = true;
     inverseStale_ = inverseRotationStale_ = true;
+}
+
+void Transform::tellMoved() {
+    for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
+    for (Transform* c : children_) c->markDirty();
 }
 
 void Transform::settleLocal() const {

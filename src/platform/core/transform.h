@@ -118,6 +118,7 @@ private:
     };
 
     void markDirty();
+    void tellMoved();
     void refresh() const {
         if (dirty_) recompute();
     }
