@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/quat_lanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,31 +13,11 @@ namespace bd {
 namespace {
 
 #if defined(__SSE2__)
-// glm::normalize(a * b) in four lanes (x, y, z, w, as glm lays a quaternion out): the same
-// products, summed and signed in the same order, so every bit is the same. Every flying piece
-// turns through this twice a step.
+// glm::normalize(a * b), every bit the same.
 glm::quat unitProduct(const glm::quat& a, const glm::quat& b) {
     static_assert(sizeof(glm::quat) == 4 * sizeof(float));
-    const __m128 p = _mm_loadu_ps(&a.x), q = _mm_loadu_ps(&b.x);
-    const __m128 negativeW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
-    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
-    const __m128 t2 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)),
-                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
-                                 negativeW);
-    const __m128 t3 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)),
-                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
-                                 negativeW);
-    const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)),
-                                 _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
-    const __m128 r = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
-    // (w*w + x*x) + (y*y + z*z), as glm's dot of two quaternions.
-    const __m128 squares = _mm_mul_ps(r, r);
-    const __m128 pairs = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 2, 3)));
-    const __m128 sum = _mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 1, 1, 1)));
-    const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
-    if (length <= 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     glm::quat out;
-    _mm_storeu_ps(&out.x, _mm_mul_ps(r, _mm_set1_ps(1.0f / length)));
+    _mm_storeu_ps(&out.x, quatNormalized(quatProduct(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x))));
     return out;
 }
 #else
