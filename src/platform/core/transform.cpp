@@ -117,10 +117,13 @@ void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
     }
     // The news first, while the old matrix is still here for children placed under it.
     if (!dirty_ && !(watches_.empty() && children_.empty())) tellMoved();
-    worldScale_ = parent_->worldScale_ * localScale_;
+    // Clean, its scale is still what it was: nothing above or here changed since.
+    if (dirty_) {
+        worldScale_ = parent_->worldScale_ * localScale_;
+        similar_ = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
+    }
     placeTurned(world_, r, worldScale_, p);
     worldRotation_ = r;
-    similar_ = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     dirty_ = false;
     localStale_ = true;
     inverseStale_ = inverseRotationStale_ = true;

@@ -304,6 +304,18 @@ TEST_F(CoreTransform, AWorldPoseTellsWatchersAndCarriesTheChildren) {
     expectNear(grandchild.transform().position(), glm::vec3(0, 6, 0));
 }
 
+TEST_F(CoreTransform, AWorldPoseWrittenAgainAfterAScaleChangeScalesTheNewWay) {
+    const glm::quat r = aroundX(25);
+    child.transform().setWorldPose({1, 1, 1}, r);
+    child.transform().setLocalScale(glm::vec3(5));
+    child.transform().setWorldPose({2, 2, 2}, r);
+    const glm::mat3 turn = glm::mat3_cast(r);
+    EXPECT_EQ(child.transform().lossyScale(), glm::vec3(10));
+    EXPECT_EQ(child.transform().localToWorld(),
+              glm::mat4(glm::vec4(turn[0] * 10.0f, 0), glm::vec4(turn[1] * 10.0f, 0), glm::vec4(turn[2] * 10.0f, 0),
+                        glm::vec4(2, 2, 2, 1)));
+}
+
 TEST_F(CoreTransform, AWorldPoseUnderAnUnevenlyScaledParentKeepsItsShear) {
     // The child scales (1,3,1) and is turned: below it, world matrices shear.
     SceneObject& grandchild = world.createObject("grandchild", &child);
