@@ -131,6 +131,7 @@ void PhysicsWorld::queueKinematic(std::uint32_t slot) {
 // --- membership
 
 void PhysicsWorld::add(Collider& collider) {
+    leaveGrid();  // the slot taken below may be one still leaving
     std::uint32_t index;
     if (!freeProxies_.empty()) {
         index = freeProxies_.back();
@@ -171,7 +172,7 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     const std::uint32_t index = collider.proxy_;
     ColliderProxy& p = proxies_[index];
-    if (p.inGrid) grid_.remove(index, p.placement);
+    if (p.inGrid) leaving_.push_back(index);
     p.inGrid = false;
     collider.transform().removeWatcher(*this, index);
     setMover(index, false);
@@ -340,12 +341,26 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     }
 }
 
+void PhysicsWorld::leaveGrid() {
+    if (leaving_.empty()) return;
+    if (leaving_.size() == inGrid_) {
+        grid_.removeAll();
+        for (std::uint32_t index : leaving_) proxies_[index].placement = {};
+    } else {
+        for (std::uint32_t index : leaving_) grid_.remove(index, proxies_[index].placement);
+    }
+    inGrid_ -= leaving_.size();
+    leaving_.clear();
+}
+
 void PhysicsWorld::joinGrid() {
+    leaveGrid();
     for (std::uint32_t index : joining_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.inGrid) continue;
         grid_.insert(index, p.reach, p.placement);
         p.inGrid = true;
+        ++inGrid_;
     }
     joining_.clear();
 }

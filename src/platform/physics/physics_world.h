@@ -94,6 +94,9 @@ private:
     // Colliders join the grid when it is next asked, not when switched on: a pooled copy made
     // switched on and switched off at once, or a scene torn down, costs the grid nothing.
     void joinGrid();
+    // Colliders switched off leave the grid when it is next asked, so that a scene torn down
+    // leaves it all at once.
+    void leaveGrid();
     void takeKinematicMoves(float dt);
     void resolveBody(ColliderProxy& proxy);
     bool bodyStillValid(const ColliderProxy& proxy) const;
@@ -119,6 +122,8 @@ private:
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> joining_;  // switched on since the grid was last asked
+    std::vector<std::uint32_t> leaving_;  // switched off since then, in the order they went
+    std::size_t inGrid_ = 0;              // proxies in the grid, leaving_ among them
     std::vector<std::uint32_t> toRefresh_;  // proxies marked queued, in the order they were
     std::vector<std::uint32_t> moverSet_;   // proxies with a body, in index order, kept as they change
     std::vector<std::uint32_t> movers_;     // moverSet_ as it was at the last search
