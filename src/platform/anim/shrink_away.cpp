@@ -9,16 +9,19 @@ namespace bd {
 
 void ShrinkAway::setRenderer(MeshRenderer* renderer) {
     renderer_ = renderer;
+    gone_ = false;
     if (renderer_) full_ = renderer_->mesh();
 }
 
 void ShrinkAway::onActivated() {
     age_ = 0.0f;
+    gone_ = false;
     if (renderer_) renderer_->setMesh(full_);
 }
 
 void ShrinkAway::update() {
-    if (!renderer_) return;
+    // Gone to nothing, it stays so until the next activation: the rest of a flight costs nothing.
+    if (!renderer_ || gone_) return;
     age_ += world().time().deltaTime;
     if (age_ <= delay) return;
     const float left = duration > 0.0f ? std::clamp(1.0f - (age_ - delay) / duration, 0.0f, 1.0f) : 0.0f;
@@ -27,6 +30,7 @@ void ShrinkAway::update() {
     shown.size *= s;
     shown.center *= s;
     renderer_->setMesh(shown);
+    gone_ = left == 0.0f;
 }
 
 }  // namespace bd

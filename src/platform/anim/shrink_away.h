@@ -25,6 +25,7 @@ private:
     MeshRenderer* renderer_ = nullptr;
     Mesh full_;
     float age_ = 0.0f;
+    bool gone_ = false;  // shown at no size since its last activation
 };
 
 }  // namespace bd

@@ -1,7 +1,10 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/quat_lanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,48 +13,86 @@ namespace bd {
 namespace {
 
 #if defined(__SSE2__)
-// glm::normalize(a * b) in four lanes (x, y, z, w, as glm lays a quaternion out): the same
-// products, summed and signed in the same order, so every bit is the same. Every flying piece
-// turns through this twice a step.
+// glm::normalize(a * b), every bit the same.
 glm::quat unitProduct(const glm::quat& a, const glm::quat& b) {
     static_assert(sizeof(glm::quat) == 4 * sizeof(float));
-    const __m128 p = _mm_loadu_ps(&a.x), q = _mm_loadu_ps(&b.x);
-    const __m128 negativeW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
-    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
-    const __m128 t2 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)),
-                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
-                                 negativeW);
-    const __m128 t3 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)),
-                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
-                                 negativeW);
-    const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)),
-                                 _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
-    const __m128 r = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
-    // (w*w + x*x) + (y*y + z*z), as glm's dot of two quaternions.
-    const __m128 squares = _mm_mul_ps(r, r);
-    const __m128 pairs = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 2, 3)));
-    const __m128 sum = _mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 1, 1, 1)));
-    const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
-    if (length <= 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     glm::quat out;
-    _mm_storeu_ps(&out.x, _mm_mul_ps(r, _mm_set1_ps(1.0f / length)));
+    _mm_storeu_ps(&out.x, quatNormalized(quatProduct(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x))));
     return out;
 }
 #else
 glm::quat unitProduct(const glm::quat& a, const glm::quat& b) { return glm::normalize(a * b); }
 #endif
 
+#if defined(__SSE2__)
+// One column of glm::mat3_cast times its scale: lane i is 2(a*b + c*d), with c*d negated in
+// lane `negated`, taken from 1 in lane `diagonal`. The same products and sums as there, so
+// every bit is the same.
+__m128 turnedColumn(__m128 a, __m128 b, __m128 c, __m128 d, int negated, int diagonal, float scale) {
+    auto lane = [](int i, std::uint32_t bits) {
+        return _mm_castsi128_ps(_mm_set_epi32(i == 3 ? static_cast<int>(bits) : 0, i == 2 ? static_cast<int>(bits) : 0,
+                                              i == 1 ? static_cast<int>(bits) : 0, i == 0 ? static_cast<int>(bits) : 0));
+    };
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(a, b), _mm_xor_ps(_mm_mul_ps(c, d), lane(negated, 0x80000000u)));
+    const __m128 twice = _mm_add_ps(sum, sum);
+    const __m128 onDiagonal = lane(diagonal, 0xffffffffu);
+    const __m128 entries =
+        _mm_or_ps(_mm_and_ps(onDiagonal, _mm_sub_ps(_mm_set1_ps(1.0f), twice)), _mm_andnot_ps(onDiagonal, twice));
+    const __m128 firstThree = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    return _mm_and_ps(_mm_mul_ps(entries, _mm_set1_ps(scale)), firstThree);
+}
+
+// Lanes a, b, c of v, then its last.
+template <int a, int b, int c>
+__m128 lanes(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, c, b, a));
+}
+
+// The matrix that turns by unit quaternion q, scales by s and then moves to p.
+void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm::vec3& p) {
+    const __m128 v = _mm_loadu_ps(&q.x);  // lanes x y z w
+    constexpr int x = 0, y = 1, z = 2, w = 3;
+    // 1 - 2(yy + zz), 2(xy + wz), 2(xz - wy)
+    _mm_storeu_ps(&m[0][0], turnedColumn(lanes<y, x, x>(v),
+                                         lanes<y, y, z>(v),
+                                         lanes<z, w, w>(v),
+                                         lanes<z, z, y>(v), 2, 0, s.x));
+    // 2(xy - wz), 1 - 2(xx + zz), 2(yz + wx)
+    _mm_storeu_ps(&m[1][0], turnedColumn(lanes<x, x, y>(v),
+                                         lanes<y, x, z>(v),
+                                         lanes<w, z, w>(v),
+                                         lanes<z, z, x>(v), 0, 1, s.y));
+    // 2(xz + wy), 2(yz - wx), 1 - 2(xx + yy)
+    _mm_storeu_ps(&m[2][0], turnedColumn(lanes<x, y, x>(v),
+                                         lanes<z, z, x>(v),
+                                         lanes<w, w, y>(v),
+                                         lanes<y, x, y>(v), 1, 2, s.z));
+    m[3] = glm::vec4(p, 1.0f);
+}
+#else
+void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm::vec3& p) {
+    const glm::mat3 turn = glm::mat3_cast(q);
+    m[0] = glm::vec4(turn[0] * s.x, 0.0f);
+    m[1] = glm::vec4(turn[1] * s.y, 0.0f);
+    m[2] = glm::vec4(turn[2] * s.z, 0.0f);
+    m[3] = glm::vec4(p, 1.0f);
+}
+#endif
+
 }  // namespace
 
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (localStale_) settleLocal();
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& r) {
+    if (localStale_) settleLocal();
     localRotation_ = glm::normalize(r);
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (localStale_) settleLocal();
     localScale_ = s;
     markDirty();
 }
@@ -62,8 +103,45 @@ void Transform::setPosition(const glm::vec3& p) {
 
 void Transform::setRotation(const glm::quat& r) {
     if (!parent_) return setLocalRotation(r);
+    if (localStale_) settleLocal();
     localRotation_ = unitProduct(parent_->inverseRotation(), r);
     markDirty();
+}
+
+void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
+    if (parent_) parent_->refresh();
+    if (!parent_ || !parent_->similar_) {
+        setPosition(p);
+        setRotation(r);
+        return;
+    }
+    // The news first, while the old matrix is still here for children placed under it.
+    if (!dirty_ && !(watches_.empty() && children_.empty())) tellMoved();
+    // Clean, its scale is still what it was: nothing above or here changed since.
+    if (dirty_) {
+        worldScale_ = parent_->worldScale_ * localScale_;
+        similar_ = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
+    }
+    placeTurned(world_, r, worldScale_, p);
+    worldRotation_ = r;
+    dirty_ = false;
+    localStale_ = true;
+    inverseStale_ = inverseRotationStale_ = true;
+}
+
+void Transform::tellMoved() {
+    for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::settleLocal() const {
+    // The parent has not changed since the pose was written: its first change would have
+    // settled this first (markDirty), so its matrix and kept inverses are the ones of then.
+    localStale_ = false;
+    if (parent_->inverseStale_) parent_->invertWorld();
+    if (parent_->inverseRotationStale_) parent_->invertRotation();
+    localPosition_ = glm::vec3(parent_->inverses_->world * world_[3]);
+    localRotation_ = unitProduct(parent_->inverses_->rotation, worldRotation_);
 }
 
 void Transform::invertWorld() const {
@@ -93,6 +171,7 @@ bool Transform::isAncestorOf(const Transform& other) const {
 bool Transform::setParentRaw(Transform* newParent, bool keepWorld) {
     if (newParent == parent_) return true;
     if (newParent == this || (newParent && isAncestorOf(*newParent))) return false;
+    if (localStale_) settleLocal();
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
     if (keepWorld) {
@@ -124,6 +203,7 @@ void Transform::markDirty() {
     // A read refreshes the ancestors first, so below a changed transform everything is changed
     // already and its watchers told.
     if (dirty_) return;
+    if (localStale_) settleLocal();
     dirty_ = true;
     for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
     for (Transform* c : children_) c->markDirty();
@@ -152,11 +232,14 @@ void Transform::recompute() const {
     local[1] = glm::vec4(turn[1] * localScale_.y, 0.0f);
     local[2] = glm::vec4(turn[2] * localScale_.z, 0.0f);
     local[3] = glm::vec4(localPosition_ + 0.0f, 1.0f);
+    const bool even = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     if (parent_) {
         world_ = parent_->localToWorld() * local;
         worldRotation_ = unitProduct(parent_->worldRotation_, localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
+        similar_ = parent_->similar_ && even;
     } else {
+        similar_ = even;
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;

@@ -34,8 +34,14 @@ public:
 
     SceneObject& sceneObject() const { return *owner_; }
 
-    const glm::vec3& localPosition() const { return localPosition_; }
-    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localPosition() const {
+        if (localStale_) settleLocal();
+        return localPosition_;
+    }
+    const glm::quat& localRotation() const {
+        if (localStale_) settleLocal();
+        return localRotation_;
+    }
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalPosition(const glm::vec3& p);
     void setLocalRotation(const glm::quat& r);
@@ -53,6 +59,10 @@ public:
     }
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& r);
+    // Both at once, as a flying body writes its state each step: the world matrix is built
+    // from them directly, and the local values are worked out from the parent only when
+    // someone asks for them. `rotation` is of unit length.
+    void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
 
     // The reads are inline: a flying piece asks for them every step, and they are nearly
     // always already worked out.
@@ -81,6 +91,11 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     bool isAncestorOf(const Transform& other) const;
+    bool watchedBy(const TransformWatcher& watcher) const {
+        for (const Watch& w : watches_)
+            if (w.watcher == &watcher) return true;
+        return false;
+    }
 
     // Re-parents; with keepWorld the object stays where it is in the world. Scene objects
     // call this through SceneObject::setParent so that activation follows.
@@ -103,10 +118,12 @@ private:
     };
 
     void markDirty();
+    void tellMoved();
     void refresh() const {
         if (dirty_) recompute();
     }
     void recompute() const;
+    void settleLocal() const;
     void invertWorld() const;
     void invertRotation() const;
 
@@ -114,11 +131,16 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::vector<Watch> watches_;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // Of a pose written in world space, worked out when asked for (localStale_).
+    mutable glm::vec3 localPosition_{0.0f};
+    mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
+    mutable bool localStale_ = false;  // never while dirty_
+    // The world matrix turns and scales alike on every axis (no ancestor scales unevenly),
+    // so a child's can be built from its world rotation and scale.
+    mutable bool similar_ = true;
     mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
     mutable bool inverseRotationStale_ = true;  // and rotation
     mutable glm::mat4 world_{1.0f};

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/quat_lanes.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -130,6 +131,7 @@ void PhysicsWorld::queueKinematic(std::uint32_t slot) {
 // --- membership
 
 void PhysicsWorld::add(Collider& collider) {
+    leaveGrid();  // the slot taken below may be one still leaving
     std::uint32_t index;
     if (!freeProxies_.empty()) {
         index = freeProxies_.back();
@@ -170,7 +172,7 @@ void PhysicsWorld::add(Collider& collider) {
 void PhysicsWorld::remove(Collider& collider) {
     const std::uint32_t index = collider.proxy_;
     ColliderProxy& p = proxies_[index];
-    if (p.inGrid) grid_.remove(index, p.placement);
+    if (p.inGrid) leaving_.push_back(index);
     p.inGrid = false;
     collider.transform().removeWatcher(*this, index);
     setMover(index, false);
@@ -187,9 +189,11 @@ void PhysicsWorld::add(Rigidbody& body) {
         slot = freeBodies_.back();
         freeBodies_.pop_back();
         bodies_[slot] = &body;
+        bodyTransforms_[slot] = &body.transform();
     } else {
         slot = static_cast<std::uint32_t>(bodies_.size());
         bodies_.push_back(&body);
+        bodyTransforms_.push_back(&body.transform());
     }
     body.physics_ = this;
     body.slot_ = slot;
@@ -337,12 +341,26 @@ void PhysicsWorld::refresh(std::uint32_t index) {
     }
 }
 
+void PhysicsWorld::leaveGrid() {
+    if (leaving_.empty()) return;
+    if (leaving_.size() == inGrid_) {
+        grid_.removeAll();
+        for (std::uint32_t index : leaving_) proxies_[index].placement = {};
+    } else {
+        for (std::uint32_t index : leaving_) grid_.remove(index, proxies_[index].placement);
+    }
+    inGrid_ -= leaving_.size();
+    leaving_.clear();
+}
+
 void PhysicsWorld::joinGrid() {
+    leaveGrid();
     for (std::uint32_t index : joining_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.inGrid) continue;
         grid_.insert(index, p.reach, p.placement);
         p.inGrid = true;
+        ++inGrid_;
     }
     joining_.clear();
 }
@@ -492,39 +510,120 @@ void PhysicsWorld::deliver() {
     if (pending_.empty()) pending_.swap(events);  // keep the capacity
 }
 
+#if defined(__SSE2__)
+namespace {
+__m128 lanes(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, 0.0f); }
+void store(glm::vec3& v, __m128 a) {
+    alignas(16) float out[4];
+    _mm_store_ps(out, a);
+    v = glm::vec3(out[0], out[1], out[2]);
+}
+// The lanes of x, y, z that are not +-0 (NaN among them).
+int nonZero(__m128 a) { return _mm_movemask_ps(_mm_cmpneq_ps(a, _mm_setzero_ps())) & 7; }
+bool finiteLanes(__m128 a) { return (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(a, a), _mm_setzero_ps())) & 7) == 7; }
+// glm::length: sqrt((x*x + y*y) + z*z).
+float length(__m128 a) {
+    const __m128 squares = _mm_mul_ps(a, a);
+    const __m128 sum = _mm_add_ss(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1))),
+                                  _mm_movehl_ps(squares, squares));
+    return _mm_cvtss_f32(_mm_sqrt_ss(sum));
+}
+}  // namespace
+
+void PhysicsWorld::integrate(float dt) {
+    // The same sums as glm's, a vector at a time: every body ends where the scalar sums put it.
+    const __m128 step = _mm_set1_ps(dt);
+    const __m128 gravity = lanes(gravity_);
+    const __m128 zero = _mm_setzero_ps();
+    // Kinematic bodies carry no force: pushes do nothing to them.
+    for (std::uint32_t slot : dynamicSlots_) {
+        Rigidbody& b = *bodies_[slot];
+        __m128 acceleration = _mm_div_ps(lanes(b.force_), _mm_set1_ps(b.mass_));
+        if (b.useGravity_) acceleration = _mm_add_ps(acceleration, gravity);
+        __m128 v = _mm_add_ps(lanes(b.velocity_), _mm_mul_ps(acceleration, step));
+        if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
+        __m128 w = lanes(b.angularVelocity_);
+        b.force_ = b.torque_ = glm::vec3(0.0f);
+        // Without drag the division is by one exactly: left out.
+        if (b.drag_ != 0.0f) v = _mm_div_ps(v, _mm_set1_ps(1.0f + b.drag_ * dt));
+        if (b.angularDrag_ != 0.0f) w = _mm_div_ps(w, _mm_set1_ps(1.0f + b.angularDrag_ * dt));
+        if (!finiteLanes(v)) v = zero;
+        if (!finiteLanes(w)) w = zero;
+        const float speed = length(v);
+        if (speed > maxSpeed) v = _mm_mul_ps(v, _mm_set1_ps(maxSpeed / speed));
+        const float spin = length(w);
+        if (spin > b.maxAngularVelocity_) w = _mm_mul_ps(w, _mm_set1_ps(b.maxAngularVelocity_ / spin));
+        store(b.velocity_, v);
+        store(b.angularVelocity_, w);
+
+        const bool moves = nonZero(v) != 0;
+        const bool turns = nonZero(w) != 0;
+        if (!moves && !turns) continue;
+        Transform& t = *bodyTransforms_[slot];
+        // Both read before either is written: a write makes the transform work its matrices out
+        // again on the next read.
+        glm::vec3 position = t.position();
+        glm::quat turned = t.rotation();
+        if (turns) {
+            // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
+            const __m128 q = _mm_loadu_ps(&turned.x);
+            _mm_storeu_ps(&turned.x, quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
+        }
+        if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
+        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
+        // world pose is all there is to it, written at once.
+        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
+            t.setWorldPose(position, turned);
+            continue;
+        }
+        if (moves) t.setPosition(position);
+        if (turns) t.setRotation(turned);
+    }
+}
+#else
 void PhysicsWorld::integrate(float dt) {
     // Kinematic bodies carry no force: pushes do nothing to them.
-    for (std::size_t i = 0; i < dynamicSlots_.size(); ++i) {
-        Rigidbody* b = bodies_[dynamicSlots_[i]];
-        glm::vec3 acceleration = b->force_ / b->mass_;
-        if (b->useGravity_) acceleration += gravity_;
-        b->velocity_ += acceleration * dt;
-        if (b->torque_ != glm::vec3(0.0f)) b->angularVelocity_ += b->torque_ / b->inertia() * dt;
-        b->force_ = b->torque_ = glm::vec3(0.0f);
-        b->velocity_ /= 1.0f + b->drag_ * dt;
-        b->angularVelocity_ /= 1.0f + b->angularDrag_ * dt;
-        if (!finite(b->velocity_)) b->velocity_ = glm::vec3(0.0f);
-        if (!finite(b->angularVelocity_)) b->angularVelocity_ = glm::vec3(0.0f);
-        const float speed = glm::length(b->velocity_);
-        if (speed > maxSpeed) b->velocity_ *= maxSpeed / speed;
-        const float spin = glm::length(b->angularVelocity_);
-        if (spin > b->maxAngularVelocity_) b->angularVelocity_ *= b->maxAngularVelocity_ / spin;
+    for (std::uint32_t slot : dynamicSlots_) {
+        Rigidbody& b = *bodies_[slot];
+        glm::vec3 acceleration = b.force_ / b.mass_;
+        if (b.useGravity_) acceleration += gravity_;
+        b.velocity_ += acceleration * dt;
+        if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
+        b.force_ = b.torque_ = glm::vec3(0.0f);
+        // Without drag the division is by one exactly: left out.
+        if (b.drag_ != 0.0f) b.velocity_ /= 1.0f + b.drag_ * dt;
+        if (b.angularDrag_ != 0.0f) b.angularVelocity_ /= 1.0f + b.angularDrag_ * dt;
+        if (!finite(b.velocity_)) b.velocity_ = glm::vec3(0.0f);
+        if (!finite(b.angularVelocity_)) b.angularVelocity_ = glm::vec3(0.0f);
+        const float speed = glm::length(b.velocity_);
+        if (speed > maxSpeed) b.velocity_ *= maxSpeed / speed;
+        const float spin = glm::length(b.angularVelocity_);
+        if (spin > b.maxAngularVelocity_) b.angularVelocity_ *= b.maxAngularVelocity_ / spin;
 
-        Transform& t = b->transform();
-        const bool moves = b->velocity_ != glm::vec3(0.0f);
-        const bool turns = b->angularVelocity_ != glm::vec3(0.0f);
+        const bool moves = b.velocity_ != glm::vec3(0.0f);
+        const bool turns = b.angularVelocity_ != glm::vec3(0.0f);
         if (!moves && !turns) continue;
+        Transform& t = *bodyTransforms_[slot];
         // Both read before either is written: a write makes the transform work its matrices out
         // again on the next read.
         const glm::vec3 position = t.position();
         const glm::quat q = t.rotation();
-        if (moves) t.setPosition(position + b->velocity_ * dt);
+        glm::quat turned = q;
         if (turns) {
-            const glm::quat w(0.0f, b->angularVelocity_.x, b->angularVelocity_.y, b->angularVelocity_.z);
-            t.setRotation(glm::normalize(q + (w * q) * (0.5f * dt)));
+            const glm::quat w(0.0f, b.angularVelocity_.x, b.angularVelocity_.y, b.angularVelocity_.z);
+            turned = glm::normalize(q + (w * q) * (0.5f * dt));
         }
+        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
+        // world pose is all there is to it, written at once.
+        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
+            t.setWorldPose(moves ? position + b.velocity_ * dt : position, turned);
+            continue;
+        }
+        if (moves) t.setPosition(position + b.velocity_ * dt);
+        if (turns) t.setRotation(turned);
     }
 }
+#endif
 
 void PhysicsWorld::respond() {
     int passes = 0;

@@ -94,6 +94,9 @@ private:
     // Colliders join the grid when it is next asked, not when switched on: a pooled copy made
     // switched on and switched off at once, or a scene torn down, costs the grid nothing.
     void joinGrid();
+    // Colliders switched off leave the grid when it is next asked, so that a scene torn down
+    // leaves it all at once.
+    void leaveGrid();
     void takeKinematicMoves(float dt);
     void resolveBody(ColliderProxy& proxy);
     bool bodyStillValid(const ColliderProxy& proxy) const;
@@ -119,6 +122,8 @@ private:
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> joining_;  // switched on since the grid was last asked
+    std::vector<std::uint32_t> leaving_;  // switched off since then, in the order they went
+    std::size_t inGrid_ = 0;              // proxies in the grid, leaving_ among them
     std::vector<std::uint32_t> toRefresh_;  // proxies marked queued, in the order they were
     std::vector<std::uint32_t> moverSet_;   // proxies with a body, in index order, kept as they change
     std::vector<std::uint32_t> movers_;     // moverSet_ as it was at the last search
@@ -126,6 +131,7 @@ private:
     std::uint64_t searches_ = 0;
 
     std::vector<Rigidbody*> bodies_;
+    std::vector<Transform*> bodyTransforms_;  // by slot, beside bodies_
     std::vector<std::uint32_t> freeBodies_;
     std::vector<std::uint32_t> dynamicSlots_;  // slots of the dynamic bodies, in slot order
     // Kinematic bodies whose transform moved, or that moved at the last step and may have

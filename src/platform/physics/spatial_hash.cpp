@@ -223,6 +223,20 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
 
 void SpatialHash::remove(std::uint32_t id, Placement& placement) { unplace(id, placement); }
 
+void SpatialHash::removeAll() {
+    // Removing each would drop every cell and leave the lists of cells, oversized entries and
+    // free nodes with nothing that decides an order; the seekers stay as they were.
+    for (Entry& e : entries_) e.placed = false;
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    cells_.clear();
+    nodes_.clear();
+    freeNodes_ = noNode;
+    spareCells_.clear();
+    seekingCells_.clear();
+    oversized_.clear();
+    liveCells_ = 0;
+}
+
 void SpatialHash::setSeeking(std::uint32_t id, bool seeking) {
     Entry& e = entries_[id];
     if (e.seeking == seeking) return;

@@ -37,6 +37,9 @@ public:
     // Cheap when the bounds still cover the same cells.
     void update(std::uint32_t id, const Aabb& bounds, Placement& placement);
     void remove(std::uint32_t id, Placement& placement);
+    // Every placed entry removed at once (a scene torn down): what removing each would leave,
+    // for a fraction of the cost. The placements are the caller's to forget.
+    void removeAll();
     // Seeking entries are the ones pairs are wanted for: two that do not seek are never paired.
     // A new entry does not seek; an update keeps the choice.
     void setSeeking(std::uint32_t id, bool seeking);

@@ -1,11 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
-#include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/core/scene_object.h"
+#include "platform/render/placed_bounds.h"
 #include "platform/core/world.h"
 #include "platform/render/visibility_system.h"
 
@@ -31,36 +27,7 @@ glm::vec4 MeshRenderer::shownColor() const {
 }
 
 void MeshRenderer::worldBounds(glm::vec3& min, glm::vec3& max) const {
-    // Transform the box's centre and its half extents by the absolute matrix: exact for the
-    // box, a tight enough cover for the rounder meshes.
-    const glm::mat4& m = transform().localToWorld();
-    const glm::vec3 h = mesh_.size * 0.5f;
-#if defined(__SSE2__)
-    // A whole column at a time (every flying piece asks this each frame). The sums run in the
-    // order of the matrix product for the centre and of the row-by-row walk below for the
-    // extents, so every bit comes out as there.
-    const __m128 m0 = _mm_loadu_ps(&m[0][0]), m1 = _mm_loadu_ps(&m[1][0]);
-    const __m128 m2 = _mm_loadu_ps(&m[2][0]), m3 = _mm_loadu_ps(&m[3][0]);
-    const __m128 c = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0, _mm_set1_ps(mesh_.center.x)),
-                                           _mm_mul_ps(m1, _mm_set1_ps(mesh_.center.y))),
-                                _mm_add_ps(_mm_mul_ps(m2, _mm_set1_ps(mesh_.center.z)), m3));
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    __m128 e = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(_mm_and_ps(m0, magnitude), _mm_set1_ps(h.x)));
-    e = _mm_add_ps(e, _mm_mul_ps(_mm_and_ps(m1, magnitude), _mm_set1_ps(h.y)));
-    e = _mm_add_ps(e, _mm_mul_ps(_mm_and_ps(m2, magnitude), _mm_set1_ps(h.z)));
-    alignas(16) float low[4], high[4];
-    _mm_store_ps(low, _mm_sub_ps(c, e));
-    _mm_store_ps(high, _mm_add_ps(c, e));
-    min = glm::vec3(low[0], low[1], low[2]);
-    max = glm::vec3(high[0], high[1], high[2]);
-#else
-    const glm::vec3 c = glm::vec3(m * glm::vec4(mesh_.center, 1.0f));
-    glm::vec3 e{0.0f};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) e[row] += std::abs(m[col][row]) * h[col];
-    min = c - e;
-    max = c + e;
-#endif
+    placedBounds(transform().localToWorld(), mesh_, min, max);
 }
 
 void MeshRenderer::onActivated() {

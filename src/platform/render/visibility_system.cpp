@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/placed_bounds.h"
 
 namespace bd {
 namespace {
@@ -77,6 +78,7 @@ void VisibilitySystem::add(MeshRenderer& renderer) {
     }
     const auto slot = static_cast<std::uint32_t>(renderers_.size());
     renderers_.push_back(&renderer);
+    transforms_.push_back(&renderer.transform());
     bounds_.push_back({});
     movedAt_.push_back(pass_ + 1);  // looked at in the next pass, where the transform then stands
     watched_.push_back(false);      // read by every pass until it rests
@@ -112,6 +114,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     const auto last = static_cast<std::uint32_t>(renderers_.size() - 1);
     if (slot != last) {
         renderers_[slot] = renderers_[last];
+        transforms_[slot] = transforms_[last];
         bounds_[slot] = bounds_[last];
         movedAt_[slot] = movedAt_[last];
         watched_[slot] = watched_[last];
@@ -121,6 +124,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
         (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
     }
     renderers_.pop_back();
+    transforms_.pop_back();
     bounds_.pop_back();
     movedAt_.pop_back();
     watched_.pop_back();
@@ -232,9 +236,11 @@ void VisibilitySystem::refreshMoved() {
         Entry& e = entries_[h];
         e.queued = false;
         if (!e.live) continue;
+        movedAt_[e.slot] = pass_ + 1;
+        // In flight (a shrinking piece): the pass reads its bounds anyway.
+        if (e.group == loose && !watched_[e.slot]) continue;
         Bounds& b = bounds_[e.slot];
         renderers_[e.slot]->worldBounds(b.min, b.max);  // the read arms the watch again
-        movedAt_[e.slot] = pass_ + 1;
         if (e.group != loose) {
             leaveGroup(e.slot);
             e.place = static_cast<std::uint32_t>(loose_.size());
@@ -333,6 +339,8 @@ void VisibilitySystem::update() {
     frusta_.clear();
     for (const Camera* c : cameras_)
         if (c->enabled()) frusta_.push_back(c->frustum());
+    views_.clear();
+    for (const Camera::Frustum& f : frusta_) views_.emplace_back(f);
     const bool viewsMoved = !sameViews(frusta_, lastFrusta_);
     leavingSlots_.clear();
 
@@ -352,7 +360,7 @@ void VisibilitySystem::update() {
         if (!watched) {
             // In flight: its bounds read every pass cost less than the news of every move.
             Bounds now;
-            r->worldBounds(now.min, now.max);
+            placedBounds(transforms_[slot]->localToWorld(), r->mesh(), now.min, now.max);
             moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
             b = now;
         }
@@ -360,8 +368,8 @@ void VisibilitySystem::update() {
             // Every plane of every view, as it always was.
             bool seen = false;
             if (r->enabled())
-                for (const Camera::Frustum& f : frusta_)
-                    if (Camera::inside(f, b.min, b.max)) {
+                for (const ViewPlanes& view : views_)
+                    if (view.holds(b.min, b.max)) {
                         seen = true;
                         break;
                     }
@@ -439,10 +447,12 @@ void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector
                 testEach(g.members, cut);
         }
     }
+    const ViewPlanes view(frustum);
     for (std::uint32_t slot : loose_) {
         Bounds b = bounds_[slot];
-        if (!watched_[slot]) renderers_[slot]->worldBounds(b.min, b.max);  // it may have moved since
-        if (Camera::inside(frustum, b.min, b.max)) found_.push_back(slot);
+        // It may have moved since.
+        if (!watched_[slot]) placedBounds(transforms_[slot]->localToWorld(), renderers_[slot]->mesh(), b.min, b.max);
+        if (view.holds(b.min, b.max)) found_.push_back(slot);
     }
     // Back in registration order: a sort for a few, a sweep of marks for many.
     out.clear();

@@ -19,6 +19,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/view_planes.h"
 
 namespace bd {
 
@@ -107,6 +108,7 @@ private:
     float groupSize_;
     // Dense, by slot: registration order, swap-removal.
     std::vector<MeshRenderer*> renderers_;
+    std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they fly
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
     std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
@@ -126,6 +128,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Camera::Frustum> frusta_;
     std::vector<Camera::Frustum> lastFrusta_;
+    std::vector<ViewPlanes> views_;  // frusta_, laid out for the renderers that move
     bool groupsDecide_ = true;
     Cuts allCuts_, blockCuts_, groupCuts_;
     std::vector<std::uint32_t> leavingSlots_;

@@ -88,6 +88,9 @@ TEST(ShrinkAway, ShrinksTheMeshAfterItsDelayAndGivesItBackOnTheNextActivation) {
     piece.setActive(true);
     EXPECT_EQ(renderer.mesh().size, full.size);
     EXPECT_EQ(renderer.mesh().center, full.center);
+    // And shrinks away again on that flight.
+    bd::test::runFrames(world, 65);
+    EXPECT_EQ(renderer.mesh().size, glm::vec3(0.0f));
 }
 
 }  // namespace

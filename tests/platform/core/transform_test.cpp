@@ -228,5 +228,105 @@ TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
     EXPECT_EQ(log.moved, std::vector<std::uint32_t>{2});
 }
 
+
+// --- a world pose written at once
+
+void expectNear(const glm::mat4& actual, const glm::mat4& expected) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], 1e-4f) << "column " << c << " row " << r;
+}
+
+struct AfterPoseCase {
+    const char* name;
+    void (*then)(SceneObject& parent, SceneObject& posed, SceneObject& other);
+};
+void PrintTo(const AfterPoseCase& c, std::ostream* os) { *os << c.name; }
+
+class CoreTransformPose : public CoreTransform, public ::testing::WithParamInterface<AfterPoseCase> {};
+
+// Whatever follows, a transform given its world pose at once behaves as one given it through
+// setPosition and setRotation.
+TEST_P(CoreTransformPose, BehavesAsThePositionAndRotationWrittenOneByOne) {
+    SceneObject& twin = world.createObject("twin", &parent);
+    twin.transform().setLocalScale({1, 3, 1});
+    const glm::vec3 p{4.1f, -0.7f, 2.9f};
+    const glm::quat r = aroundX(25) * aroundY(-40);
+    child.transform().setWorldPose(p, r);
+    twin.transform().setPosition(p);
+    twin.transform().setRotation(r);
+    // The pose itself is kept as written.
+    EXPECT_EQ(child.transform().position(), p);
+    EXPECT_EQ(child.transform().rotation(), r);
+    // Its matrix is the turn's, scaled: exactly the entries of glm's conversion.
+    const glm::mat3 turn = glm::mat3_cast(r);
+    const glm::vec3 scale = child.transform().lossyScale();
+    const glm::mat4 expected(glm::vec4(turn[0] * scale.x, 0), glm::vec4(turn[1] * scale.y, 0),
+                             glm::vec4(turn[2] * scale.z, 0), glm::vec4(p, 1));
+    EXPECT_EQ(child.transform().localToWorld(), expected);
+    GetParam().then(parent, child, other);
+    GetParam().then(parent, twin, other);
+    expectNear(child.transform().localToWorld(), twin.transform().localToWorld());
+    expectNear(child.transform().localPosition(), twin.transform().localPosition());
+    expectSameRotation(child.transform().localRotation(), twin.transform().localRotation());
+    expectNear(child.transform().lossyScale(), twin.transform().lossyScale());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreTransformPose,
+    ::testing::Values(
+        AfterPoseCase{"nothing", [](SceneObject&, SceneObject&, SceneObject&) {}},
+        AfterPoseCase{"parentMoves", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalPosition({0, 5, 0}); }},
+        AfterPoseCase{"parentTurnsAndScales",
+                      [](SceneObject& p, SceneObject&, SceneObject&) {
+                          p.transform().setLocalRotation(aroundX(30));
+                          p.transform().setLocalScale({1, 2, 3});
+                      }},
+        AfterPoseCase{"posedOnePlacedLocally",
+                      [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalPosition({0, 1, 0}); }},
+        AfterPoseCase{"posedOneScaled", [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalScale(glm::vec3(5)); }},
+        AfterPoseCase{"reparentedKeepingLocal", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }},
+        AfterPoseCase{"reparentedKeepingWorld", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, true); }}),
+    caseName);
+
+TEST_F(CoreTransform, AWorldPoseTellsWatchersAndCarriesTheChildren) {
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    grandchild.transform().setLocalPosition({0, 1, 0});
+    MoveLog log;
+    child.transform().addWatcher(log, 1);
+    grandchild.transform().addWatcher(log, 2);
+    const glm::quat r = aroundY(90);
+    child.transform().setWorldPose({10, 0, 0}, r);
+    EXPECT_EQ(log.moved, (std::vector<std::uint32_t>{1, 2}));
+    // The child's own scale, (1,3,1) under 2, stretches what hangs below it: the slow way.
+    expectNear(grandchild.transform().position(), glm::vec3(10, 6, 0));
+    child.transform().setWorldPose({0, 0, 0}, r);
+    EXPECT_EQ(log.moved, (std::vector<std::uint32_t>{1, 2, 1, 2}));
+    expectNear(grandchild.transform().position(), glm::vec3(0, 6, 0));
+}
+
+TEST_F(CoreTransform, AWorldPoseWrittenAgainAfterAScaleChangeScalesTheNewWay) {
+    const glm::quat r = aroundX(25);
+    child.transform().setWorldPose({1, 1, 1}, r);
+    child.transform().setLocalScale(glm::vec3(5));
+    child.transform().setWorldPose({2, 2, 2}, r);
+    const glm::mat3 turn = glm::mat3_cast(r);
+    EXPECT_EQ(child.transform().lossyScale(), glm::vec3(10));
+    EXPECT_EQ(child.transform().localToWorld(),
+              glm::mat4(glm::vec4(turn[0] * 10.0f, 0), glm::vec4(turn[1] * 10.0f, 0), glm::vec4(turn[2] * 10.0f, 0),
+                        glm::vec4(2, 2, 2, 1)));
+}
+
+TEST_F(CoreTransform, AWorldPoseUnderAnUnevenlyScaledParentKeepsItsShear) {
+    // The child scales (1,3,1) and is turned: below it, world matrices shear.
+    SceneObject& grandchild = world.createObject("grandchild", &child);
+    SceneObject& twin = world.createObject("twin", &child);
+    const glm::vec3 p{1, 2, 3};
+    const glm::quat r = aroundX(40) * aroundY(15);
+    grandchild.transform().setWorldPose(p, r);
+    twin.transform().setPosition(p);
+    twin.transform().setRotation(r);
+    EXPECT_EQ(grandchild.transform().localToWorld(), twin.transform().localToWorld());
+}
+
 }  // namespace
 }  // namespace bd

@@ -144,5 +144,45 @@ TEST_F(SpatialHashQueries, EachMeetingPairWithASeekerOnceThroughMovesFlipsAndRem
     expectPairsMatchBounds();
 }
 
+// A scene torn down leaves the grid at once; what follows must not tell the difference from
+// entries removed one by one: the same pairs and query answers, in the same order.
+TEST_F(SpatialHashQueries, RemovingAllAtOnceLeavesWhatRemovingEachLeaves) {
+    SpatialHash twin(cell);
+    const std::uint32_t count = 200;
+    bounds.resize(count);
+    placements.resize(count);
+    std::vector<SpatialHash::Placement> twinPlacements(count);
+    auto insertAll = [&] {
+        for (std::uint32_t id = 0; id < count; ++id) {
+            bounds[id] = randomBox();
+            const bool seeks = numbers.next() < 0.3f;
+            for (auto [g, at] : {std::pair{&grid, &placements}, std::pair{&twin, &twinPlacements}}) {
+                g->insert(id, bounds[id], (*at)[id]);
+                g->setSeeking(id, seeks);
+            }
+        }
+    };
+    insertAll();
+    for (std::uint32_t id = 0; id < count; ++id) grid.remove(id, placements[id]);
+    twin.removeAll();
+    twinPlacements.assign(count, {});
+    insertAll();
+    using Visits = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    auto pairsOf = [](const SpatialHash& g) {
+        Visits seen;
+        g.pairs([&](std::uint32_t a, std::uint32_t b) { seen.emplace_back(a, b); });
+        return seen;
+    };
+    EXPECT_FALSE(pairsOf(grid).empty());
+    EXPECT_EQ(pairsOf(twin), pairsOf(grid));
+    for (int q = 0; q < 50; ++q) {
+        const Aabb area = q % 10 == 0 ? Aabb{glm::vec3(-60), glm::vec3(60)} : randomBox();
+        std::vector<std::uint32_t> inGrid, inTwin;
+        grid.query(area, [&](std::uint32_t id) { inGrid.push_back(id); });
+        twin.query(area, [&](std::uint32_t id) { inTwin.push_back(id); });
+        ASSERT_EQ(inTwin, inGrid) << "query " << q;
+    }
+}
+
 }  // namespace
 }  // namespace bd

@@ -1,0 +1,37 @@
+#include "platform/render/view_planes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace bd {
+namespace {
+float laneMask(bool on) {
+    const std::uint32_t bits = on ? 0xffffffffu : 0u;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+}  // namespace
+
+ViewPlanes::ViewPlanes(const Camera::Frustum& frustum) {
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 p = i < 6 ? frustum[i] : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        x_[i] = p.x;
+        y_[i] = p.y;
+        z_[i] = p.z;
+        w_[i] = p.w;
+        upX_[i] = laneMask(p.x >= 0);
+        upY_[i] = laneMask(p.y >= 0);
+        upZ_[i] = laneMask(p.z >= 0);
+    }
+}
+
+#if !defined(__SSE2__)
+bool ViewPlanes::holds(const glm::vec3& min, const glm::vec3& max) const {
+    Camera::Frustum f;
+    for (int i = 0; i < 6; ++i) f[i] = glm::vec4(x_[i], y_[i], z_[i], w_[i]);
+    return Camera::inside(f, min, max);
+}
+#endif
+
+}  // namespace bd
