@@ -74,5 +74,16 @@ soak: build
 	cmake --build build-test -j $(JOBS) --target boxdive
 	scripts/soak build-test/boxdive build/boxdive $(SOAK_ROUNDS) $(SOAK_RELOADS)
 
+# The settings store's read path, fed fuzzed database files; part of make fuzz.
+.PHONY: fuzz-settings-store
+fuzz: fuzz-settings-store
+fuzz-settings-store: deps
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXDIVE_TESTS=OFF -DBOXDIVE_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings_store
+	mkdir -p build-fuzz/settings_store_corpus
+	cp -n fuzz/settings_store_corpus/* build-fuzz/settings_store_corpus/ 2>/dev/null || true
+	build-fuzz/fuzz_settings_store -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 build-fuzz/settings_store_corpus
+
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web
