@@ -199,10 +199,11 @@ SettingsStore::Opened SettingsStore::openDatabase(std::string& error, Access acc
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, openingBusyMilliseconds);
 
-    // Reading the whole file once finds garbage, truncation and broken pages before any
-    // value is trusted. What an interrupted write left is rolled back first.
+    // Reading the whole file once finds garbage, truncation, broken pages and an index that
+    // disagrees with its table (a lookup through it would miss a saved value) before any value
+    // is trusted. What an interrupted write left is rolled back first.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(100)", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
         bool damaged = false;
         while (!damaged && (rc = sqlite3_step(check)) == SQLITE_ROW) {
