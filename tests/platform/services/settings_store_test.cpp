@@ -178,6 +178,17 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarted) {
              runSql(f, "CREATE TABLE settings(key TEXT, value TEXT, note TEXT); "
                        "INSERT INTO settings VALUES('coinsNumber', 'many', 'mine');");
          }},
+        {"an index that disagrees with its table",
+         [](const fs::path& f) {
+             runSql(f, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                       "CREATE TABLE other(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                       "INSERT INTO settings VALUES('coinsNumber', 9000); INSERT INTO other VALUES('a', 1); "
+                       // The two indexes swap pages (3 and 5): each is a sound tree of the other's keys,
+                       // so a lookup of coinsNumber finds nothing while the table holds it.
+                       "PRAGMA writable_schema = ON; "
+                       "UPDATE sqlite_master SET rootpage = 8 - rootpage "
+                       "WHERE name IN ('sqlite_autoindex_settings_1', 'sqlite_autoindex_other_1');");
+         }},
         {"settings is a view",
          [](const fs::path& f) {
              runSql(f, "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
