@@ -1,11 +1,13 @@
 // Kills the game with SIGKILL while the built-in player plays, many times over one save file,
 // and checks after each kill that the file is whole and that no saved value went back.
 //
-//   boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N]
+//   boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N] [--level N]
 //
-// Half the kills land at a random moment of the run; the other half are aimed at a write: the
-// game is killed as soon as its write-ahead log (or its database) changes for the K-th time,
-// K random, which lands among the end panel's saves and the reports around them. Every value
+// Half the kills land at a random moment of the run; the other half are aimed at a write: after
+// a random moment the game is killed as soon as its write-ahead log (or its database) changes
+// for the K-th time, K random, which lands among the end panel's saves and the reports around
+// them. Without --level each run plays on from the saved level; with it, each run replays that
+// level (the tutorial, 0, is the shortest: for slow builds). Every value
 // the game saves only grows (levels unlocked, coins, times played, best scores), so a value
 // lower than after the previous kill is a lost save. Exit status 1 on any fault.
 #include <signal.h>
@@ -35,6 +37,7 @@ struct Options {
     unsigned seed = 1;
     fs::path work;
     int maxDelayMs = 600;
+    std::string level;
 };
 
 std::vector<std::string> watchedKeys() {
@@ -52,8 +55,14 @@ pid_t startGame(const Options& options, const fs::path& save) {
         ::dup2(::fileno(quiet), 2);
     }
     const std::string saveArg = save.string();
-    ::execl(options.game.c_str(), options.game.c_str(), "--headless", "--autoplay", "--frames", "100000000",
-            "--save", saveArg.c_str(), static_cast<char*>(nullptr));
+    std::vector<const char*> args = {options.game.c_str(), "--headless", "--autoplay", "--frames", "100000000",
+                                     "--save", saveArg.c_str()};
+    if (!options.level.empty()) {
+        args.push_back("--level");
+        args.push_back(options.level.c_str());
+    }
+    args.push_back(nullptr);
+    ::execv(options.game.c_str(), const_cast<char* const*>(args.data()));
     _exit(127);
 }
 
@@ -132,6 +141,7 @@ bool parse(int argc, char** argv, Options& options) {
         else if (name == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
         else if (name == "--work") options.work = value;
         else if (name == "--max-delay-ms") options.maxDelayMs = std::atoi(value);
+        else if (name == "--level") options.level = value;
         else return false;
     }
     return (argc % 2) == 0 && options.kills > 0 && options.maxDelayMs > 0;
@@ -142,7 +152,8 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N]\n");
+        std::fprintf(stderr,
+                     "usage: boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N] [--level N]\n");
         return 2;
     }
     const bool ownWork = options.work.empty();
@@ -172,6 +183,7 @@ int main(int argc, char** argv) {
         }
         bool hit = true;
         if (aimed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
             hit = waitForWrites(game, save, writesBeforeKill(random), std::chrono::milliseconds(2 * options.maxDelayMs));
             aimedMissed += hit ? 0 : 1;
         } else {
