@@ -56,5 +56,34 @@ fuzz: deps
 	cp -n data/levels/*.json build-fuzz/corpus/ 2>/dev/null || true
 	build-fuzz/fuzz_level_parser -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
 
+# Kills the Release game with SIGKILL many times while it plays and saves, and checks the save
+# file after each kill (make test runs a short form on its own build).
+CRASH_KILLS ?= 400
+CRASH_SEED ?= 1
+.PHONY: crash-test
+crash-test: build
+	build/boxdive_crash_test build/boxdive --kills $(CRASH_KILLS) --seed $(CRASH_SEED)
+
+# The long run: all 13 levels round after round, with deaths and reloads, under the sanitizers
+# (the game of make test's build), then the Release game's memory across scene reloads.
+SOAK_ROUNDS ?= 3
+SOAK_RELOADS ?= 120
+.PHONY: soak
+soak: build
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOXDIVE_SANITIZE=ON -DBOXDIVE_TESTS=ON
+	cmake --build build-test -j $(JOBS) --target boxdive
+	scripts/soak build-test/boxdive build/boxdive $(SOAK_ROUNDS) $(SOAK_RELOADS)
+
+# The settings store's read path, fed fuzzed database files; part of make fuzz.
+.PHONY: fuzz-settings-store
+fuzz: fuzz-settings-store
+fuzz-settings-store: deps
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXDIVE_TESTS=OFF -DBOXDIVE_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings_store
+	mkdir -p build-fuzz/settings_store_corpus
+	cp -n fuzz/settings_store_corpus/* build-fuzz/settings_store_corpus/ 2>/dev/null || true
+	build-fuzz/fuzz_settings_store -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 build-fuzz/settings_store_corpus
+
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web

@@ -7,6 +7,7 @@
 //   boxdive_cost level    level 12 played by the built-in player, launch to end panel
 //   boxdive_cost heap     heap in use with level 12 loaded (run natively, not under valgrind)
 //   boxdive_cost pool     the end-of-level floor's 1600 pool requests, and the plain walk instead
+//   boxdive_cost saves    the end panel's four saves and its report, on the settings store alone
 //
 // Each region prints "region NAME frames N" so the report can divide by the frames it spans.
 #include <malloc.h>
@@ -21,6 +22,8 @@
 #include "../bench/game_pool.h"
 #include "../bench/headless_game.h"
 #include "platform/core/log.h"
+#include "platform/services/analytics.h"
+#include "platform/services/settings_store.h"
 #include "player/autoPlayer.h"
 #include "probe/traceProbe.h"
 #include "scenes/autoplayTuning.h"
@@ -147,6 +150,21 @@ void pool() {
     }
 }
 
+void saves(const std::filesystem::path& folder) {
+    bd::SettingsStore store(folder / "progress.db");
+    bd::Analytics analytics(store);
+    store.setInt("highScore_3", 1);  // the file and its tables made before counting
+    Region region("saves.endPanel");
+    for (; region.frames < 100; ++region.frames) {
+        const int round = region.frames;
+        store.setInt("highScore_3", 1000 + round);
+        analytics.levelFinished("LV_3", true, 1000 + round, 30.0);
+        store.setInt("coinsNumber", 5000 + round);
+        store.setInt("unlockedLevelNumber", 4);
+        store.setInt("timesPlayed", round);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,8 +181,10 @@ int main(int argc, char** argv) {
         heap(folder);
     else if (scenario == "pool")
         pool();
+    else if (scenario == "saves")
+        saves(folder);
     else {
-        std::fprintf(stderr, "usage: boxdive_cost build|idle|level|heap|pool\n");
+        std::fprintf(stderr, "usage: boxdive_cost build|idle|level|heap|pool|saves\n");
         return 2;
     }
     std::filesystem::remove_all(folder);

@@ -1,6 +1,7 @@
 #include "game/GlobalGameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/Initiate.h"
 #include "platform/core/log.h"
@@ -8,8 +9,19 @@
 #include "platform/core/world.h"
 #include "platform/services/analytics.h"
 #include "platform/services/settings_store.h"
+#include "scenes/progressLimits.h"
 
 GlobalGameManager* GlobalGameManager::instance = nullptr;
+
+namespace {
+
+// Saturates instead of overflowing: a count at the top stays there.
+int addClamped(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 const bd::OperationTable& GlobalGameManager::operationTable() const {
     static constexpr bd::NamedOperation operations[] = {
@@ -43,9 +55,9 @@ void GlobalGameManager::onDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
-int GlobalGameManager::load(const char* key, int defaultValue) const {
+int GlobalGameManager::load(const char* key, int defaultValue, bd::IntRange range) const {
     const bd::SettingsStore* store = world().service<bd::SettingsStore>();
-    return store ? store->getInt(key, defaultValue) : defaultValue;
+    return store ? store->getInt(key, defaultValue, range) : defaultValue;
 }
 
 void GlobalGameManager::store(const std::string& key, int value) {
@@ -54,14 +66,17 @@ void GlobalGameManager::store(const std::string& key, int value) {
 
 std::string GlobalGameManager::highScoreKey(int level) { return "highScore_" + std::to_string(level); }
 
-void GlobalGameManager::loadLevelNumberUnlocked() { unlockedLevelNumber = load("unlockedLevelNumber", 1); }
-void GlobalGameManager::loadTimesPlayed() { timesPlayed = load("timesPlayed", 0); }
-void GlobalGameManager::loadHighScores() {
-    for (int n = 0; n <= totalLevelsNumber; ++n) highScores[static_cast<std::size_t>(n)] = load(highScoreKey(n).c_str(), 0);
+void GlobalGameManager::loadLevelNumberUnlocked() {
+    unlockedLevelNumber = load("unlockedLevelNumber", 1, scenes::progress::unlockedLevelRange(totalLevelsNumber));
 }
-void GlobalGameManager::loadCoins() { coins = load("coinsNumber", 0); }
-void GlobalGameManager::loadLightOn() { isDay = load("isDay", 1); }
-void GlobalGameManager::loadMuted() { isMuted = load("isMuted", 0) != 0 ? 1 : 0; }
+void GlobalGameManager::loadTimesPlayed() { timesPlayed = load("timesPlayed", 0, scenes::progress::timesPlayedRange); }
+void GlobalGameManager::loadHighScores() {
+    for (int n = 0; n <= totalLevelsNumber; ++n)
+        highScores[static_cast<std::size_t>(n)] = load(highScoreKey(n).c_str(), 0, scenes::progress::highScoreRange);
+}
+void GlobalGameManager::loadCoins() { coins = load("coinsNumber", 0, scenes::progress::coinsRange); }
+void GlobalGameManager::loadLightOn() { isDay = load("isDay", 1, scenes::progress::isDayRange); }
+void GlobalGameManager::loadMuted() { isMuted = load("isMuted", 0, scenes::progress::isMutedRange); }
 
 void GlobalGameManager::saveLevelNumberUnlocked(int localLevel) {
     if (localLevel <= unlockedLevelNumber) return;
@@ -77,12 +92,12 @@ void GlobalGameManager::saveHighScores(int score) {
 }
 
 void GlobalGameManager::addAndSaveTimesPlayed() {
-    ++timesPlayed;
+    timesPlayed = addClamped(timesPlayed, 1);
     store("timesPlayed", timesPlayed);
 }
 
 void GlobalGameManager::saveCoins(int coinNumber) {
-    coins += coinNumber;
+    coins = addClamped(coins, coinNumber);
     store("coinsNumber", coins);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/services/settings_store.h"
 
 class GlobalGameManager : public bd::Component {
 public:
@@ -47,6 +48,6 @@ public:
     static std::string highScoreKey(int level);
 
 private:
-    int load(const char* key, int defaultValue) const;
+    int load(const char* key, int defaultValue, bd::IntRange range) const;
     void store(const std::string& key, int value);
 };

@@ -1,5 +1,6 @@
 #include "hud/ScoreManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/GlobalGameManager.h"
@@ -15,6 +16,9 @@ ScoreManager* ScoreManager::instance = nullptr;
 namespace {
 
 using bd::colorFromHsv;
+
+// The largest float below 2^31.
+constexpr float largestIntFloat = 2147483520.0f;
 
 // Digits grouped by three with ",", whatever the device's locale.
 std::string grouped(std::int64_t num) {
@@ -126,7 +130,9 @@ bd::Routine ScoreManager::animateScoreLabel() {
     float timer = 0.0f;
     while (timer < duration) {
         const float t = timer / duration;
-        const int value = static_cast<int>(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
+        const float between = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+        // Coins near the top of int round up past it as a float.
+        const int value = static_cast<int>(std::min(between, largestIntFloat));
         coinLabelText->setText(from > 1000 ? FormatNumber(value) : std::to_string(value));
         co_await bd::NextFrame{};
         timer += world().time().deltaTime;

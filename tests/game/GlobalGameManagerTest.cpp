@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/GlobalGameManager.h"
 #include "game/buttonManagerScript.h"
 #include "platform/services/settings_store.h"
@@ -178,4 +180,32 @@ TEST(GlobalGameManager, ReloadAfterFadesOutOnlyOnceTheDelayHasPassed) {
     EXPECT_EQ(game.world().findIncludingInactive("Fader"), nullptr);
     game.run(1);
     EXPECT_NE(game.world().findIncludingInactive("Fader"), nullptr);
+}
+
+TEST(GlobalGameManager, SavedValuesOutOfRangeAreClampedAndCountsAtTheTopStayThere) {
+    constexpr int top = std::numeric_limits<int>::max();
+    tempFolder tmp;
+    const auto save = tmp / "progress.db";
+    seedSave(save, {{"unlockedLevelNumber", -1}, {"timesPlayed", top}, {"coinsNumber", top},
+                    {"highScore_4", -20}, {"isDay", 7}});
+    {
+        gameHarness game(save);
+        game.boot();
+        GlobalGameManager& m = game.manager();
+        EXPECT_EQ(m.unlockedLevelNumber, 1);
+        EXPECT_EQ(m.currentLevel, 1) << "the start level has a file";
+        EXPECT_EQ(m.highScores[4], 0);
+        EXPECT_EQ(m.isDay, 1);
+        m.saveCoins(500);
+        m.addAndSaveTimesPlayed();
+        EXPECT_EQ(m.coins, top);
+        EXPECT_EQ(m.timesPlayed, top);
+    }
+    EXPECT_EQ(storedValue(save, "coinsNumber"), top);
+    EXPECT_EQ(storedValue(save, "timesPlayed"), top);
+    bd::SettingsStore(save).setInt("unlockedLevelNumber", 1000000);
+    gameHarness huge(save);
+    huge.boot();
+    EXPECT_EQ(huge.manager().unlockedLevelNumber, 13);
+    EXPECT_EQ(huge.manager().currentLevel, 12);
 }

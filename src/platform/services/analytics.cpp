@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -15,7 +16,13 @@ namespace bd {
 namespace {
 
 constexpr const char* insertSql =
-    "INSERT INTO analytics_queue(kind, level, completed, score, time) VALUES(?1, ?2, ?3, ?4, ?5)";
+    "INSERT INTO analytics_queue(id, kind, level, completed, score, time) VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char* dropOldestSql =
+    "DELETE FROM analytics_queue WHERE id IN (SELECT id FROM analytics_queue ORDER BY id LIMIT ?1)";
+// The count of dropped reports sits beside the progress, under a key of its own.
+constexpr const char* droppedKey = "analyticsDroppedReports";
+constexpr const char* saveDroppedSql =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* selectSql =
     "SELECT id, kind, level, completed, score, time FROM analytics_queue WHERE id > ?1 ORDER BY id";
 constexpr const char* deleteSql = "DELETE FROM analytics_queue WHERE id <= ?1";
@@ -38,8 +45,13 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-Analytics::Analytics(SettingsStore& store, TraceEvents* events) : store_(store), events_(events) {
+Analytics::Analytics(SettingsStore& store, TraceEvents* events, std::size_t capacity)
+    : store_(store), events_(events), capacity_(capacity < 1 ? 1 : capacity) {
     prepareTable();
+}
+
+Analytics::~Analytics() {
+    if (!inMemory_.empty() || acknowledgeUnsaved_ || droppedUnsaved_) flush();
 }
 
 void Analytics::prepareTable() {
@@ -72,13 +84,13 @@ void Analytics::prepareTable() {
             return;
         }
         tableReady_ = true;
-    } else if (store_.persistent()) {
+    } else if (store_.db_ && store_.writable_) {
         char* message = nullptr;
         if (sqlite3_exec(db,
                          "CREATE TABLE analytics_queue(id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT, "
                          "level TEXT, completed INTEGER, score REAL, time REAL)",
                          nullptr, nullptr, &message) != SQLITE_OK) {
-            store_.failWrites(message ? message : sqlite3_errmsg(db));
+            store_.stopWriting(message ? message : sqlite3_errmsg(db));
             sqlite3_free(message);
             return;
         }
@@ -88,40 +100,108 @@ void Analytics::prepareTable() {
     // Reports kept in memory later in the run still sort after the queued ones.
     sqlite3_stmt* last = nullptr;
     if (tableReady_ &&
-        sqlite3_prepare_v2(db, "SELECT coalesce(max(id), 0) FROM analytics_queue", -1, &last, nullptr) ==
+        sqlite3_prepare_v2(db, "SELECT coalesce(max(id), 0), count(*) FROM analytics_queue", -1, &last, nullptr) ==
             SQLITE_OK &&
         sqlite3_step(last) == SQLITE_ROW) {
-        nextMemoryId_ = sqlite3_column_int64(last, 0) + 1;
+        nextId_ = sqlite3_column_int64(last, 0) + 1;
+        onDisk_ = static_cast<size_t>(sqlite3_column_int64(last, 1));
     }
     sqlite3_finalize(last);
+    dropped_ = store_.getInt(droppedKey, 0, {0, std::numeric_limits<int>::max()});
 }
 
 bool Analytics::canRead() const { return tableReady_ && store_.db_; }
 
+bool Analytics::canWrite() const { return tableReady_ && store_.db_ && store_.writable_; }
+
 void Analytics::append(AnalyticsReport report) {
-    if (tableReady_ && store_.persistent()) {
-        if (sqlite3_stmt* insert = store_.statement(insertSql)) {
-            sqlite3_bind_text(insert, 1, report.kind.data(), static_cast<int>(report.kind.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, report.level.data(), static_cast<int>(report.level.size()),
-                              SQLITE_TRANSIENT);
-            if (report.completed) sqlite3_bind_int(insert, 3, *report.completed ? 1 : 0);
-            if (report.score) sqlite3_bind_double(insert, 4, *report.score);
-            sqlite3_bind_double(insert, 5, report.time);
-            int rc = sqlite3_step(insert);
-            std::string reason = rc == SQLITE_DONE ? "" : sqlite3_errmsg(store_.db_);
-            sqlite3_reset(insert);
-            sqlite3_clear_bindings(insert);
-            if (rc == SQLITE_DONE) {
-                nextMemoryId_ = std::max<int64_t>(nextMemoryId_, sqlite3_last_insert_rowid(store_.db_) + 1);
-                return;
-            }
-            store_.failWrites(reason);
-        } else {
-            store_.failWrites(sqlite3_errmsg(store_.db_));
-        }
-    }
-    report.id = nextMemoryId_++;
+    report.id = nextId_++;
     inMemory_.push_back(std::move(report));
+    if (flush()) return;
+    while (inMemory_.size() > capacity_) dropOldestInMemory();
+}
+
+void Analytics::dropOldestInMemory() {
+    inMemory_.erase(inMemory_.begin());
+    ++dropped_;
+    droppedUnsaved_ = true;
+}
+
+bool Analytics::flush() {
+    if (!canWrite()) return inMemory_.empty() && !acknowledgeUnsaved_ && !droppedUnsaved_;
+    sqlite3* db = store_.db_;
+    // Beyond the capacity the oldest go: those in memory only when the table holds none.
+    while (onDisk_ == 0 && inMemory_.size() > capacity_) dropOldestInMemory();
+    const size_t excess = onDisk_ + inMemory_.size() > capacity_ ? onDisk_ + inMemory_.size() - capacity_ : 0;
+    const bool trims = excess > 0;
+    if (trims) droppedUnsaved_ = true;
+    // The usual case, one report, is one autocommit statement.
+    const bool together = inMemory_.size() + (acknowledgeUnsaved_ ? 1 : 0) + (droppedUnsaved_ ? 1 : 0) > 1;
+    if (inMemory_.empty() && !acknowledgeUnsaved_ && !droppedUnsaved_) return true;
+
+    std::string reason;
+    bool ok = !together || store_.execute("BEGIN IMMEDIATE", reason);
+    auto run = [&](sqlite3_stmt* stmt) {
+        if (!ok) return;
+        if (!stmt) {
+            reason = sqlite3_errmsg(db);
+            ok = false;
+            return;
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            reason = sqlite3_errmsg(db);
+            ok = false;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    };
+    if (acknowledgeUnsaved_) {
+        sqlite3_stmt* remove = store_.statement(deleteSql);
+        if (remove) sqlite3_bind_int64(remove, 1, acknowledgedUpTo_);
+        run(remove);
+    }
+    const size_t removedByAcknowledge = ok && acknowledgeUnsaved_ ? static_cast<size_t>(sqlite3_changes(db)) : 0;
+    for (const AnalyticsReport& report : inMemory_) {
+        sqlite3_stmt* insert = store_.statement(insertSql);
+        if (insert) {
+            sqlite3_bind_int64(insert, 1, report.id);
+            sqlite3_bind_text(insert, 2, report.kind.data(), static_cast<int>(report.kind.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, report.level.data(), static_cast<int>(report.level.size()),
+                              SQLITE_TRANSIENT);
+            if (report.completed) sqlite3_bind_int(insert, 4, *report.completed ? 1 : 0);
+            if (report.score) sqlite3_bind_double(insert, 5, *report.score);
+            sqlite3_bind_double(insert, 6, report.time);
+        }
+        run(insert);
+    }
+    size_t trimmed = 0;
+    if (trims) {
+        sqlite3_stmt* trim = store_.statement(dropOldestSql);
+        if (trim) sqlite3_bind_int64(trim, 1, static_cast<sqlite3_int64>(excess));
+        run(trim);
+        trimmed = ok ? static_cast<size_t>(sqlite3_changes(db)) : 0;
+    }
+    const int64_t droppedAfter = dropped_ + static_cast<int64_t>(trimmed);
+    if (droppedUnsaved_) {
+        sqlite3_stmt* save = store_.statement(saveDroppedSql);
+        if (save) {
+            sqlite3_bind_text(save, 1, droppedKey, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(save, 2, std::min<int64_t>(droppedAfter, std::numeric_limits<int>::max()));
+        }
+        run(save);
+    }
+    if (ok && together) ok = store_.execute("COMMIT", reason);
+    if (!ok) {
+        if (together && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        store_.reportWriteFailure(reason);
+        return false;
+    }
+    onDisk_ = onDisk_ + inMemory_.size() - std::min(onDisk_ + inMemory_.size(), removedByAcknowledge + trimmed);
+    dropped_ = droppedAfter;
+    inMemory_.clear();
+    acknowledgeUnsaved_ = false;
+    droppedUnsaved_ = false;
+    return true;
 }
 
 std::vector<AnalyticsReport> Analytics::pending() const {
@@ -142,25 +222,24 @@ std::vector<AnalyticsReport> Analytics::pending() const {
         sqlite3_clear_bindings(select);
     }
     reports.insert(reports.end(), inMemory_.begin(), inMemory_.end());
+    // While the table cannot be trimmed, the oldest there are left out here.
+    if (reports.size() > capacity_) reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
     return reports;
 }
 
-void Analytics::acknowledge(int64_t upToId) {
+int64_t Analytics::dropped() const { return dropped_; }
+
+void Analytics::acknowledge(int64_t upToId, int64_t droppedSent) {
     // Remembered too, so what was sent is not offered again when the delete cannot be written.
     acknowledgedUpTo_ = std::max(acknowledgedUpTo_, upToId);
     std::erase_if(inMemory_, [upToId](const AnalyticsReport& report) { return report.id <= upToId; });
-    if (!tableReady_ || !store_.persistent()) return;
-    sqlite3_stmt* remove = store_.statement(deleteSql);
-    if (!remove) {
-        store_.failWrites(sqlite3_errmsg(store_.db_));
-        return;
+    if (droppedSent > 0) {
+        dropped_ = std::max<int64_t>(0, dropped_ - droppedSent);
+        droppedUnsaved_ = true;
     }
-    sqlite3_bind_int64(remove, 1, upToId);
-    int rc = sqlite3_step(remove);
-    std::string reason = rc == SQLITE_DONE ? "" : sqlite3_errmsg(store_.db_);
-    sqlite3_reset(remove);
-    sqlite3_clear_bindings(remove);
-    if (rc != SQLITE_DONE) store_.failWrites(reason);
+    if (!tableReady_) return;
+    acknowledgeUnsaved_ = true;
+    flush();
 }
 
 }  // namespace bd

@@ -76,9 +76,47 @@ bool lacksDatabaseHeader(const fs::path& file) {
     return in.gcount() < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, magic, sizeof header) != 0;
 }
 
+bool isNullValueNote(const unsigned char* text) {
+    static constexpr std::string_view note = "NULL value in ";
+    return text && std::string_view(reinterpret_cast<const char*>(text)).substr(0, note.size()) == note;
+}
+
 bool isUnreadable(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A file name as SQLite's URI, which takes options after '?'.
+std::string readOnlyUri(const fs::path& absolute, bool immutable) {
+    std::string uri = "file:";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : absolute.string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// Busy waits of the game's thread: the start may wait a little for another program's lock;
+// a save in a frame never waits (it is written with the next one instead); the last one at
+// close waits a little again.
+constexpr int openingBusyMilliseconds = 250;
+constexpr int frameBusyMilliseconds = 0;
+constexpr int closingBusyMilliseconds = 250;
+
+std::string freeNameBeside(const fs::path& file, std::string_view infix) {
+    for (int n = 1; n < 10000; ++n) {
+        fs::path target = withSuffix(file, std::string(infix) + std::to_string(n));
+        bool taken = pathExists(target);
+        for (const char* suffix : sidecarSuffixes) taken = taken || pathExists(withSuffix(target, suffix));
+        if (!taken) return target.string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,19 +129,25 @@ SettingsStore::~SettingsStore() { close(); }
 
 void SettingsStore::open() {
     if (file_.empty()) {
-        failWrites("no place for it: neither XDG_DATA_HOME nor HOME is set");
+        stopWriting("no place for it: neither XDG_DATA_HOME nor HOME is set");
         return;
     }
     std::error_code ec;
     fs::path folder = fs::absolute(file_, ec).parent_path();
     if (!ec && !folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
-        failWrites("its folder " + folder.string() + " cannot be created: " + ec.message());
+        stopWriting("its folder " + folder.string() + " cannot be created: " + ec.message());
+        return;
+    }
+    // Not moved aside: a folder or a device given by mistake is the player's, not a bad save.
+    if (fs::file_status status = fs::status(file_, ec); !ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        stopWriting(fs::is_directory(status) ? "it is a folder, not a file; left as it is"
+                                             : "it is not a regular file; left as it is");
         return;
     }
 
     std::string error;
-    Opened opened = openDatabase(error);
+    Opened opened = openDatabase(error, Access::readWrite);
     if (opened == Opened::unreadable) {
         std::string movedTo;
         std::string moveError;
@@ -116,12 +160,23 @@ void SettingsStore::open() {
         }
         Log::error("settings store " + file_.string() + " could not be read as a database (" + error +
                    "); moved it aside to " + movedTo + " and started from defaults");
-        opened = openDatabase(error);
+        opened = openDatabase(error, Access::readWrite);
     }
-    if (opened != Opened::ok) failWrites("it cannot be opened: " + error);
+    if (opened == Opened::unusable && pathExists(file_)) {
+        // A file in a read-only place still holds the progress to play with. Read as
+        // immutable, a log beside it (what a crash left) is not seen.
+        for (Access access : {Access::readOnly, Access::immutable}) {
+            std::string readOnlyError;
+            if (openDatabase(readOnlyError, access) == Opened::ok) {
+                stopWriting("it can only be read: " + error);
+                return;
+            }
+        }
+    }
+    if (opened != Opened::ok) stopWriting("it cannot be opened: " + error);
 }
 
-SettingsStore::Opened SettingsStore::openDatabase(std::string& error) {
+SettingsStore::Opened SettingsStore::openDatabase(std::string& error, Access access) {
     std::error_code ec;
     fs::path absolute = fs::absolute(file_, ec);
     if (ec) {
@@ -132,29 +187,36 @@ SettingsStore::Opened SettingsStore::openDatabase(std::string& error) {
         error = "it does not start with an SQLite header";
         return Opened::unreadable;
     }
-    int rc = sqlite3_open_v2(absolute.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool readOnly = access != Access::readWrite;
+    const std::string name = readOnly ? readOnlyUri(absolute, access == Access::immutable) : absolute.string();
+    int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeDatabase();
         return isUnreadable(rc) ? Opened::unreadable : Opened::unusable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 250);
+    sqlite3_busy_timeout(db_, openingBusyMilliseconds);
 
-    // Reading the whole file once finds garbage, truncation and broken pages before any
-    // value is trusted. A hot journal from an interrupted write is rolled back first.
+    // Reading the whole file once finds garbage, truncation, broken pages and an index that
+    // disagrees with its table (a lookup through it would miss a saved value) before any value
+    // is trusted. What an interrupted write left is rolled back first.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(100)", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-            if (!equalsIgnoringCase(sqlite3_column_text(check, 0), "ok")) {
-                const unsigned char* what = sqlite3_column_text(check, 0);
-                error = what ? reinterpret_cast<const char*>(what) : "damaged";
-                rc = SQLITE_CORRUPT;
-            } else {
-                rc = SQLITE_OK;
-            }
+        bool damaged = false;
+        while (!damaged && (rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const unsigned char* what = sqlite3_column_text(check, 0);
+            // A NULL where a number belongs is one bad value, reported when its key is read.
+            if (equalsIgnoringCase(what, "ok") || isNullValueNote(what)) continue;
+            error = what ? reinterpret_cast<const char*>(what) : "damaged";
+            damaged = true;
+        }
+        if (damaged) {
+            rc = SQLITE_CORRUPT;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
         } else {
             error = sqlite3_errmsg(db_);
         }
@@ -167,15 +229,27 @@ SettingsStore::Opened SettingsStore::openDatabase(std::string& error) {
         return isUnreadable(rc) ? Opened::unreadable : Opened::unusable;
     }
 
-    // A crash mid-write must not lose what was saved before: rollback journal, full syncs.
-    sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-
+    // Nothing is written to a file before it is known to be ours.
     Opened shape = checkSettingsTable(error);
     if (shape != Opened::ok) {
         closeDatabase();
         return shape;
     }
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 0) useWriteAheadLog();
+    sqlite3_busy_timeout(db_, frameBusyMilliseconds);
     return Opened::ok;
+}
+
+// Write-ahead log with normal syncs: a commit is one append to the log, with no wait for the
+// disk, and survives the game being killed at any moment; only a power cut can lose the last
+// ones, and nothing is ever left half written. Where the log cannot be had (a file system
+// without shared memory), the rollback journal with full syncs keeps the same promise, slower.
+void SettingsStore::useWriteAheadLog() {
+    sqlite3_stmt* mode = nullptr;
+    bool wal = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
+               sqlite3_step(mode) == SQLITE_ROW && equalsIgnoringCase(sqlite3_column_text(mode, 0), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_exec(db_, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 }
 
 SettingsStore::Opened SettingsStore::checkSettingsTable(std::string& error) {
@@ -218,38 +292,47 @@ SettingsStore::Opened SettingsStore::checkSettingsTable(std::string& error) {
             return Opened::unreadable;
         }
         writable_ = true;
-        if (sqlite3_db_readonly(db_, "main") == 1) failWrites("the file is read-only");
+        if (sqlite3_db_readonly(db_, "main") == 1) stopWriting("the file is read-only");
         return Opened::ok;
     }
 
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        failWrites("the file is read-only");
-        return Opened::ok;
-    }
-    char* message = nullptr;
-    if (sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
-                     nullptr, &message) != SQLITE_OK) {
-        std::string reason = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        // Something else of that name is in the way.
-        if (reason.find("already exists") != std::string::npos) {
-            error = "its settings table is not a table: " + reason;
-            return Opened::unreadable;
-        }
-        failWrites(reason);
+        stopWriting("the file is read-only");
         return Opened::ok;
     }
     writable_ = true;
+    std::string reason;
+    if (!createSettingsTable(reason)) {
+        // Something else of that name is in the way.
+        if (reason.find("already exists") != std::string::npos) {
+            writable_ = false;
+            error = "its settings table is not a table: " + reason;
+            return Opened::unreadable;
+        }
+        // A full disk, say: made with the first write that can be.
+        settingsTableMissing_ = true;
+        reportWriteFailure(reason);
+    }
     return Opened::ok;
 }
 
-bool SettingsStore::moveAside(std::string& movedTo, std::string& error) {
-    for (int n = 1; n < 10000; ++n) {
-        fs::path target = withSuffix(file_, ".unreadable-" + std::to_string(n));
-        bool taken = pathExists(target);
-        for (const char* suffix : sidecarSuffixes) taken = taken || pathExists(withSuffix(target, suffix));
-        if (taken) continue;
+bool SettingsStore::createSettingsTable(std::string& error) {
+    return execute("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", error);
+}
 
+bool SettingsStore::execute(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return false;
+}
+
+bool SettingsStore::moveAside(std::string& movedTo, std::string& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = freeNameBeside(file_, ".unreadable-");
+        if (name.empty()) break;
+        fs::path target = name;
         int rc = renameNoReplace(file_, target);
         if (rc == EEXIST) continue;
         if (rc != 0) {
@@ -274,6 +357,47 @@ bool SettingsStore::moveAside(std::string& movedTo, std::string& error) {
     return false;
 }
 
+bool SettingsStore::keepCopyAside(std::string& copiedTo, std::string& error) const {
+    std::string name = freeNameBeside(file_, ".bad-value-");
+    if (name.empty()) {
+        error = "no free name next to it";
+        return false;
+    }
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+        if (backup) sqlite3_backup_finish(backup);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (rc != SQLITE_OK) error = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+    sqlite3_close(copy);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        fs::remove(name, ec);  // our own half-made copy, never the player's file
+        return false;
+    }
+    copiedTo = name;
+    return true;
+}
+
+void SettingsStore::reportBadValue(std::string_view key, const std::string& what) const {
+    if (!badValuesReported_.emplace(key).second) return;
+    std::string line = "settings store " + file_.string() + ": key " + quotedKey(key) + " " + what;
+    if (!copyKept_ && db_) {
+        copyKept_ = true;
+        std::string copiedTo;
+        std::string error;
+        if (keepCopyAside(copiedTo, error))
+            line += "; the file as it was is kept in " + copiedTo;
+        else
+            line += "; no copy of the file as it was could be kept (" + error + ")";
+    }
+    Log::error(line);
+}
+
 void SettingsStore::closeDatabase() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
@@ -282,16 +406,36 @@ void SettingsStore::closeDatabase() {
 }
 
 void SettingsStore::close() {
+    if (db_ && writable_ && !unsaved_.empty()) {
+        sqlite3_busy_timeout(db_, closingBusyMilliseconds);
+        if (!flush())
+            Log::error("settings store " + file_.string() + ": " + std::to_string(unsaved_.size()) +
+                       " values saved this run could not be written");
+    }
     closeDatabase();
     writable_ = false;
 }
 
-void SettingsStore::failWrites(std::string_view reason) {
+void SettingsStore::stopWriting(std::string_view reason) {
     writable_ = false;
     if (failureReported_) return;
     failureReported_ = true;
     Log::error("settings store " + file_.string() + " cannot be written (" + std::string(reason) +
                "); progress of this run is kept in memory only");
+}
+
+void SettingsStore::reportWriteFailure(std::string_view reason) {
+    failing_ = true;
+    if (failureReported_) return;
+    failureReported_ = true;
+    Log::error("settings store " + file_.string() + " could not be written (" + std::string(reason) +
+               "); the progress is kept in memory and written as soon as the file takes it");
+}
+
+void SettingsStore::reportWritesRecovered() {
+    if (!failing_) return;
+    failing_ = false;
+    Log::info("settings store " + file_.string() + " is written again; nothing saved was lost");
 }
 
 sqlite3_stmt* SettingsStore::statement(const char* sql) const {
@@ -307,6 +451,10 @@ sqlite3_stmt* SettingsStore::statement(const char* sql) const {
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+    return getInt(key, defaultValue, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue, IntRange range) const {
     if (auto it = written_.find(key); it != written_.end()) return it->second;
     sqlite3_stmt* select = statement(selectValueSql);
     if (!select) return defaultValue;
@@ -316,13 +464,15 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) const {
     int rc = sqlite3_step(select);
     if (rc == SQLITE_ROW) {
         sqlite3_int64 stored = sqlite3_column_int64(select, 0);
-        bool fits = sqlite3_column_type(select, 0) == SQLITE_INTEGER &&
-                    stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max();
-        if (fits) {
+        if (sqlite3_column_type(select, 0) != SQLITE_INTEGER || stored < std::numeric_limits<int>::min() ||
+            stored > std::numeric_limits<int>::max()) {
+            reportBadValue(key, "does not hold a whole number in range; using " + std::to_string(defaultValue));
+        } else if (stored < range.min || stored > range.max) {
+            result = static_cast<int>(stored < range.min ? range.min : range.max);
+            reportBadValue(key, "holds " + std::to_string(stored) + ", outside " + std::to_string(range.min) +
+                                    " to " + std::to_string(range.max) + "; using " + std::to_string(result));
+        } else {
             result = static_cast<int>(stored);
-        } else if (badValuesReported_.emplace(key).second) {
-            Log::error("settings store " + file_.string() + ": key " + quotedKey(key) +
-                       " does not hold a whole number in range; using " + std::to_string(defaultValue));
         }
     } else if (rc != SQLITE_DONE && !readFailureReported_) {
         readFailureReported_ = true;
@@ -348,24 +498,51 @@ bool SettingsStore::hasKey(std::string_view key) const {
 void SettingsStore::setInt(std::string_view key, int value) {
     written_.insert_or_assign(std::string(key), value);
     if (events_) events_->record(TraceEvents::Event{{"type", "saved"}, {"key", traceText(key)}, {"value", value}});
-    if (!persistent()) return;
-
-    sqlite3_stmt* upsert = statement(upsertValueSql);
-    if (!upsert) {
-        failWrites(sqlite3_errmsg(db_));
-        return;
-    }
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert, 2, value);
-    // Autocommit: the statement is its own transaction, committed (and synced) when it returns.
-    int rc = sqlite3_step(upsert);
-    std::string reason = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
-    if (rc != SQLITE_DONE) failWrites(reason);
+    if (!db_ || !writable_) return;
+    unsaved_.emplace(key);
+    flush();
 }
 
-bool SettingsStore::persistent() const { return db_ && writable_; }
+bool SettingsStore::flush() {
+    if (!db_ || !writable_) return unsaved_.empty();
+    if (unsaved_.empty()) return true;
+    // One value is one autocommit statement; what failures left behind goes in one transaction
+    // with it, so the file never holds half of it.
+    const bool together = unsaved_.size() > 1 || settingsTableMissing_;
+    std::string reason;
+    bool ok = !together || execute("BEGIN IMMEDIATE", reason);
+    if (ok && settingsTableMissing_) ok = createSettingsTable(reason);
+    sqlite3_stmt* upsert = ok ? statement(upsertValueSql) : nullptr;
+    if (ok && !upsert) {
+        reason = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+        const std::string& key = *it;
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert, 2, written_.find(key)->second);
+        // Alone, the statement is its own transaction, committed when it returns.
+        int rc = sqlite3_step(upsert);
+        if (rc != SQLITE_DONE) {
+            reason = sqlite3_errmsg(db_);
+            ok = false;
+        }
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+    }
+    if (ok && together) ok = execute("COMMIT", reason);
+    if (!ok) {
+        if (together && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        reportWriteFailure(reason);
+        return false;
+    }
+    settingsTableMissing_ = false;
+    unsaved_.clear();
+    reportWritesRecovered();
+    return true;
+}
+
+bool SettingsStore::persistent() const { return db_ && writable_ && unsaved_.empty(); }
 
 const fs::path& SettingsStore::file() const { return file_; }
 

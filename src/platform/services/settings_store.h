@@ -1,7 +1,8 @@
 #pragma once
 // Integers under string keys, kept in a small SQLite file. Opening never fails: an unreadable
 // file is moved aside and a fresh one started; a store that cannot be written keeps this run's
-// values in memory.
+// values in memory. A write that fails (a moment of full disk, another program's lock) is kept
+// in memory and written with the next one.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,12 @@ namespace bd {
 
 class TraceEvents;
 
+// Inclusive bounds of a value read back.
+struct IntRange {
+    int min;
+    int max;
+};
+
 class SettingsStore {
 public:
     explicit SettingsStore(std::filesystem::path file, TraceEvents* events = nullptr);
@@ -23,11 +30,17 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     int getInt(std::string_view key, int defaultValue) const;
+    // A stored value outside `range` is reported and clamped into it.
+    int getInt(std::string_view key, int defaultValue, IntRange range) const;
     void setInt(std::string_view key, int value);
     bool hasKey(std::string_view key) const;
+    // Writes what earlier failures left in memory; every setInt does the same. True when
+    // nothing saved is left unwritten.
+    bool flush();
+    // Writes what is left, then lets go of the file.
     void close();
 
-    // False when what is saved will not outlive the run.
+    // False while something saved this run is not on disk (or never will be).
     bool persistent() const;
     const std::filesystem::path& file() const;
 
@@ -37,25 +50,40 @@ private:
     friend class Analytics;
 
     enum class Opened { ok, unreadable, unusable };
+    enum class Access { readWrite, readOnly, immutable };
 
     void open();
-    Opened openDatabase(std::string& error);
+    Opened openDatabase(std::string& error, Access access);
+    void useWriteAheadLog();
     Opened checkSettingsTable(std::string& error);
+    bool createSettingsTable(std::string& error);
     bool moveAside(std::string& movedTo, std::string& error);
+    // A copy beside the file, for values about to be replaced; the file itself stays in use.
+    bool keepCopyAside(std::string& copiedTo, std::string& error) const;
+    void reportBadValue(std::string_view key, const std::string& what) const;
     void closeDatabase();
-    // Reported once per store; afterwards values live in memory only.
-    void failWrites(std::string_view reason);
+    // Values live in memory only from here on.
+    void stopWriting(std::string_view reason);
+    // Reported once per store; the write is tried again later.
+    void reportWriteFailure(std::string_view reason);
+    void reportWritesRecovered();
     // Prepared once per connection, finalized on close.
     sqlite3_stmt* statement(const char* sql) const;
+    bool execute(const char* sql, std::string& error);
 
     std::filesystem::path file_;
     TraceEvents* events_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;
+    bool settingsTableMissing_ = false;
     bool failureReported_ = false;
+    bool failing_ = false;
     mutable bool readFailureReported_ = false;
+    mutable bool copyKept_ = false;
     mutable std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
     std::map<std::string, int, std::less<>> written_;
+    // Keys whose value in written_ is not on disk yet.
+    std::set<std::string, std::less<>> unsaved_;
     mutable std::set<std::string, std::less<>> badValuesReported_;
 };
 

@@ -19,6 +19,7 @@ namespace bd {
 namespace {
 
 std::string queuePrefix(const SettingsStore& store) { return store.file().string() + "/analytics_queue/"; }
+std::string droppedItem(const SettingsStore& store) { return store.file().string() + "/analytics_dropped"; }
 
 std::optional<int64_t> idOf(const std::string& key, const std::string& prefix) {
     int64_t id = 0;
@@ -63,28 +64,77 @@ std::vector<std::pair<int64_t, std::string>> queuedItems(const SettingsStore& st
 
 }  // namespace
 
-Analytics::Analytics(SettingsStore& store, TraceEvents* events) : store_(store), events_(events) {
+Analytics::Analytics(SettingsStore& store, TraceEvents* events, std::size_t capacity)
+    : store_(store), events_(events), capacity_(capacity < 1 ? 1 : capacity) {
     prepareTable();
 }
 
+Analytics::~Analytics() {
+    if (!inMemory_.empty() || acknowledgeUnsaved_ || droppedUnsaved_) flush();
+}
+
 void Analytics::prepareTable() {
-    if (!store_.persistent()) return;
+    if (!store_.writable_) return;
     tableReady_ = true;
     // Reports kept later in the run still sort after the queued ones.
     const auto items = queuedItems(store_);
-    if (!items.empty()) nextMemoryId_ = items.back().first + 1;
+    if (!items.empty()) nextId_ = items.back().first + 1;
+    onDisk_ = items.size();
+    if (const std::optional<std::string> text = WebStorage::get(droppedItem(store_))) {
+        int64_t count = 0;
+        const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), count);
+        if (ec == std::errc() && ptr == text->data() + text->size() && count >= 0) dropped_ = count;
+    }
 }
 
 bool Analytics::canRead() const { return tableReady_; }
 
+bool Analytics::canWrite() const { return tableReady_ && store_.writable_; }
+
 void Analytics::append(AnalyticsReport report) {
-    report.id = nextMemoryId_++;
-    if (tableReady_ && store_.persistent()) {
-        const std::string why = WebStorage::set(queuePrefix(store_) + std::to_string(report.id), textOf(report));
-        if (why.empty()) return;
-        store_.failWrites(why);
-    }
+    report.id = nextId_++;
     inMemory_.push_back(std::move(report));
+    if (flush()) return;
+    while (inMemory_.size() > capacity_) dropOldestInMemory();
+}
+
+void Analytics::dropOldestInMemory() {
+    inMemory_.erase(inMemory_.begin());
+    ++dropped_;
+    droppedUnsaved_ = true;
+}
+
+bool Analytics::flush() {
+    if (!canWrite()) return inMemory_.empty() && !acknowledgeUnsaved_ && !droppedUnsaved_;
+    if (acknowledgeUnsaved_) {
+        for (const auto& [id, key] : queuedItems(store_))
+            if (id <= acknowledgedUpTo_) WebStorage::remove(key);
+        acknowledgeUnsaved_ = false;
+    }
+    while (!inMemory_.empty()) {
+        const AnalyticsReport& report = inMemory_.front();
+        if (const std::string why = WebStorage::set(queuePrefix(store_) + std::to_string(report.id), textOf(report));
+            !why.empty()) {
+            store_.reportWriteFailure(why);
+            return false;
+        }
+        inMemory_.erase(inMemory_.begin());
+    }
+    auto items = queuedItems(store_);
+    onDisk_ = items.size();
+    for (size_t i = 0; onDisk_ > capacity_; ++i, --onDisk_) {
+        WebStorage::remove(items[i].second);
+        ++dropped_;
+        droppedUnsaved_ = true;
+    }
+    if (droppedUnsaved_) {
+        if (const std::string why = WebStorage::set(droppedItem(store_), std::to_string(dropped_)); !why.empty()) {
+            store_.reportWriteFailure(why);
+            return false;
+        }
+        droppedUnsaved_ = false;
+    }
+    return true;
 }
 
 std::vector<AnalyticsReport> Analytics::pending() const {
@@ -103,15 +153,22 @@ std::vector<AnalyticsReport> Analytics::pending() const {
         }
     }
     reports.insert(reports.end(), inMemory_.begin(), inMemory_.end());
+    if (reports.size() > capacity_) reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
     return reports;
 }
 
-void Analytics::acknowledge(int64_t upToId) {
+int64_t Analytics::dropped() const { return dropped_; }
+
+void Analytics::acknowledge(int64_t upToId, int64_t droppedSent) {
     acknowledgedUpTo_ = std::max(acknowledgedUpTo_, upToId);
     std::erase_if(inMemory_, [upToId](const AnalyticsReport& report) { return report.id <= upToId; });
-    if (!tableReady_ || !store_.persistent()) return;
-    for (const auto& [id, key] : queuedItems(store_))
-        if (id <= upToId) WebStorage::remove(key);
+    if (droppedSent > 0) {
+        dropped_ = std::max<int64_t>(0, dropped_ - droppedSent);
+        droppedUnsaved_ = true;
+    }
+    if (!tableReady_) return;
+    acknowledgeUnsaved_ = true;
+    flush();
 }
 
 }  // namespace bd

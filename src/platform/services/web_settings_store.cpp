@@ -5,6 +5,7 @@
 // --save NAME picks another). A write is its own item, done when setItem returns, so a reload or
 // a closed tab never loses what was saved before.
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -40,19 +41,24 @@ SettingsStore::~SettingsStore() { close(); }
 
 void SettingsStore::open() {
     if (file_.empty()) {
-        failWrites("it has no name");
+        stopWriting("it has no name");
         return;
     }
     if (const std::string why = WebStorage::checkWritable(); !why.empty()) {
-        failWrites("the browser keeps no local storage for this page: " + why);
+        stopWriting("the browser keeps no local storage for this page: " + why);
         return;
     }
     writable_ = true;
 }
 
-void SettingsStore::close() { writable_ = false; }
+void SettingsStore::close() {
+    if (writable_ && !flush())
+        Log::error("settings store " + file_.string() + ": " + std::to_string(unsaved_.size()) +
+                   " values saved this run could not be written");
+    writable_ = false;
+}
 
-void SettingsStore::failWrites(std::string_view reason) {
+void SettingsStore::stopWriting(std::string_view reason) {
     writable_ = false;
     if (failureReported_) return;
     failureReported_ = true;
@@ -60,16 +66,45 @@ void SettingsStore::failWrites(std::string_view reason) {
                "); progress of this run is kept in memory only");
 }
 
+void SettingsStore::reportWriteFailure(std::string_view reason) {
+    failing_ = true;
+    if (failureReported_) return;
+    failureReported_ = true;
+    Log::error("settings store " + file_.string() + " could not be written (" + std::string(reason) +
+               "); the progress is kept in memory and written as soon as the storage takes it");
+}
+
+void SettingsStore::reportWritesRecovered() {
+    if (!failing_) return;
+    failing_ = false;
+    Log::info("settings store " + file_.string() + " is written again; nothing saved was lost");
+}
+
+void SettingsStore::reportBadValue(std::string_view key, const std::string& what) const {
+    // Local storage holds one item a key: the bad text stays in its item until it is saved over.
+    if (badValuesReported_.emplace(key).second)
+        Log::error("settings store " + file_.string() + ": key \"" + traceText(key) + "\" " + what);
+}
+
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+    return getInt(key, defaultValue, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue, IntRange range) const {
     if (auto it = written_.find(key); it != written_.end()) return it->second;
     if (file_.empty()) return defaultValue;
     const std::optional<std::string> stored = WebStorage::get(itemOf(file_, key));
     if (!stored) return defaultValue;
-    if (const std::optional<int> value = wholeNumber(*stored)) return *value;
-    if (badValuesReported_.emplace(key).second)
-        Log::error("settings store " + file_.string() + ": key \"" + traceText(key) +
-                   "\" does not hold a whole number in range; using " + std::to_string(defaultValue));
-    return defaultValue;
+    const std::optional<int> value = wholeNumber(*stored);
+    if (!value) {
+        reportBadValue(key, "does not hold a whole number in range; using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (*value >= range.min && *value <= range.max) return *value;
+    const int clamped = *value < range.min ? range.min : range.max;
+    reportBadValue(key, "holds " + std::to_string(*value) + ", outside " + std::to_string(range.min) + " to " +
+                            std::to_string(range.max) + "; using " + std::to_string(clamped));
+    return clamped;
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
@@ -80,12 +115,26 @@ bool SettingsStore::hasKey(std::string_view key) const {
 void SettingsStore::setInt(std::string_view key, int value) {
     written_.insert_or_assign(std::string(key), value);
     if (events_) events_->record(TraceEvents::Event{{"type", "saved"}, {"key", traceText(key)}, {"value", value}});
-    if (!persistent()) return;
-    if (const std::string why = WebStorage::set(itemOf(file_, key), std::to_string(value)); !why.empty())
-        failWrites(why);
+    if (!writable_) return;
+    unsaved_.emplace(key);
+    flush();
 }
 
-bool SettingsStore::persistent() const { return writable_; }
+bool SettingsStore::flush() {
+    if (!writable_) return unsaved_.empty();
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (const std::string why = WebStorage::set(itemOf(file_, *it), std::to_string(written_.find(*it)->second));
+            !why.empty()) {
+            reportWriteFailure(why);
+            return false;
+        }
+        it = unsaved_.erase(it);
+    }
+    reportWritesRecovered();
+    return true;
+}
+
+bool SettingsStore::persistent() const { return writable_ && unsaved_.empty(); }
 
 const fs::path& SettingsStore::file() const { return file_; }
 

@@ -147,5 +147,71 @@ TEST_F(AnalyticsTest, QueueTableOfAnotherShapeKeepsReportsInMemoryButProgressOnD
     EXPECT_EQ(SettingsStore(file).getInt("coinsNumber", 0), 10);
 }
 
+TEST_F(AnalyticsTest, QueueKeepsTheNewestReportsAndCountsTheDroppedOnes) {
+    struct Case {
+        const char* name;
+        bool writable;
+    };
+    const Case cases[] = {{"in the database", true}, {"in memory", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        test::writeFile(caseDir / "blocker", "not a folder");
+        const fs::path place = c.writable ? caseDir / "progress.db" : caseDir / "blocker" / "progress.db";
+        {
+            SettingsStore store(place);
+            Analytics analytics(store, nullptr, 3);
+            for (int n = 1; n <= 5; ++n) analytics.levelStarted("LV_" + std::to_string(n), n);
+            std::vector<AnalyticsReport> queued = analytics.pending();
+            ASSERT_EQ(queued.size(), 3u);
+            EXPECT_EQ(queued[0].level, "LV_3");
+            EXPECT_EQ(queued[2].level, "LV_5");
+            EXPECT_EQ(analytics.dropped(), 2);
+            analytics.acknowledge(queued[0].id, 1);
+            EXPECT_EQ(analytics.pending().size(), 2u);
+            EXPECT_EQ(analytics.dropped(), 1);
+        }
+        if (!c.writable) continue;
+        SettingsStore store(place);
+        Analytics analytics(store, nullptr, 3);
+        EXPECT_EQ(analytics.dropped(), 1);
+        std::vector<AnalyticsReport> queued = analytics.pending();
+        ASSERT_EQ(queued.size(), 2u);
+        EXPECT_EQ(queued[0].level, "LV_4");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(place.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM analytics_queue", -1, &count, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 2) << "the table holds no more than it offers";
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+    }
+    EXPECT_EQ(errorCount(), 1u) << "only the store in memory was reported";
+}
+
+TEST_F(AnalyticsTest, ReportLostToAnotherProgramsLockIsWrittenWithTheNextOne) {
+    {
+        SettingsStore store(file);
+        Analytics analytics(store);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        analytics.levelStarted("LV_1", 1);
+        EXPECT_EQ(analytics.pending().size(), 1u);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        analytics.levelFinished("LV_1", true, 50, 20);
+    }
+    SettingsStore store(file);
+    Analytics analytics(store);
+    std::vector<AnalyticsReport> queued = analytics.pending();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].kind, "started");
+    EXPECT_EQ(queued[1].kind, "finished");
+    EXPECT_LT(queued[0].id, queued[1].id);
+    EXPECT_EQ(errorCount(), 1u);
+}
+
 }  // namespace
 }  // namespace bd
