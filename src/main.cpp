@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         manager->currentLevel = *o.level;
         return {};
     };
+    hooks.eventTypes = traceProbe::eventTypes();
     hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
     hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
         auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);

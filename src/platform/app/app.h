@@ -3,6 +3,7 @@
 // game loop on a backend until the run ends.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,8 @@ struct GameHooks {
     std::function<void(Engine&, nlohmann::ordered_json& line)> probe;
     // --autoplay: builds the built-in player, called once per frame before the input gathers.
     std::function<std::function<void()>(Engine&)> autoplay;
+    // The types of the game's own trace events, for checking --until.
+    std::vector<std::string> eventTypes;
 };
 
 // Start-up: the launch scene comes up and its objects take their first frame's start, so
