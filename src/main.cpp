@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkLevels) {
-        std::filesystem::path dir = options.checkLevelsDir;
-        if (dir.empty())
-            dir = (options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir)) /
-                  "levels";
-        return checkLevelFolder(dir, std::cout);
+        // The shipped levels are read as the game reads them, inside their data folder.
+        if (!options.checkLevelsDir.empty()) return checkLevelFolder(options.checkLevelsDir, std::cout);
+        const bd::DataFolder data(options.dataDir.empty() ? bd::DataFolder::defaultRoot()
+                                                          : std::filesystem::path(options.dataDir));
+        return checkLevelFolder(data, "levels", std::cout);
     }
 
     traceProbe probe;

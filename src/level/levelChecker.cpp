@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/levelFileReader.h"
+#include "platform/services/data_folder.h"
 
 namespace {
 
@@ -15,8 +16,10 @@ constexpr int lastShippedLevel = 12;
 
 }  // namespace
 
-int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
+int checkLevelFolder(const bd::DataFolder& data, const std::string& levelsFolder, std::ostream& out) {
     namespace fs = std::filesystem;
+    const fs::path dir = levelsFolder.empty() ? data.root() : data.pathOf(levelsFolder);
+    const fs::path relativeDir = levelsFolder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         out << dir.string() << ": not a folder of level files (" << (fs::exists(dir, ec) ? "not a folder" : "not found")
@@ -42,7 +45,8 @@ int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
     std::set<std::string> present;
     for (const fs::path& file : files) {
         present.insert(file.filename().string());
-        levelReadResult result = levelFileReader::readLevelFile(file);
+        levelReadResult result =
+            levelFileReader::readLevelFile(data, (relativeDir / file.filename()).lexically_normal().string());
         for (const levelProblem& problem : result.problems) {
             out << file.string() << ": ";
             if (problem.where != file.string()) out << problem.where << ": ";
@@ -61,4 +65,8 @@ int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
     if (problemCount > 0) return 1;
     out << files.size() << " level files OK\n";
     return 0;
+}
+
+int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
+    return checkLevelFolder(bd::DataFolder(dir), "", out);
 }

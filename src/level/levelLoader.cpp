@@ -42,7 +42,8 @@ void levelLoader::readLevelData() {
         bd::Log::error(levelError);
         return;
     }
-    const bd::ReadResult file = data->readText(relative);
+    // The checker's limit too: what it passes, the game loads.
+    const bd::ReadResult file = data->readText(relative, levelFileReader::maxFileBytes);
     if (!file.ok) {
         levelError = file.error;
         bd::Log::error(levelError);
