@@ -46,15 +46,21 @@ web-serve: web
 	@echo "boxdive: serving build-web/ at http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
 	cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND)
 
-# make fuzz FUZZ_SECONDS=600
+# make fuzz FUZZ_SECONDS=600: every fuzz target in turn, each for FUZZ_SECONDS, from its seeds
+# (fuzz/corpus/NAME/, and FUZZ_SEEDS_NAME); scripts/fuzz NAME SECONDS runs one again.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS += level_parser
+FUZZ_SEEDS_level_parser = data/levels
+FUZZ_TARGETS += script_reader
+FUZZ_TARGETS += command_line
+# clang before 19 leaves sized operator delete (the block pool uses it) off unless asked.
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXDIVE_TESTS=OFF -DBOXDIVE_FUZZ=ON \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_level_parser
-	mkdir -p build-fuzz/corpus
-	cp -n data/levels/*.json build-fuzz/corpus/ 2>/dev/null || true
-	build-fuzz/fuzz_level_parser -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsized-deallocation"
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=; \
+	$(foreach t,$(FUZZ_TARGETS),scripts/fuzz $(t) $(FUZZ_SECONDS) $(FUZZ_SEEDS_$(t)) || failed="$$failed $(t)";) \
+	if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed"; exit 1; fi
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web

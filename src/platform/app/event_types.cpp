@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/app/shown_word.h"
+
 namespace bd {
 
 const std::vector<std::string>& engineEventTypes() {
@@ -15,7 +17,7 @@ std::string unknownUntilEvent(const std::string& event, const std::vector<std::s
     if (std::find(known.begin(), known.end(), event) != known.end()) return {};
     std::string list;
     for (const std::string& type : known) list += (list.empty() ? "" : ", ") + type;
-    return "--until " + event + ": no such event (the trace's events: " + list + ")";
+    return "--until " + shownWord(event) + ": no such event (the trace's events: " + list + ")";
 }
 
 }  // namespace bd

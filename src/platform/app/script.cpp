@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/app/shown_word.h"
+
 namespace bd {
 namespace {
 
@@ -15,24 +17,7 @@ bool parseFloat(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-// A word of the script as an error message shows it: short, and with no raw control bytes.
-std::string shown(const std::string& word) {
-    constexpr std::size_t longest = 40;
-    std::string out = "'";
-    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    if (word.size() > longest) out += "...";
-    return out + "'";
-}
+std::string shown(const std::string& word) { return "'" + shownWord(word) + "'"; }
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
