@@ -141,6 +141,7 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     }
 
     FrameRecorder recorder(engine, hooks, options, bootstrapLoads, trace.is_open() ? &trace : nullptr, narrate);
+    if (windowed) recorder.flushEveryLine();
     RunStats stats;
     RunContext run{options, engine, loop, recorder, stats, painter, plan, 0, false, false, {}};
     const auto wallStart = std::chrono::steady_clock::now();
