@@ -38,7 +38,7 @@ TEST(Script, ABadLineNamesTheFileAndTheLine) {
                          row{"@-2 release", "s.txt:1:"}, row{"-1 release", "s.txt:1:"}, row{"1 tap", "s.txt:1:"},
                          row{"1 release now", "s.txt:1:"}, row{"1", "s.txt:1:"}, row{"1 press 1 nan", "s.txt:1:"},
                          row{"1 press 1e300 2", "s.txt:1:"}, row{"1 move 5 -100001", "s.txt:1:"},
-                         row{"0.1 release\n\xef\xbb\xbf0.2 release", "s.txt:2:"}}) {
+                         row{"0.1 release\n\xef\xbb\xbf" "0.2 release", "s.txt:2:"}}) {
         const auto parsed = parseScript(r.text, "s.txt");
         EXPECT_EQ(parsed.error.rfind(r.expected, 0), 0u) << r.text << " -> " << parsed.error;
         EXPECT_TRUE(parsed.lines.empty());
