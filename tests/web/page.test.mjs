@@ -262,6 +262,7 @@ describe("the browser build on a phone-sized page", () => {
       ["?headless", "--headless: not available in the browser"],
       ["?level=99", "--level 99"],
       ["?bogus=1", "bogus"],
+      ["?until=nosuchevent", "--until nosuchevent: no such event"],
     ]) {
       await page.goto(base + query);
       const text = await page
