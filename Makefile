@@ -46,15 +46,23 @@ web-serve: web
 	@echo "boxdive: serving build-web/ at http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
 	cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND)
 
-# make fuzz FUZZ_SECONDS=600
+# make fuzz FUZZ_SECONDS=600: every fuzz target in turn, each for FUZZ_SECONDS, from its seeds
+# (fuzz/corpus/NAME/, and FUZZ_SEEDS_NAME); scripts/fuzz NAME SECONDS runs one again.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS += level_parser
+FUZZ_SEEDS_level_parser = data/levels
+FUZZ_TARGETS += script_reader
+FUZZ_TARGETS += command_line
+# The settings store's read path, fed fuzzed database files.
+FUZZ_TARGETS += settings_store
+# clang before 19 leaves sized operator delete (the block pool uses it) off unless asked.
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXDIVE_TESTS=OFF -DBOXDIVE_FUZZ=ON \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_level_parser
-	mkdir -p build-fuzz/corpus
-	cp -n data/levels/*.json build-fuzz/corpus/ 2>/dev/null || true
-	build-fuzz/fuzz_level_parser -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsized-deallocation"
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=; \
+	$(foreach t,$(FUZZ_TARGETS),scripts/fuzz $(t) $(FUZZ_SECONDS) $(FUZZ_SEEDS_$(t)) || failed="$$failed $(t)";) \
+	if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed"; exit 1; fi
 
 # Kills the Release game with SIGKILL many times while it plays and saves, and checks the save
 # file after each kill (make test runs a short form on its own build).
@@ -74,16 +82,9 @@ soak: build
 	cmake --build build-test -j $(JOBS) --target boxdive
 	scripts/soak build-test/boxdive build/boxdive $(SOAK_ROUNDS) $(SOAK_RELOADS)
 
-# The settings store's read path, fed fuzzed database files; part of make fuzz.
-.PHONY: fuzz-settings-store
-fuzz: fuzz-settings-store
-fuzz-settings-store: deps
-	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXDIVE_TESTS=OFF -DBOXDIVE_FUZZ=ON \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_settings_store
-	mkdir -p build-fuzz/settings_store_corpus
-	cp -n fuzz/settings_store_corpus/* build-fuzz/settings_store_corpus/ 2>/dev/null || true
-	build-fuzz/fuzz_settings_store -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 build-fuzz/settings_store_corpus
+# One target alone: make fuzz-settings-store (any FUZZ_TARGETS name, with - for _).
+fuzz-%:
+	$(MAKE) fuzz FUZZ_TARGETS=$(subst -,_,$*)
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web

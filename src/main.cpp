@@ -31,11 +31,17 @@ int main(int argc, char** argv) {
     }
     if (!options.levelMap.empty()) return runLevelMapCommand(options, std::cout, std::cerr);
     if (options.checkLevels) {
+        // The shipped levels are read as the game reads them, inside their data folder.
         std::filesystem::path dir = options.checkLevelsDir;
-        if (dir.empty())
-            dir = (options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir)) /
-                  "levels";
-        const int checked = checkLevelFolder(dir, std::cout);
+        int checked = 0;
+        if (!dir.empty()) {
+            checked = checkLevelFolder(dir, std::cout);
+        } else {
+            const bd::DataFolder data(options.dataDir.empty() ? bd::DataFolder::defaultRoot()
+                                                              : std::filesystem::path(options.dataDir));
+            dir = data.root() / "levels";
+            checked = checkLevelFolder(data, "levels", std::cout);
+        }
         if (!options.play || checked == 2) return checked;
         return std::max(checked, playLevelFolder(dir, options.frames.value_or(defaultPlayFrames), std::cout));
     }
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
         manager->currentLevel = *o.level;
         return {};
     };
+    hooks.eventTypes = traceProbe::eventTypes();
     hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
     soundDirector sound(options.mute);
     hooks.listen = [&sound](bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events) {

@@ -8,6 +8,7 @@
 
 #include "level/levelFileReader.h"
 #include "level/levelWarnings.h"
+#include "platform/services/data_folder.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ bool isSchemaFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
+int checkLevelFolder(const bd::DataFolder& data, const std::string& levelsFolder, std::ostream& out) {
     namespace fs = std::filesystem;
+    const fs::path dir = levelsFolder.empty() ? data.root() : data.pathOf(levelsFolder);
+    const fs::path relativeDir = levelsFolder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         out << dir.string() << ": not a folder of level files (" << (fs::exists(dir, ec) ? "not a folder" : "not found")
@@ -50,7 +53,8 @@ int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
     std::set<std::string> present;
     for (const fs::path& file : files) {
         present.insert(file.filename().string());
-        levelReadResult result = levelFileReader::readLevelFile(file);
+        levelReadResult result =
+            levelFileReader::readLevelFile(data, (relativeDir / file.filename()).lexically_normal().string());
         for (const levelProblem& problem : result.problems) {
             out << file.string() << ": ";
             if (problem.where != file.string()) out << problem.where << ": ";
@@ -73,4 +77,8 @@ int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
     if (problemCount > 0) return 1;
     out << files.size() << " level files OK\n";
     return 0;
+}
+
+int checkLevelFolder(const std::filesystem::path& dir, std::ostream& out) {
+    return checkLevelFolder(bd::DataFolder(dir), "", out);
 }

@@ -43,7 +43,8 @@ void levelLoader::readLevelData() {
         reportUnreadable(relative + ": no shipped data folder");
         return;
     }
-    const bd::ReadResult file = data->readText(relative);
+    // The checker's limit too: what it passes, the game loads.
+    const bd::ReadResult file = data->readText(relative, levelFileReader::maxFileBytes);
     if (!file.ok) {
         bd::Log::error(file.error);
         reportUnreadable(file.error);

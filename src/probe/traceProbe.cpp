@@ -69,6 +69,13 @@ nlohmann::ordered_json runnerLine(const playerManager* runner) {
 }
 }  // namespace
 
+const std::vector<std::string>& traceProbe::eventTypes() {
+    static const std::vector<std::string> types = {
+        "level_loaded", "level_error", "set_built", "tnt_exploded", "tnt_removed", "box_broken", "eol_box_broken",
+        "end_panel", "landed", "coin", "fever", "player_level", "died", "finish", "dive_goal"};
+    return types;
+}
+
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     // Room for the fields up front: an ordered object is a vector, and growing it moves every
     // field already in it.

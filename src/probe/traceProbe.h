@@ -2,6 +2,8 @@
 // The trace's view of the game: fills a trace line's game fields and derives the game's
 // events of the frame from its state, so that no trace calls are spread through the game.
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "player/playerTrace.h"
 
@@ -13,6 +15,9 @@ class TraceEvents;
 class traceProbe {
 public:
     void fill(bd::World& world, nlohmann::ordered_json& line);
+
+    // Every type of event fill() records (the character's included).
+    static const std::vector<std::string>& eventTypes();
 
 private:
     // The loader, the HUD parts, the character, the camera and the runner are looked up once

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/app/event_types.h"
 #include "platform/services/settings_store.h"
+#include "probe/traceProbe.h"
 #include "support/runGame.h"
 #include "support/tempFolder.h"
 
@@ -38,6 +40,11 @@ TEST_P(AutoplayWins, ReachesTheEndPanelWithoutDyingAndSavesTheLevel) {
     // The tutorial unlocks nothing; every other level opens the next (13 after the last).
     EXPECT_EQ(store.getInt("unlockedLevelNumber", 1), level == 0 ? 1 : level + 1);
     EXPECT_EQ(store.getInt("isDay", 1), 1);
+
+    // Every event a whole level shows is one that --until accepts.
+    for (const auto& line : run.trace)
+        for (const auto& e : line["events"])
+            ASSERT_EQ(bd::unknownUntilEvent(e["type"], traceProbe::eventTypes()), "") << e.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShippedLevel, AutoplayWins, ::testing::Range(0, 13));

@@ -138,6 +138,8 @@ TEST(HeadlessRun, ATapOnAHiddenButtonIsReportedNotFatal) {
 TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwoAndThePlace) {
     tempFolder tmp;
     tmp.write("bad.txt", "0.5 press 10 20\n\n1.0 jump 3 4\n");
+    tmp.write("far.txt", "0.5 press 1e300 20\n");
+    tmp.write("folder/inside.txt", "");
     struct row {
         std::string args;
         std::string expected;
@@ -154,6 +156,10 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwoAndThePlace) {
         {"--headless --data " + quoted((tmp / "nodata").string()), "nodata"},
         {"--headless --scene nowhere --save " + quoted((tmp / "p.db").string()), "nowhere"},
         {"--headless --autoplay --script " + quoted((tmp / "bad.txt").string()), "--autoplay"},
+        {"--headless --script " + quoted((tmp / "far.txt").string()), "far.txt:1:"},
+        {"--headless --script " + quoted((tmp / "folder").string()), "is a folder"},
+        {"--headless --script /dev/zero", "/dev/zero: larger than"},
+        {"--headless --until nosuchevent", "--until nosuchevent: no such event"},
     };
     for (const row& r : rows) {
         const gameRun run = runGame(r.args);

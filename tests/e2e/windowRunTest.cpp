@@ -1,11 +1,17 @@
 // The real game binary in a window on a virtual X display (xvfb-run), and headless pictures.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "support/runGame.h"
 #include "support/tempFolder.h"
@@ -69,6 +75,87 @@ bool leftIdle(const gameRun& run) {
     });
 }
 
+// A command run through sh in the background, in a process group of its own (the virtual
+// display and the game with it), ended when the test ends.
+class backgroundRun {
+public:
+    backgroundRun(const std::string& command, const std::filesystem::path& output) {
+        const std::string line = command + " > " + quoted(output.string()) + " 2>&1";
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~backgroundRun() {
+        if (!running()) return;
+        ::kill(-pid_, SIGKILL);
+        wait();
+    }
+    bool running() {
+        if (pid_ <= 0 || finished_) return false;
+        int raw = 0;
+        if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+            finished_ = true;
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        }
+        return !finished_;
+    }
+    int wait() {
+        if (pid_ > 0 && !finished_) {
+            int raw = 0;
+            if (::waitpid(pid_, &raw, 0) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            finished_ = true;
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool finished_ = false;
+    int status_ = -1;
+};
+
+// The trace of a running game, read as far as its complete lines go.
+class traceFollower {
+public:
+    explicit traceFollower(std::string file) : file_(std::move(file)) {}
+    void read() {
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(offset_));
+        std::string more{std::istreambuf_iterator<char>(in), {}};
+        for (std::size_t end; (end = more.find('\n')) != std::string::npos; more.erase(0, end + 1)) {
+            offset_ += end + 1;
+            run.trace.push_back(nlohmann::json::parse(more.substr(0, end)));
+        }
+    }
+    long lastFrame() const { return run.trace.empty() ? -1 : run.trace.back()["frame"].get<long>(); }
+    bool fingerSeenAfter(long frame) const {
+        return std::any_of(run.trace.begin(), run.trace.end(), [&](const nlohmann::json& line) {
+            return line["frame"].get<long>() > frame && line.contains("player") && line["player"].is_object() &&
+                   line["player"].value("finger", false);
+        });
+    }
+    gameRun run;
+
+private:
+    std::string file_;
+    std::size_t offset_ = 0;
+};
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,28 +187,61 @@ TEST_F(WindowRun, AScriptedPressPlaysInTheWindowAndThePictureIsTheWindowsSize) {
 
 TEST_F(WindowRun, TheMouseOnTheWindowPlaysTheFinger) {
     if (!haveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/install-deps brings it)";
-    // The game in the background; the mouse presses on its window, drags and lets go. The run
-    // ends when the character lands again, however slowly the game takes the events in; the
-    // frame limit only keeps a run that never saw them from going on for ever.
-    tmp.write("drive.sh", "#!/bin/sh\n" + game("--until landed --frames 1800") +
-                              " &\n"
-                              "game=$!\n"
-                              "w=$(xdotool search --sync --name '^boxdive$' | head -n 1)\n"
-                              "sleep 1\n"
-                              "xdotool mousemove --window \"$w\" 270 400 mousedown 1\n"
-                              "sleep 0.3\n"
-                              "xdotool mousemove --window \"$w\" 330 400\n"
-                              "sleep 0.3\n"
-                              "xdotool mouseup 1\n"
-                              "wait $game\n");
-    const gameRun run = runCommand(xvfb() + "sh " + quoted((tmp / "drive.sh").string()), trace());
-    ASSERT_EQ(run.status, 0) << run.output;
-    const bool pressed = std::any_of(run.trace.begin(), run.trace.end(), [](const nlohmann::json& line) {
-        return line.contains("player") && line["player"].is_object() && line["player"].value("finger", false);
-    });
-    EXPECT_TRUE(pressed) << run.output;
-    EXPECT_TRUE(leftIdle(run));
-    ASSERT_FALSE(run.events("landed").empty());
+    // The game in the background; the test acts on what its trace says, however slowly a busy
+    // machine runs it: once frames run it presses, and presses again until a frame shows the
+    // finger down; then it drags, lets go, and the run ends when the character lands. Only the
+    // deadline is wall-clock time, and only a broken game reaches it.
+    tmp.write("drive.sh", "#!/bin/sh\nprintf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > " +
+                              quoted((tmp / "display.txt").string()) + "\nexec " +
+                              game("--until landed --frames 100000") + "\n");
+    backgroundRun run(xvfb() + "sh " + quoted((tmp / "drive.sh").string()), tmp / "output.txt");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    traceFollower trace(WindowRun::trace());
+    auto waitFor = [&](const std::function<bool()>& done) {
+        while (!done()) {
+            if (!run.running() || std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // how often to look, not a wait for the game
+            trace.read();
+        }
+        return true;
+    };
+
+    ASSERT_TRUE(waitFor([&] { return trace.lastFrame() >= 0 && std::filesystem::exists(tmp / "display.txt"); }))
+        << "no frames ran: " << readWhole(tmp / "output.txt");
+    std::string display, authority;
+    {
+        std::ifstream in(tmp / "display.txt");
+        std::getline(in, display);
+        std::getline(in, authority);
+    }
+    const std::string xdotool = "env DISPLAY=" + ::quoted(display) + " XAUTHORITY=" + ::quoted(authority) + " xdotool ";
+    std::string window;
+    ASSERT_TRUE(waitFor([&] {
+        window = commandOutput(xdotool + "search --name '^boxdive$' 2>/dev/null | head -n 1");
+        return !window.empty();
+    })) << "the window never showed: " << readWhole(tmp / "output.txt");
+    const std::string onWindow = "mousemove --window " + window + " ";
+
+    bool fingerDown = false;
+    while (!fingerDown && run.running() && std::chrono::steady_clock::now() < deadline) {
+        const long pressedAt = trace.lastFrame();
+        std::system((xdotool + onWindow + "270 400 mousedown 1").c_str());
+        waitFor([&] { return trace.fingerSeenAfter(pressedAt) || trace.lastFrame() > pressedAt + 30; });
+        fingerDown = trace.fingerSeenAfter(pressedAt);
+        if (!fingerDown) std::system((xdotool + "mouseup 1").c_str());
+    }
+    ASSERT_TRUE(fingerDown) << "no press was ever seen: " << readWhole(tmp / "output.txt");
+    const long heldAt = trace.lastFrame();
+    std::system((xdotool + onWindow + "330 400").c_str());
+    waitFor([&] { return trace.lastFrame() > heldAt + 5; });
+    std::system((xdotool + "mouseup 1").c_str());
+
+    waitFor([] { return false; });  // until the run ends, by --until landed
+    ASSERT_FALSE(run.running()) << "the run went on past the deadline";
+    ASSERT_EQ(run.wait(), 0) << readWhole(tmp / "output.txt");
+    trace.read();
+    EXPECT_TRUE(leftIdle(trace.run)) << readWhole(tmp / "output.txt");
+    EXPECT_FALSE(trace.run.events("landed").empty());
 }
 
 TEST(HeadlessPicture, NeedsNoDisplayTakesTheScreenSizeAndLeavesTheTraceAlone) {

@@ -103,6 +103,17 @@ TEST_F(levelCheckerCopy, filesAreCheckedInNameOrder) {
     EXPECT_LT(third, eleventh);
 }
 
+TEST_F(levelCheckerCopy, aLinkOutOfTheFolderIsRefusedAndNothingOfItsTargetShown) {
+    const fs::path outside = dir.string() + "-outside.txt";
+    std::ofstream(outside) << "Q";
+    fs::remove(dir / "level003.json");
+    fs::create_symlink(outside, dir / "level003.json");
+    const std::string out = check(1);
+    fs::remove(outside);
+    EXPECT_EQ(out, (dir / "level003.json").string() + ": refused: it leads to " + fs::canonical(dir).string() +
+                       "-outside.txt, outside the data folder " + dir.string() + "\n");
+}
+
 TEST_F(levelCheckerCopy, otherFilesAreNotLevels) {
     save("README.txt", "not a level");
     check(0);

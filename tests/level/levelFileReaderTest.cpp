@@ -359,6 +359,8 @@ TEST_P(levelFileReaderMalformed, givesLineAndColumn) {
     EXPECT_EQ(r.problems[0].where, c.where);
     EXPECT_NE(r.problems[0].message.find(c.message), std::string::npos) << r.problems[0].message;
     EXPECT_EQ(r.problems[0].message.find("json.exception"), std::string::npos) << r.problems[0].message;
+    for (char ch : r.problems[0].message)
+        EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "a raw byte of the file in " << r.problems[0].message;
 }
 
 const malformedCase malformedCases[] = {
@@ -369,6 +371,12 @@ const malformedCase malformedCases[] = {
     {"columnsCountCharacters", "{\"\xc3\xa4\xc3\xa4\": x}", "line 1, column 8", "invalid literal"},
     {"garbageAfterRoot", "{}\n{}", "line 2, column 1", "expected end of input"},
     {"invalidUtf8InString", "{\n\"a\": \"\xff\"}", "line 2, column 7", "invalid string"},
+    {"numberTooLarge", "{\n  \"setNumber\": 1e400,\n  \"aEOL\": 1\n}", "line 2, column 16",
+     "the number 1e400 is too large"},
+    {"negativeNumberTooLarge", "{\"x\": [0, -2e999]}", "line 1, column 11", "the number -2e999 is too large"},
+    // Under a key the game ignores, still too deep: the 33rd list or object is where it stops.
+    {"nestedTooDeep", "{\"note\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "line 1, column 41",
+     "nested more than 32 deep"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, levelFileReaderMalformed, ::testing::ValuesIn(malformedCases),
@@ -410,7 +418,7 @@ TEST_F(levelFileReaderFiles, unusableFilesAreProblemsNamingTheFile) {
         big << std::string(levelFileReader::maxFileBytes + 1, ' ');
     }
     const std::pair<std::filesystem::path, const char*> cases[] = {
-        {dir / "level001.json", "not found"},
+        {dir / "level001.json", "missing"},
         {dir / "level002.json", "not a regular file"},
         {dir / "level003.json", "at most"},
     };
@@ -421,6 +429,15 @@ TEST_F(levelFileReaderFiles, unusableFilesAreProblemsNamingTheFile) {
         EXPECT_EQ(r.problems[0].where, file.string());
         EXPECT_NE(r.problems[0].message.find(message), std::string::npos) << r.problems[0].message;
     }
+}
+
+TEST(levelFileReader, aTextOverTheFileLimitIsRefusedBeforeParsing) {
+    std::string text = workedExample;
+    const levelReadResult fits = levelFileReader::readLevelText(text + std::string(levelFileReader::maxFileBytes - text.size(), ' '));
+    EXPECT_TRUE(fits.data.has_value()) << describe(fits);
+    const levelReadResult over = levelFileReader::readLevelText(text + std::string(levelFileReader::maxFileBytes + 1 - text.size(), ' '));
+    ASSERT_EQ(over.problems.size(), 1u) << describe(over);
+    EXPECT_NE(over.problems[0].message.find("at most 1 MiB"), std::string::npos) << over.problems[0].message;
 }
 
 TEST(levelFileReaderFixtures, cutOffFileGivesItsLastLine) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
+#include "level/levelChecker.h"
+#include "level/levelFileReader.h"
 #include "level/levelLoader.h"
 #include "platform/core/log.h"
+#include "platform/services/data_folder.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/label.h"
 #include "support/gameHarness.h"
@@ -131,4 +137,47 @@ TEST(levelLoader, AGoodFileRaisesLevelLoadedOncePerRead) {
     EXPECT_EQ(loader.levelData.allSetObjects.at(0).platforms.at(0).y0, 54.0f);
     EXPECT_TRUE(loader.levelData.allSetObjects.at(0).coinSets.empty()) << "a missing list reads as empty";
     loader.OnLevelLoaded.unsubscribe<&loadListener::onLevelLoaded>(&listener);
+}
+
+// One reader and one set of limits: what the checker says of a level file is what the game says
+// when it loads it, word for word.
+TEST(levelLoader, TheGameAndTheCheckerSayTheSameOfEveryBadFile) {
+    namespace fs = std::filesystem;
+    struct row {
+        const char* name;
+        std::function<void(const tempFolder&, const fs::path& file)> breakIt;
+        const char* reason;
+    };
+    const std::string padded = std::string(validLevel) + std::string(2 * levelFileReader::maxFileBytes, ' ');
+    const row rows[] = {
+        {"twice the size limit", [&](const tempFolder& t, const fs::path&) { t.write("data/levels/level001.json", padded); },
+         "too large"},
+        {"a link out of the data folder",
+         [](const tempFolder& t, const fs::path& file) {
+             t.write("elsewhere.json", validLevel);
+             fs::create_symlink(t / "elsewhere.json", file);
+         },
+         "refused"},
+        {"a folder", [](const tempFolder&, const fs::path& file) { fs::create_directory(file); }, "not a regular file"},
+        {"a number too large", [](const tempFolder& t, const fs::path&) { t.write("data/levels/level001.json", "{\"aEOL\": 1e999}"); },
+         "line 1, column 10: the number 1e999 is too large"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        tempFolder tmp;
+        fs::create_directories(tmp / "data");
+        fs::copy(BOXDIVE_TEST_DATA_DIR "/levels", tmp / "data/levels");
+        const fs::path file = tmp / "data/levels/level001.json";
+        fs::remove(file);
+        r.breakIt(tmp, file);
+
+        std::ostringstream checked;
+        EXPECT_EQ(checkLevelFolder(bd::DataFolder(tmp / "data"), "levels", checked), 1);
+        gameHarness game(tmp / "progress.db", tmp / "data");
+        game.boot();
+        game.run(1);
+        const std::string& said = loaderOf(game).levelError;
+        EXPECT_NE(said.find(r.reason), std::string::npos) << said;
+        EXPECT_EQ(checked.str(), said + "\n");
+    }
 }

@@ -19,6 +19,10 @@ const chromiumArgs = [
   "--disable-sync",
   "--no-first-run",
 ];
+// How long any wait on the page may take before the test gives up. Every wait is for something
+// the page says (a frame number, a state, an event), never for time to pass, so a slow machine
+// only makes the run slower; this bound is only reached when the game is broken.
+const patience = 300000;
 // A phone held upright: 360 x 640 CSS pixels at twice the density.
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
@@ -58,6 +62,21 @@ describe("the browser build on a phone-sized page", () => {
   // Polls the page's accessor every animation frame until the test on the state holds.
   const waitForState = (predicate, timeout, arg) =>
     page.waitForFunction(predicate, arg, { timeout, polling: "raf" }).then((h) => h.jsonValue());
+  // Until the game has run n more frames.
+  const afterFrames = async (n) => {
+    const from = (await state()).frame;
+    await waitForState((f) => window.boxdive.state().frame >= f, patience, from + n);
+  };
+  // n of the page's own animation frames, whether or not the game runs in them.
+  const pageFrames = (n) =>
+    page.evaluate(
+      (count) =>
+        new Promise((resolve) => {
+          const tick = () => (--count <= 0 ? resolve() : requestAnimationFrame(tick));
+          requestAnimationFrame(tick);
+        }),
+      n
+    );
   const touch = (type, x, y) =>
     cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
   async function open(query) {
@@ -65,7 +84,7 @@ describe("the browser build on a phone-sized page", () => {
     return waitForState(() => {
       const s = window.boxdive && window.boxdive.state();
       return s && s.frame >= 30 ? s : null;
-    }, 60000);
+    }, patience);
   }
 
   // How many colours the canvas shows, and the share of the commonest one.
@@ -129,19 +148,19 @@ describe("the browser build on a phone-sized page", () => {
     await waitForState(() => {
       const s = window.boxdive.state();
       return s.player.state === "jumping" && s.player.finger;
-    }, 10000);
+    }, patience);
     // Held: it drops below the platform it stood on.
-    await waitForState((y) => window.boxdive.state().player.pos[1] < y - 4, 10000, y0);
+    await waitForState((y) => window.boxdive.state().player.pos[1] < y - 4, patience, y0);
     for (let x = 190; x <= 270; x += 10) {
       await touch("touchMove", x, 400);
-      await page.waitForTimeout(30);
+      await afterFrames(1);
     }
     await touch("touchEnd");
     const landed = await waitForState((since) => {
       const s = window.boxdive.state();
       const land = window.boxdive.events().find((e) => e.type === "landed" && e.frame > since);
       return land && s.player.state === "idle" && !s.player.finger ? { s, land } : null;
-    }, 15000, rest.frame);
+    }, patience, rest.frame);
     assert.ok(landed.s.player.pos[1] < y0 - 4, "it came to rest lower down");
     assert.notEqual(landed.s.player.pos[0], x0, "the slide steered it");
     assert.ok(landed.s.score > 0, "the fall broke boxes");
@@ -157,19 +176,19 @@ describe("the browser build on a phone-sized page", () => {
     const first = { x: 180, y: 400, id: 0 };
     const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
     await send("touchStart", [first]);
-    await waitForState(() => window.boxdive.state().player.finger, 10000);
+    await waitForState(() => window.boxdive.state().player.finger, patience);
     await send("touchStart", [first, { x: 300, y: 200, id: 1 }]);
     for (let x = 300; x >= 60; x -= 40) {
       await send("touchMove", [first, { x, y: 200, id: 1 }]);
-      await page.waitForTimeout(30);
+      await afterFrames(1);
     }
     await send("touchEnd", [{ x: 60, y: 200, id: 1 }]);
-    await page.waitForTimeout(200);
+    await afterFrames(5);
     const held = await state();
     assert.ok(held.player.finger, "the second finger's lift let go of the first");
     assert.equal(held.player.pos[0], x0, "the second finger steered");
     await send("touchEnd", [first]);
-    await waitForState((since) => window.boxdive.events().some((e) => e.type === "landed" && e.frame > since), 15000, rest.frame);
+    await waitForState((since) => window.boxdive.events().some((e) => e.type === "landed" && e.frame > since), patience, rest.frame);
     assert.equal((await state()).player.pos[0], x0);
   });
 
@@ -180,28 +199,34 @@ describe("the browser build on a phone-sized page", () => {
         Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
         document.dispatchEvent(new Event("visibilitychange"));
       }, hidden);
+    // The page tells the game at once: from here on no frame may run, however many the page has.
     await setHidden(true);
-    await page.waitForTimeout(100);
     const hidden = await state();
-    await page.waitForTimeout(600);
+    await pageFrames(30);
     assert.equal((await state()).frame, hidden.frame, "no frames ran while hidden");
     await setHidden(false);
     const back = await waitForState((f) => {
       const s = window.boxdive.state();
       return s.frame > f + 2 ? s : null;
-    }, 10000, hidden.frame);
+    }, patience, hidden.frame);
     assert.ok(back.t - hidden.t < 0.5, `the game clock leapt ${back.t - hidden.t} s over the pause`);
   });
 
   test("the game draws again when the browser takes the GPU away and gives it back", async () => {
     const before = await state();
-    await page.evaluate(() => {
-      window.gpuLoss = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
-      window.gpuLoss.loseContext();
-    });
-    await page.waitForTimeout(300);
+    // The context can only come back once the page has been told it was lost (the event comes
+    // later, as a task): wait for the event, after the game's own handler, then give it back.
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const canvas = document.getElementById("canvas");
+          canvas.addEventListener("webglcontextlost", resolve, { once: true });
+          window.gpuLoss = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+          window.gpuLoss.loseContext();
+        })
+    );
     await page.evaluate(() => window.gpuLoss.restoreContext());
-    await waitForState((f) => window.boxdive.state().frame > f + 30, 20000, before.frame);
+    await waitForState((f) => window.boxdive.state().frame > f + 30, patience, before.frame);
     const colours = await colourSpread();
     assert.ok(colours.distinct >= 16 && colours.commonest < 0.9, `after the loss: ${JSON.stringify(colours)}`);
   });
@@ -212,7 +237,7 @@ describe("the browser build on a phone-sized page", () => {
     const end = await waitForState(() => {
       const s = window.boxdive.state();
       return s.hud.panel ? s : null;
-    }, 120000);
+    }, patience);
     await touch("touchEnd");
     const saved = (await events()).filter((e) => e.type === "saved");
     const coins = saved.findLast((e) => e.key === "coinsNumber");
@@ -242,11 +267,12 @@ describe("the browser build on a phone-sized page", () => {
       ["?headless", "--headless: not available in the browser"],
       ["?level=99", "--level 99"],
       ["?bogus=1", "bogus"],
+      ["?until=nosuchevent", "--until nosuchevent: no such event"],
     ]) {
       await page.goto(base + query);
       const text = await page
         .waitForFunction(() => !document.getElementById("message").hidden && document.getElementById("message").textContent, null, {
-          timeout: 60000,
+          timeout: patience,
         })
         .then((h) => h.jsonValue());
       assert.ok(text.includes(words), `${query}: the page says ${JSON.stringify(text)}`);
@@ -274,7 +300,7 @@ describe("the page's storage, when it is not what the game wrote or not there at
       .waitForFunction(() => {
         const s = window.boxdive && window.boxdive.state();
         return s && s.frame >= 10 ? s : null;
-      }, null, { timeout: 60000 })
+      }, null, { timeout: patience })
       .then((h) => h.jsonValue());
     const logs = (await page.evaluate(() => window.boxdive.events())).filter((e) => e.type === "log");
     return { context, first, logs };
@@ -318,7 +344,7 @@ describe("a browser without WebGL 2", () => {
     try {
       const page = await (await browser.newContext(phone)).newPage();
       await page.goto(`http://127.0.0.1:${server.address().port}/`);
-      const text = await page.locator("#message").textContent({ timeout: 30000 });
+      const text = await page.locator("#message").textContent({ timeout: patience });
       assert.match(text, /needs WebGL 2/);
       assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was not loaded");
     } finally {

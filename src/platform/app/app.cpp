@@ -9,6 +9,7 @@
 #include "platform/app/desktop_run.h"
 #include "platform/app/desktop_window.h"
 #include "platform/app/engine.h"
+#include "platform/app/event_types.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/frame_painter.h"
 #include "platform/app/frame_recorder.h"
@@ -19,16 +20,10 @@
 #include "platform/app/script_player.h"
 #include "platform/audio/wav_file.h"
 #include "platform/render/offscreen_context.h"
+#include "platform/services/bounded_read.h"
 
 namespace bd {
 namespace {
-
-bool readWhole(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -36,6 +31,12 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (options.autoplay && !hooks.autoplay) {
         std::fprintf(stderr, "boxdive: --autoplay is not available in this build\n");
         return 2;
+    }
+    if (!options.untilEvent.empty()) {
+        if (const std::string error = unknownUntilEvent(options.untilEvent, hooks.eventTypes); !error.empty()) {
+            std::fprintf(stderr, "boxdive: %s\n", error.c_str());
+            return 2;
+        }
     }
     if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
         std::fprintf(stderr, "boxdive: --data %s: no such folder\n", options.dataDir.c_str());
@@ -51,12 +52,12 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     }
     std::vector<ScriptLine> scriptLines;
     if (!options.scriptFile.empty()) {
-        std::string text;
-        if (!readWhole(options.scriptFile, text)) {
-            std::fprintf(stderr, "boxdive: --script %s: cannot read the file\n", options.scriptFile.c_str());
+        const ReadResult text = readBounded(options.scriptFile, maxScriptBytes);
+        if (!text.ok) {
+            std::fprintf(stderr, "boxdive: --script %s\n", text.error.c_str());
             return 2;
         }
-        ScriptParseResult parsed = parseScript(text, options.scriptFile);
+        ScriptParseResult parsed = parseScript(text.text, options.scriptFile);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "boxdive: %s\n", parsed.error.c_str());
             return 2;
@@ -160,6 +161,7 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     }
 
     FrameRecorder recorder(engine, hooks, options, bootstrapLoads, trace.is_open() ? &trace : nullptr, narrate);
+    if (windowed) recorder.flushEveryLine();
     RunStats stats;
     RunContext run{options, engine, loop, recorder, stats, painter, plan, 0, false, false, {}};
     const auto wallStart = std::chrono::steady_clock::now();

@@ -28,6 +28,8 @@ struct GameHooks {
     std::function<std::function<void()>(Engine&)> autoplay;
     // --watch: built once for the window; called before each frame, returns lines to show on screen.
     std::function<std::function<std::vector<std::string>()>(Engine&)> watch;
+    // The types of the game's own trace events, for checking --until.
+    std::vector<std::string> eventTypes;
 };
 
 // Start-up: the launch scene comes up and its objects take their first frame's start, so

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/app/shown_word.h"
+
 namespace bd {
 namespace {
 
@@ -116,7 +118,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             const auto colon = v.find(':');
             o.untilEvent = v.substr(0, colon);
             if (colon != std::string::npos && (!parseNumber(v.substr(colon + 1), o.untilCount) || o.untilCount < 1))
-                return fail("--until " + v + ": COUNT must be a positive integer");
+                return fail("--until " + shownWord(v) + ": COUNT must be a positive integer");
             if (o.untilEvent.empty()) return fail("--until needs an event type");
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return fail("--script needs a file");
@@ -129,7 +131,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, n) || n < 0) return fail("--at-frame needs a frame number");
             o.atFrame = n;
         } else {
-            return fail("unknown option '" + a + "' (see --help)");
+            return fail("unknown option '" + shownWord(a) + "' (see --help)");
         }
     }
     if (o.play && !o.checkLevels) return fail("--play goes with --check-levels");

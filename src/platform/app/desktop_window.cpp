@@ -28,6 +28,9 @@ std::string DesktopWindow::displayMissing() {
 std::string DesktopWindow::open(const std::string& title, glm::ivec2 size, bool fullscreen) {
     close();
     if (std::string missing = displayMissing(); !missing.empty()) return missing;
+    // One finger plays: the click that gives the window the focus is also the first press,
+    // not something to swallow (SDL's X11 backend drops it otherwise, when both come together).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return sdlError("no display (SDL video)");
 

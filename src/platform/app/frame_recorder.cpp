@@ -43,6 +43,7 @@ void FrameRecorder::endFrame(long frame) {
     if (trace_) {
         line["events"] = std::move(events);
         *trace_ << line.dump() << '\n';
+        if (flushEveryLine_) trace_->flush();
     }
 }
 

@@ -16,6 +16,9 @@ public:
 
     void endFrame(long frame);
     bool untilReached() const { return untilReached_; }
+    // Each trace line reaches the file as its frame ends, for whoever follows the run from
+    // outside (a window's frames come at the display's pace, so this costs nothing there).
+    void flushEveryLine() { flushEveryLine_ = true; }
 
 private:
     Engine& engine_;
@@ -26,6 +29,7 @@ private:
     bool narrate_;
     int untilSeen_ = 0;
     bool untilReached_ = false;
+    bool flushEveryLine_ = false;
 };
 
 }  // namespace bd

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/app/shown_word.h"
+
 namespace bd {
 namespace {
 
@@ -15,10 +17,16 @@ bool parseFloat(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+std::string shown(const std::string& word) { return "'" + shownWord(word) + "'"; }
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 ScriptParseResult parseScript(std::string_view text, const std::string& fileName) {
     ScriptParseResult result;
+    // Editors on some systems start UTF-8 files with a byte-order mark; it is not part of line 1.
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark) text.remove_prefix(byteOrderMark.size());
     std::istringstream in{std::string(text)};
     std::string raw;
     int lineNumber = 0;
@@ -40,10 +48,10 @@ ScriptParseResult parseScript(std::string_view text, const std::string& fileName
             const std::string f = w[0].substr(1);
             auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), line.frame);
             if (ec != std::errc() || ptr != f.data() + f.size() || line.frame < 0)
-                return fail("'" + w[0] + "' is not a frame number (@F)");
+                return fail(shown(w[0]) + " is not a frame number (@F)");
             line.atFrame = true;
         } else if (!parseFloat(w[0], line.time) || line.time < 0) {
-            return fail("'" + w[0] + "' is not a time in seconds or a frame @F");
+            return fail(shown(w[0]) + " is not a time in seconds or a frame @F");
         }
         if (w.size() < 2) return fail("missing input after the time");
         const std::string& action = w[1];
@@ -54,6 +62,9 @@ ScriptParseResult parseScript(std::string_view text, const std::string& fileName
             double x = 0, y = 0;
             if (w.size() < 4 || !parseFloat(w[2], x) || !parseFloat(w[3], y))
                 return fail("'" + action + "' needs a position X Y in screen pixels");
+            if (std::fabs(x) > maxScriptCoordinate || std::fabs(y) > maxScriptCoordinate)
+                return fail("'" + action + "' at " + shown(w[2]) + " " + shown(w[3]) + ": X and Y must be within " +
+                            std::to_string(static_cast<long>(maxScriptCoordinate)) + " pixels of the origin");
             line.x = static_cast<float>(x);
             line.y = static_cast<float>(y);
         } else if (action == "release") {
@@ -66,9 +77,9 @@ ScriptParseResult parseScript(std::string_view text, const std::string& fileName
             if (w.size() < 3) return fail("'tap' needs the name of a button's object");
             line.name = w[2];
         } else {
-            return fail("unknown input '" + action + "' (press, move, release, cancel, tap)");
+            return fail("unknown input " + shown(action) + " (press, move, release, cancel, tap)");
         }
-        if (w.size() > expected) return fail("unexpected '" + w[expected] + "' after '" + action + "'");
+        if (w.size() > expected) return fail("unexpected " + shown(w[expected]) + " after '" + action + "'");
         result.lines.push_back(std::move(line));
     }
     return result;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/app.h"
+#include "platform/app/event_types.h"
 #include "platform/app/web_page.h"
 #include "platform/app/web_run.h"
 #include "platform/core/world.h"
@@ -52,6 +53,9 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (const char* option = desktopOnlyOption(options))
         return refuse(std::string(option) + ": not available in the browser", 2);
     if (options.autoplay && !hooks.autoplay) return refuse("--autoplay is not available in this build", 2);
+    if (!options.untilEvent.empty())
+        if (const std::string error = unknownUntilEvent(options.untilEvent, hooks.eventTypes); !error.empty())
+            return refuse(error, 2);
     if (absentScene(options.scene))
         return refuse("--scene " + options.scene + ": not in the browser build (its 2D world is left out)", 2);
 

@@ -1,19 +1,14 @@
 #include "platform/services/data_folder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "platform/services/bounded_read.h"
 
 namespace bd {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Data files are small; anything bigger is a mistake, not something to load into memory.
-constexpr std::uintmax_t maxFileBytes = 64u * 1024u * 1024u;
 
 bool isInside(const fs::path& file, const fs::path& folder) {
     auto [inFolder, inFile] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
@@ -41,7 +36,7 @@ const fs::path& DataFolder::root() const { return root_; }
 
 fs::path DataFolder::pathOf(std::string_view relative) const { return root_ / fs::path(relative); }
 
-ReadResult DataFolder::readText(std::string_view relativePath) const {
+ReadResult DataFolder::readText(std::string_view relativePath, std::uintmax_t maxBytes) const {
     fs::path relative(relativePath);
     fs::path full = pathOf(relativePath);
     auto fail = [&](const std::string& reason) { return ReadResult{false, {}, full.string() + ": " + reason}; };
@@ -70,13 +65,13 @@ ReadResult DataFolder::readText(std::string_view relativePath) const {
     if (!fs::is_regular_file(status)) return fail("not a regular file");
     std::uintmax_t size = fs::file_size(canonicalFile, ec);
     if (ec) return fail("unreadable: " + ec.message());
-    if (size > maxFileBytes) return fail("too large (" + std::to_string(size) + " bytes)");
+    if (size > maxBytes)
+        return fail("too large (" + std::to_string(size) + " bytes; at most " + byteCount(maxBytes) + ")");
 
-    std::ifstream in(canonicalFile, std::ios::binary);
-    if (!in) return fail("unreadable: " + std::string(std::strerror(errno)));
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return fail("unreadable: read error");
-    return {true, std::move(text), {}};
+    // The file may still change under us; the bounded read holds the limit whatever it does.
+    ReadResult read = readBounded(canonicalFile, maxBytes);
+    if (!read.ok) return fail(read.error.substr(canonicalFile.string().size() + 2));
+    return read;
 }
 
 }  // namespace bd

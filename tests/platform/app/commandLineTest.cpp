@@ -53,6 +53,10 @@ TEST(CommandLine, ContradictoryWindowAndPictureOptionsAreRefusedByName) {
         {{"--screenshot", "a.png", "--at-frame", "-1"}, "--at-frame"},
         {{"--screenshot", "a.png", "--at-frame", "ten"}, "--at-frame"},
         {{"--screenshot", "a.png", "--at-frame", "10", "--frames", "10"}, "--frames 10"},
+        // What the user typed comes back printable and short, on the one line.
+        {{"--x\nrm -rf\x1b[2J"}, "'--x\\x0arm -rf\\x1b[2J'"},
+        {{"--until", "landed:\n"}, "landed:\\x0a"},
+        {{std::string(300, '-')}, "---..."},
     };
     for (const row& r : rows) {
         const auto result = parse(r.args);
