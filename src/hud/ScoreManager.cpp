@@ -14,7 +14,6 @@ ScoreManager* ScoreManager::instance = nullptr;
 
 namespace {
 
-using bd::colorFromHsv;
 
 // Digits grouped by three with ",", whatever the device's locale.
 std::string grouped(std::int64_t num) {
@@ -75,8 +74,6 @@ void ScoreManager::start() {
     currentScore = 0;
     levelStartCoins = manager.coins;
     coinLabelText->setText(FormatNumber(levelStartCoins));
-    dayColor = colorFromHsv(0.69f, 0.91f, 0.89f);
-    nightColor = colorFromHsv(0.11f, 0.46f, 0.91f);
     isDayBool = manager.isDay == 1;
     ChangeButtonColor();
 }
@@ -92,6 +89,7 @@ void ScoreManager::showHighScores(glm::vec3 playerPos, bool isDiving) {
     const int best = manager.highScores[static_cast<std::size_t>(manager.currentLevel)];
     scoreLabelText->setText("Score : " + std::to_string(currentScore));
     bestScoreLabelText->setText("   Best : " + std::to_string(best));
+    if (newBestBadge) newBestBadge->setActive(currentScore > 0 && currentScore >= best);
     if (!isDiving) {
         confetti->transform().setPosition(playerPos);
         confetti->play();
