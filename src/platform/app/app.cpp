@@ -23,6 +23,9 @@
 namespace bd {
 namespace {
 
+// A headless picture is drawn with smooth edges, as the window draws them.
+constexpr int pictureSamples = 4;
+
 bool readWhole(const std::string& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -119,7 +122,7 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (windowed || plan.pictureFrame) {
         std::string error;
         if (!windowed) {
-            error = offscreen.create(glm::ivec2(engine.screenSize()));
+            error = offscreen.create(glm::ivec2(engine.screenSize()), pictureSamples);
             if (!error.empty()) error = "--screenshot: " + error;
         }
         if (error.empty()) error = painter.init(engine.data().root());
