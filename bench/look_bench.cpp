@@ -26,6 +26,7 @@
 #include "platform/render/screenshot.h"
 #include "platform/ui/ui_font.h"
 #include "scenes/gameScenes.h"
+#include "scenes/sceneNames.h"
 
 namespace {
 
