@@ -218,7 +218,7 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
         const float grow = progress(blastAge, lk::blastGrowSeconds);
         const float fade = 1.0f - progress(blastAge, lk::blastSeconds);
         const float r = lk::blastRadius * std::sqrt(grow);
-        out.effects.push_back(sphere(blastAt_, r, faded(lk::blastFireColor, fade), 2.0f));
+        out.effects.push_back(sphere(blastAt_, r, faded(lk::blastFireColor, fade), 0.4f));
         out.effects.back().seeThrough = true;
         out.effects.push_back(sphere(blastAt_, 0.55f * r, faded(lk::blastCoreColor, fade * fade), 3.0f));
         out.effects.back().seeThrough = true;
