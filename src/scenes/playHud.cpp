@@ -45,6 +45,8 @@ bd::Slider& bar(bd::World& world, const char* name, bd::SceneObject& parent, con
 void buildCommentBubble(bd::World& world, bd::SceneObject& canvas) {
     // Its rectangle is placed by the component each time it shows; until then it is hidden.
     bd::SceneObject& bubble = element(world, "commentBubble", canvas, hud::fillParent);
+    // Placed from the camera's view, which is the whole screen.
+    bubble.getComponent<bd::ScreenRect>()->setReachesScreenEdges(true);
     bd::Animator& animator = bubble.addComponent<bd::Animator>();
     bd::Image& picture = image(world, "bubbleImage", bubble, hud::fillParent, glm::vec4(1.0f), "bubble");
     bd::Label& text = label(world, "commentText", bubble, hud::commentTextArea, hud::commentFontSize);
@@ -122,8 +124,9 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     bd::SceneObject& screen = world.createObject("levelSelectionCanvas");
     bd::Canvas& screenCanvas = screen.addComponent<bd::Canvas>();
     screenCanvas.setSortOrder(hud::levelSelectionSortOrder);
-    image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor)
-        .setRaycastTarget(true);
+    bd::Image& background = image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor);
+    background.setRaycastTarget(true);
+    background.sceneObject().getComponent<bd::ScreenRect>()->setReachesScreenEdges(true);  // under the notch too
     label(world, "levelSelectionTitle", screen, hud::levelSelectionTitle, hud::levelSelectionTitleFontSize,
           "SELECT LEVEL");
     bd::SceneObject& close = element(world, "levelSelectionCloseBtn", screen, hud::levelSelectionCloseButton);
