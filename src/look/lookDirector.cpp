@@ -118,6 +118,9 @@ void lookDirector::hear(const std::vector<nlohmann::ordered_json>& events, float
             fresh = true;
         } else if (type == "box_broken") {
             broke = true;
+        } else if (type == "coin") {
+            glints_.push_back({clock_, player_, 0});
+            if (int(glints_.size()) > lk::coinGlintsAtOnce) glints_.pop_front();
         } else if (type == "landed") {
             streak_ = 0;
             groundY_ = e.value("y", 0.0f) - lk::shadowBelowLanding;
@@ -170,6 +173,7 @@ void lookDirector::hear(const std::vector<nlohmann::ordered_json>& events, float
         shadowShown_ = false;
     }
     while (!pulses_.empty() && clock_ - pulses_.front().start > lk::smashSeconds) pulses_.pop_front();
+    while (!glints_.empty() && clock_ - glints_.front().start > lk::coinSeconds) glints_.pop_front();
 
     // The fever's look belongs to the fall; the end of the level has its own.
     const bool feverFall = fever_ && falling_;
@@ -213,12 +217,18 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
                 sphere(trail_[i], (0.6f + 0.5f * keep) * (1.0f + 0.15f * level), faded(lk::feverTrailColor, keep * fever01_), 1.5f));
         }
     }
+    for (const Pulse& g : glints_) {
+        const float t = progress(clock_ - g.start, lk::coinSeconds);
+        out.effects.push_back(sphere(g.at, lk::coinGlintRadius * (0.4f + 0.6f * std::sqrt(t)),
+                                     faded(lk::coinGlintColor, 1.0f - t), 1.5f));
+        out.effects.back().seeThrough = true;
+    }
     const float blastAge = clock_ - blastStart_;
     if (blastAge >= 0.0f && blastAge < lk::blastSeconds) {
         const float grow = progress(blastAge, lk::blastGrowSeconds);
         const float fade = 1.0f - progress(blastAge, lk::blastSeconds);
         const float r = lk::blastRadius * std::sqrt(grow);
-        out.effects.push_back(sphere(blastAt_, r, faded(lk::blastFireColor, fade), 0.4f));
+        out.effects.push_back(sphere(blastAt_, r, faded(lk::blastFireColor, fade), 0.15f));
         out.effects.back().seeThrough = true;
         out.effects.push_back(sphere(blastAt_, 0.55f * r, faded(lk::blastCoreColor, fade * fade), 3.0f));
         out.effects.back().seeThrough = true;

@@ -54,6 +54,7 @@ private:
     long frame_ = 0;
     int streak_ = 0;
     std::deque<Pulse> pulses_;
+    std::deque<Pulse> glints_;  // coins taken
     float groundY_ = 0.0f;
     bool shadowShown_ = false;
     float fever01_ = 0.0f;

@@ -27,6 +27,12 @@ inline constexpr float smashShake = 0.025f;
 inline constexpr float smashShakePerStreak = 0.012f;
 inline constexpr int smashPulsesAtOnce = 6;
 
+// A coin taken: a golden glint where the character took it.
+inline constexpr float coinSeconds = 0.25f;
+inline constexpr float coinGlintRadius = 1.8f;
+inline constexpr glm::vec4 coinGlintColor{1.0f, 0.85f, 0.2f, 0.75f};
+inline constexpr int coinGlintsAtOnce = 4;
+
 // The shadow under the body while it stands or hops above the platform it stood on.
 inline constexpr float shadowRadius = 0.95f;
 inline constexpr float shadowBelowLanding = 2.97f;  // a landing's y to the top of the platform it caught on
@@ -51,7 +57,7 @@ inline constexpr float blastSeconds = 0.6f;
 inline constexpr float blastGrowSeconds = 0.22f;
 inline constexpr float blastRadius = 6.5f;
 inline constexpr glm::vec4 blastCoreColor{1.0f, 1.0f, 0.9f, 0.95f};
-inline constexpr glm::vec4 blastFireColor{1.0f, 0.5f, 0.08f, 0.75f};
+inline constexpr glm::vec4 blastFireColor{1.0f, 0.36f, 0.04f, 0.8f};
 inline constexpr float blastShockRadius = 11.0f;
 inline constexpr glm::vec4 blastFlash{1.0f, 0.9f, 0.7f, 0.55f};
 inline constexpr float blastFlashSeconds = 0.16f;

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MomentCase{"smash", "jumping", false, {event("box_broken")}, 2, false, true, false, false, false, 30},
         MomentCase{"fever", "jumping", true, {}, 30, false, false, true, false, true, 60},
+        MomentCase{"coin", "jumping", false, {event("coin")}, 3, false, false, true, false, false, 30},
         MomentCase{"tnt blast", "died", false, {event("tnt_exploded"), event("died")}, 3, true, true, true, false, false,
                    60},
         MomentCase{"end of level", "bonusDiving", false, {event("eol_box_broken"), event("dive_goal")}, 5, true, true,
