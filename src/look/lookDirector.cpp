@@ -206,7 +206,7 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
     // Spheres first, then discs, then confetti: one draw a kind.
     if (fever01_ > 0.0f) {
         const float level = float(std::max(playerLevel_, 0));
-        out.warmth += (lk::feverWarmth + lk::feverWarmthPerLevel * level) * fever01_;
+        out.warmth += (lk::feverWarmth + lk::feverWarmthPerLevel * level) * fever01_ * (night ? lk::feverWarmthAtNight : 1.0f);
         const float radius = lk::feverGlowRadius + lk::feverGlowRadiusPerLevel * level;
         const float flicker = 1.0f + 0.08f * std::sin(twoPi * 9.0f * clock_);
         out.effects.push_back(sphere(player_, radius * flicker, faded(lk::feverGlowColor, fever01_), 1.5f));

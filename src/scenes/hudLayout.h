@@ -76,8 +76,8 @@ inline constexpr Placement scoreLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {
 inline constexpr float scoreLineFontSize = 100.0f;
 inline constexpr Placement bestLine{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -290.0f}, {800.0f, 90.0f}};
 // Shown on the panel when this run set the level's best.
-inline constexpr Placement newBestBadge{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -395.0f}, {420.0f, 84.0f}};
-inline constexpr float newBestFontSize = 48.0f;
+inline constexpr Placement newBestBadge{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -384.0f}, {400.0f, 76.0f}};
+inline constexpr float newBestFontSize = 44.0f;
 inline constexpr const char* newBestText = "NEW BEST!";
 inline constexpr glm::vec4 newBestColor = coinColor;
 inline constexpr float bestLineFontSize = 56.0f;

@@ -44,6 +44,7 @@ inline constexpr float feverInSeconds = 0.3f;
 inline constexpr float feverOutSeconds = 0.6f;
 inline constexpr glm::vec3 feverWarmth{0.10f, 0.05f, -0.03f};
 inline constexpr glm::vec3 feverWarmthPerLevel{0.025f, 0.012f, -0.01f};
+inline constexpr float feverWarmthAtNight = 0.55f;  // of the day's: a dark sky turns brown sooner
 inline constexpr glm::vec4 feverGlowColor{1.0f, 0.55f, 0.12f, 0.38f};
 inline constexpr float feverGlowRadius = 1.7f;
 inline constexpr float feverGlowRadiusPerLevel = 0.3f;
