@@ -16,6 +16,8 @@
 #include "game/GlobalGameManager.h"
 #include "player/autoPlayer.h"
 #include "scenes/autoplayTuning.h"
+#include "look/lookDirector.h"
+#include "scenes/towerTemplates.h"
 #include "sound/soundDirector.h"
 
 int main(int argc, char** argv) {
@@ -60,10 +62,17 @@ int main(int argc, char** argv) {
         return {};
     };
     hooks.eventTypes = traceProbe::eventTypes();
-    hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
+    lookDirector look;
+    hooks.probe = [&probe, &look](bd::Engine& engine, nlohmann::ordered_json& line) {
+        probe.fill(engine.world(), line);
+        look.see(line);
+    };
     soundDirector sound(options.mute);
-    hooks.listen = [&sound](bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events) {
+    hooks.listen = [&sound, &look](bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events) {
         sound.hear(engine, events);
+        bd::RenderSettings& drawn = engine.renderSettings();
+        const bool night = drawn.skybox && drawn.skybox == scenes::nightSkyMaterial();
+        look.hear(events, engine.world().time().unscaledDeltaTime, night, drawn);
     };
     hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
         auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);

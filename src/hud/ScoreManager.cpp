@@ -15,7 +15,6 @@ ScoreManager* ScoreManager::instance = nullptr;
 
 namespace {
 
-using bd::colorFromHsv;
 
 // The largest float below 2^31.
 constexpr float largestIntFloat = 2147483520.0f;
@@ -79,8 +78,6 @@ void ScoreManager::start() {
     currentScore = 0;
     levelStartCoins = manager.coins;
     coinLabelText->setText(FormatNumber(levelStartCoins));
-    dayColor = colorFromHsv(0.69f, 0.91f, 0.89f);
-    nightColor = colorFromHsv(0.11f, 0.46f, 0.91f);
     isDayBool = manager.isDay == 1;
     ChangeButtonColor();
 }
@@ -96,6 +93,7 @@ void ScoreManager::showHighScores(glm::vec3 playerPos, bool isDiving) {
     const int best = manager.highScores[static_cast<std::size_t>(manager.currentLevel)];
     scoreLabelText->setText("Score : " + std::to_string(currentScore));
     bestScoreLabelText->setText("   Best : " + std::to_string(best));
+    if (newBestBadge) newBestBadge->setActive(currentScore > 0 && currentScore >= best);
     if (!isDiving) {
         confetti->transform().setPosition(playerPos);
         confetti->play();

@@ -33,14 +33,16 @@ public:
     bd::Label* scoreLabelText = nullptr;
     bd::Label* bestScoreLabelText = nullptr;
     bd::SceneObject* scorePanel = nullptr;
+    bd::SceneObject* newBestBadge = nullptr;  // on the panel when this run set the best
     bd::ParticleSystem* confetti = nullptr;
+    // The day/night button's colour by day and by night.
+    glm::vec4 dayColor{0.0f};
+    glm::vec4 nightColor{0.0f};
 
 private:
     int levelStartCoins = 0;
     int isDayInt = 0;
     bool isDayBool = false;
-    glm::vec4 dayColor{0.0f};
-    glm::vec4 nightColor{0.0f};
 
 public:
     bd::Image* buttonImage = nullptr;

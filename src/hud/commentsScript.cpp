@@ -33,8 +33,8 @@ constexpr std::array<const char*, commentsScript::commentCount> comments{
 constexpr float sideOffset = 3.5f;
 constexpr float heightOffset = 3.0f;
 // Its size as fractions of the screen height.
-constexpr float widthOfHeight = 0.15f;
-constexpr float heightOfHeight = 0.05f;
+constexpr float widthOfHeight = 0.25f;
+constexpr float heightOfHeight = 0.075f;
 
 }  // namespace
 

@@ -34,6 +34,7 @@ void levelSelecButtonScript::start() {
         return;
     }
     if (numberView) numberView->setText(std::to_string(index));
+    setActive(currentLevelMark, GlobalGameManager::instance->currentLevel == index);
     setActive(unlockeLevelView, true);
     setActive(lockedLevelView, false);
     if (bestScoreLabel)

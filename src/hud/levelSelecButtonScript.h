@@ -17,6 +17,7 @@ public:
     bd::SceneObject* unlockeLevelView = nullptr;
     bd::Label* numberView = nullptr;
     bd::SceneObject* bestScoreLabel = nullptr;
+    bd::SceneObject* currentLevelMark = nullptr;  // shown on the level now chosen
 
     void start() override;
 

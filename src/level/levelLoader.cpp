@@ -19,6 +19,12 @@ void levelLoader::loadCurrentLevel() {
     GlobalGameManager& manager = *GlobalGameManager::instance;
     levelNumber = manager.currentLevel;
     if (levelNumberText) levelNumberText->setText(levelNumber > 0 ? "LV " + std::to_string(levelNumber) : "");
+    for (auto [end, shown] : {std::pair{progressStartText, levelNumber}, std::pair{progressEndText, levelNumber + 1}}) {
+        if (!end) continue;
+        end->setText(std::to_string(shown));
+        end->sceneObject().parent()->setActive(levelNumber > 0 && shown <= manager.totalLevelsNumber &&
+                                               manager.timesPlayed > 0);
+    }
     if (manager.timesPlayed == 0) {
         if (levelSelectionBtn) levelSelectionBtn->setActive(false);
         if (levelNumberText) levelNumberText->sceneObject().setActive(false);

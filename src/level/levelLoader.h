@@ -25,6 +25,9 @@ public:
     int totalNumberOfSets = 0;
     LevelLoaded OnLevelLoaded;
     bd::Label* levelNumberText = nullptr;
+    // The progress bar's ends: this level and the next, hidden where there is none.
+    bd::Label* progressStartText = nullptr;
+    bd::Label* progressEndText = nullptr;
     bd::SceneObject* dayNightBtn = nullptr;
     bd::SceneObject* levelSelectionBtn = nullptr;
     // Told when the file cannot be read, so the player is not left before an empty shaft.

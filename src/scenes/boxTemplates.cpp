@@ -69,7 +69,15 @@ const bd::MaterialRef& floorMaterial() {
 }
 
 const bd::MaterialRef& destructionMaterial() {
-    static const bd::MaterialRef m = bd::makeMaterial("destruction", {1.0f, 0.72f, 0.30f, 0.22f}, true);
+    // Light, not glass: it glows warm over the floor it clears.
+    static const bd::MaterialRef m = [] {
+        auto material = std::make_shared<bd::Material>();
+        material->name = "destruction";
+        material->color = {1.0f, 0.86f, 0.55f, 0.16f};
+        material->transparent = true;
+        material->emission = 1.2f;
+        return bd::MaterialRef(material);
+    }();
     return m;
 }
 

@@ -70,12 +70,14 @@ void buildGameScene(bd::World& world) {
     bd::SceneObject& canvas = world.createObject("canvas");
     canvas.addComponent<bd::Canvas>();
 
+    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
     bd::Label& levelNumberText = label(world, "levelNumberText", canvas, hud::levelLabel, hud::levelLabelFontSize);
-    levelNumberText.sceneObject().addComponent<bd::Image>().setColor(hud::pillColor);
-    levelNumberText.sceneObject().getComponent<bd::Image>()->setPicture(hud::rounded);
+    levelNumberText.setColor(hud::textColor);
+    bd::Image& levelPill = levelNumberText.sceneObject().addComponent<bd::Image>();
+    levelPill.setColor(day ? hud::pillColor : hud::nightPillColor);
+    levelPill.setPicture(hud::rounded);
     bd::Button& dayNightBtn = button(world, "dayNightBtn", canvas, hud::dayNightButton);
     // The button names the look a tap switches to; the game tints it.
-    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
     label(world, "caption", dayNightBtn.sceneObject(), hud::fillParent, hud::dayNightFontSize, day ? "NIGHT" : "DAY")
         .setColor(day ? hud::textColor : hud::darkTextColor);
     bd::Button& levelSelectionBtn = button(world, "levelSelectionBtn", canvas, hud::levelSelectionButton);
@@ -105,6 +107,13 @@ void buildGameScene(bd::World& world) {
     loader.unreadableLevelScreenRef = &unreadable;
     buildPlayHud(world, canvas);  // after the level selection button: its screen hooks the click
     unreadable.bottomHand = canvas.findChild("bottomHand");
+    const auto endText = [&canvas](const char* name) -> bd::Label* {
+        bd::SceneObject* end = canvas.findChild(name);
+        bd::SceneObject* caption = end ? end->findChild("caption") : nullptr;
+        return caption ? caption->getComponent<bd::Label>() : nullptr;
+    };
+    loader.progressStartText = endText("progressStartLevel");
+    loader.progressEndText = endText("progressEndLevel");
     buildTower(world);
     // Last: the character drives the camera and the HUD built above.
     buildPlayer(world, buildMainCamera(world));

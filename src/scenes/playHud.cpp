@@ -3,7 +3,9 @@
 #include "scenes/playHud.h"
 
 #include <string>
+#include <tuple>
 
+#include "game/GlobalGameManager.h"
 #include "hud/commentsScript.h"
 #include "hud/gridLayoutScript.h"
 #include "hud/levelProgresionScript.h"
@@ -43,6 +45,8 @@ bd::Slider& bar(bd::World& world, const char* name, bd::SceneObject& parent, con
 void buildCommentBubble(bd::World& world, bd::SceneObject& canvas) {
     // Its rectangle is placed by the component each time it shows; until then it is hidden.
     bd::SceneObject& bubble = element(world, "commentBubble", canvas, hud::fillParent);
+    // Placed from the camera's view, which is the whole screen.
+    bubble.getComponent<bd::ScreenRect>()->setReachesScreenEdges(true);
     bd::Animator& animator = bubble.addComponent<bd::Animator>();
     bd::Image& picture = image(world, "bubbleImage", bubble, hud::fillParent, glm::vec4(1.0f), "bubble");
     bd::Label& text = label(world, "commentText", bubble, hud::commentTextArea, hud::commentFontSize);
@@ -57,14 +61,23 @@ void buildCommentBubble(bd::World& world, bd::SceneObject& canvas) {
 }
 
 void buildBars(bd::World& world, bd::SceneObject& canvas) {
-    bd::Slider& progressBar = bar(world, "levelProgress", canvas, hud::levelProgressBar, hud::levelProgressBackColor);
+    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
+    bd::Slider& progressBar = bar(world, "levelProgress", canvas, hud::levelProgressBar,
+                                  day ? hud::levelProgressBackColor : hud::nightPillColor);
     // The bar's own fill is square; a rounded picture under it, cut at the value, looks better.
     progressBar.setFillColor(glm::vec4(0.0f));
     image(world, "progressFill", progressBar.sceneObject(), hud::fillParent, hud::levelProgressFillColor, hud::rounded);
     levelProgresionScript& progress = progressBar.sceneObject().addComponent<levelProgresionScript>();
     progress.slider = &progressBar;
+    for (auto [name, place, color, text] :
+         {std::tuple{"progressStartLevel", hud::levelProgressStart, hud::levelProgressStartColor, hud::darkTextColor},
+          std::tuple{"progressEndLevel", hud::levelProgressEnd, hud::levelProgressEndColor, hud::textColor}}) {
+        bd::SceneObject& end = image(world, name, canvas, place, color, hud::circle).sceneObject();
+        label(world, "caption", end, hud::fillParent, hud::levelProgressEndFontSize).setColor(text);
+    }
 
-    bd::Slider& powerBar = bar(world, "powerSlider", canvas, hud::powerSliderBar, hud::powerSliderBackColor);
+    bd::Slider& powerBar =
+        bar(world, "powerSlider", canvas, hud::powerSliderBar, day ? hud::powerSliderBackColor : hud::nightPillColor);
     // Empty shows green; the glide recolours the fill as it goes.
     powerBar.setFillColor(glm::vec4(0.0f));
     bd::Image& fill =
@@ -85,7 +98,10 @@ bd::SceneObject& buildLevelButton(bd::World& world) {
     bd::Button& button = root.addComponent<bd::Button>();
 
     bd::SceneObject& locked = element(world, "lockedLevelView", root, hud::fillParent);
+    image(world, "lockedFace", locked, hud::fillParent, hud::levelLockedFaceColor, hud::rounded);
     image(world, "lock", locked, hud::levelLock, hud::levelLockedColor, "lock");
+    bd::SceneObject& current = image(world, "currentLevelMark", root, hud::fillParent, hud::currentLevelColor, hud::rounded).sceneObject();
+    current.setActive(false);
     bd::SceneObject& unlocked = element(world, "unlockeLevelView", root, hud::fillParent);
     bd::Label& number = label(world, "numberView", unlocked, hud::levelNumberView, hud::levelNumberFontSize);
     number.setColor(hud::panelButtonTextColor);
@@ -96,6 +112,7 @@ bd::SceneObject& buildLevelButton(bd::World& world) {
     levelSelecButtonScript& script = root.addComponent<levelSelecButtonScript>();
     script.buttonComponent = &button;
     script.lockedLevelView = &locked;
+    script.currentLevelMark = &current;
     script.unlockeLevelView = &unlocked;
     script.numberView = &number;
     script.bestScoreLabel = &best.sceneObject();
@@ -107,8 +124,9 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     bd::SceneObject& screen = world.createObject("levelSelectionCanvas");
     bd::Canvas& screenCanvas = screen.addComponent<bd::Canvas>();
     screenCanvas.setSortOrder(hud::levelSelectionSortOrder);
-    image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor)
-        .setRaycastTarget(true);
+    bd::Image& background = image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor);
+    background.setRaycastTarget(true);
+    background.sceneObject().getComponent<bd::ScreenRect>()->setReachesScreenEdges(true);  // under the notch too
     label(world, "levelSelectionTitle", screen, hud::levelSelectionTitle, hud::levelSelectionTitleFontSize,
           "SELECT LEVEL");
     bd::SceneObject& close = element(world, "levelSelectionCloseBtn", screen, hud::levelSelectionCloseButton);
@@ -144,8 +162,8 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
 
 void buildPlayHud(bd::World& world, bd::SceneObject& canvas) {
     buildBars(world, canvas);
-    bd::SceneObject& hand = image(world, "bottomHand", canvas, hud::bottomHand, hud::handRingColor, "hand").sceneObject();
-    image(world, "finger", hand, hud::handFinger, hud::handFingerColor, hud::rounded);
+    bd::SceneObject& hand = image(world, "bottomHand", canvas, hud::bottomHand, hud::handRingColor, hud::circle).sceneObject();
+    image(world, "finger", hand, hud::handFinger, hud::handFingerColor, hud::circle);
     buildLevelSelection(world, canvas);
     // Last, so that it is drawn over the rest of the HUD.
     buildCommentBubble(world, canvas);

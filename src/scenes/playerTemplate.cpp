@@ -41,7 +41,15 @@ const bd::MaterialRef& bodyMaterial() {
 
 const bd::MaterialRef& smashingMaterial() {
     // A faint glassy ball: the reach of the smash, seen without hiding what is inside.
-    static const bd::MaterialRef m = bd::makeMaterial("destroyCollider", player::smashingSphereColor, true);
+    // It glows a little, so the end-of-level blast it grows into reads as light, not as grey glass.
+    static const bd::MaterialRef m = [] {
+        auto material = std::make_shared<bd::Material>();
+        material->name = "destroyCollider";
+        material->color = player::smashingSphereColor;
+        material->transparent = true;
+        material->emission = player::smashingSphereGlow;
+        return bd::MaterialRef(material);
+    }();
     return m;
 }
 
@@ -88,7 +96,7 @@ bd::SceneObject& buildCharacter(bd::World& world) {
 
     bd::SceneObject& flame = world.createObject("flameParticleSystem", &root);
     bd::ParticleSystem& particles = flame.addComponent<bd::ParticleSystem>();
-    particles.look = {{1.0f, 0.75f, 0.2f, 1.0f}, {1.0f, 0.15f, 0.05f, 0.0f}, 0.6f, 0.5f, 0, true, 0.0f};
+    particles.look = player::flameLook;
     particles.setEmissionRate(player::particleEmissions[0]);
     particles.setStartSpeed(player::particleSpeeds[0]);
     particles.setShapeRadius(player::particleSpeeds[0] * 0.3f);

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/particle_system.h"
+
 namespace scenes::player {
 
 // Before the first landing it rests at the start; the first platform lies 4 below.
@@ -17,7 +19,8 @@ inline constexpr glm::vec3 startPosition{0.0f, 0.0f, 0.0f};
 inline constexpr float bodyRadius = 1.0f;
 // The smashing sphere is a unit-diameter sphere scaled by the level's size.
 inline constexpr float smashingSphereRadius = 0.5f;
-inline constexpr glm::vec4 smashingSphereColor{1.0f, 0.95f, 0.85f, 0.14f};
+inline constexpr glm::vec4 smashingSphereColor{1.0f, 0.92f, 0.75f, 0.07f};
+inline constexpr float smashingSphereGlow = 0.9f;
 
 // Per player level 0..4. Fever is felt: the fall steepens from the arc's own slope (-sqrt(512))
 // and the sphere widens from a radius of 1 (a path as wide as the body) to 2.6, always under
@@ -27,6 +30,8 @@ inline constexpr std::array<float, 5> destructionSphereScales{2.0f, 2.8f, 3.6f, 
 // The flame: none at level 0, then stronger and faster.
 inline constexpr std::array<float, 5> particleEmissions{0.0f, 25.0f, 50.0f, 80.0f, 120.0f};
 inline constexpr std::array<float, 5> particleSpeeds{0.0f, 3.0f, 5.0f, 7.0f, 10.0f};
+// Its look: big hot flakes that redden as they die, easy to see against the tower.
+inline constexpr bd::ParticleLook flameLook{{1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.2f, 0.05f, 0.0f}, 1.0f, 0.55f, 0, true, 0.0f};
 // How far the end-of-level blast grows by the finishing level. The field of boxes reaches 40
 // out from the axis (57 to its corners); at level 4 the blast clears nearly all of it.
 inline constexpr std::array<float, 5> colliderEOLSizes{8.0f, 14.0f, 22.0f, 32.0f, 46.0f};

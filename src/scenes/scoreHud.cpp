@@ -50,17 +50,19 @@ bd::SceneObject& buildConfetti(bd::World& world) {
 }  // namespace
 
 void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
+    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
     bd::SceneObject& coinCounter =
-        hud::image(world, "coinCounter", canvas, hud::coinCounter, hud::pillColor, hud::rounded).sceneObject();
+        hud::image(world, "coinCounter", canvas, hud::coinCounter, day ? hud::pillColor : hud::nightPillColor, hud::rounded)
+            .sceneObject();
     hud::image(world, "coinIcon", coinCounter, hud::coinIcon, hud::coinColor, hud::rounded);
     bd::Label& coinLabelText = label(world, "coinLabelText", coinCounter, hud::coinLabel, hud::coinLabelFontSize);
     coinLabelText.setAlignment(bd::TextAlignment::right);
+    coinLabelText.setColor(hud::textColor);
     bd::Label& touchToBegin =
         label(world, "touchToBeginLabel", canvas, hud::touchToBeginLabel, hud::touchToBeginFontSize, "TOUCH TO BEGIN");
     bd::SceneObject& touchToBeginLabel = touchToBegin.sceneObject();
     bd::Image& touchToBeginBack = touchToBeginLabel.addComponent<bd::Image>();
-    // By night the hint is dark type: a light pill carries it.
-    const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
+    // White type on a dark pill by day, on a light one by night.
     touchToBeginBack.setColor(day ? hud::touchToBeginBackColor : hud::touchToBeginNightBackColor);
     touchToBeginBack.setPicture(hud::rounded);
 
@@ -69,6 +71,16 @@ void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
     bd::Label& scoreLabelText = label(world, "scoreLabelText", scorePanel, hud::scoreLine, hud::scoreLineFontSize);
     bd::Label& bestScoreLabelText = label(world, "bestScoreLabelText", scorePanel, hud::bestLine, hud::bestLineFontSize);
     bestScoreLabelText.setColor(hud::bestLineColor);
+    bd::SceneObject& headline =
+        hud::image(world, "levelCompleteHeadline", scorePanel, hud::panelHeadline, hud::panelHeadlineBackColor, hud::rounded)
+            .sceneObject();
+    label(world, "caption", headline, hud::fillParent, hud::panelHeadlineFontSize, hud::panelHeadlineText)
+        .setColor(hud::textColor);
+    bd::SceneObject& newBest =
+        hud::image(world, "newBestBadge", scorePanel, hud::newBestBadge, hud::newBestColor, hud::rounded).sceneObject();
+    label(world, "caption", newBest, hud::fillParent, hud::newBestFontSize, hud::newBestText)
+        .setColor(hud::darkTextColor);
+    newBest.setActive(false);
     bd::Button& nextLevelBtn = panelButton(world, "nextLevelBtn", scorePanel, hud::panelMainButton, "NEXT LEVEL", false,
                                            hud::accentColor, hud::textColor, hud::panelButtonFontSize);
     bd::Button& goHomeBtn = panelButton(world, "goHomeBtn", scorePanel, hud::panelMainButton, "HOME", false,
@@ -87,6 +99,9 @@ void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
     score.scoreLabelText = &scoreLabelText;
     score.bestScoreLabelText = &bestScoreLabelText;
     score.scorePanel = &scorePanel;
+    score.newBestBadge = &newBest;
+    score.dayColor = hud::toNightButtonColor;
+    score.nightColor = hud::toDayButtonColor;
     score.confetti = confetti.getComponent<bd::ParticleSystem>();
     score.coinLabelText = &coinLabelText;
     score.confettiTemplate = bd::ObjectTemplate{"confetti", 0, [](bd::World& w) -> bd::SceneObject& { return buildConfetti(w); }};

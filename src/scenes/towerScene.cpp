@@ -39,6 +39,7 @@
 #include "platform/ui/label.h"
 #include "scenes/boxTemplates.h"
 #include "scenes/gameScenes.h"
+#include "scenes/hudLayout.h"
 #include "scenes/poolConfig.h"
 #include "scenes/towerLayout.h"
 #include "scenes/towerTemplates.h"
@@ -77,6 +78,9 @@ void buildTower(bd::World& world) {
     generator.levelText = labelNamed(world, "levelNumberText");
     generator.coinText = labelNamed(world, "coinLabelText");
     generator.descriptionText = labelNamed(world, "touchToBeginLabel");
+    // White type by day and by night: the pills under it change instead.
+    generator.darkColor = hud::textColor;
+    generator.brightColor = hud::textColor;
     generator.scoreLabelText = labelNamed(world, "scoreLabelText");
     generator.bestScoreLabelText = labelNamed(world, "bestScoreLabelText");
     generator.scorePanel = named(world, "scorePanel");

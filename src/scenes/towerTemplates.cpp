@@ -10,6 +10,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "scenes/lookTuning.h"
 #include "scenes/towerLayout.h"
 #include "world/wallsScript.h"
 #include "world/objectLayers.h"
@@ -27,11 +28,22 @@ bd::MaterialRef glowing(const char* name, glm::vec4 color, float emission) {
 
 // Shared by every copy, made once.
 const bd::MaterialRef& stickMaterial() {
-    static const bd::MaterialRef m = bd::makeMaterial("tnt", {0.86f, 0.12f, 0.10f, 1.0f});
+    static const bd::MaterialRef m = bd::makeMaterial("tnt", look::tntBodyColor);
+    return m;
+}
+// The one light every stick shares; the look director pulses it.
+const std::shared_ptr<bd::Material>& stickLight() {
+    static const std::shared_ptr<bd::Material> m = [] {
+        auto light = std::make_shared<bd::Material>();
+        light->name = "tntLight";
+        light->color = look::tntLightColor;
+        light->emission = look::tntLightEmission;
+        return light;
+    }();
     return m;
 }
 const bd::MaterialRef& stickLightMaterial() {
-    static const bd::MaterialRef m = glowing("tntLight", {1.0f, 0.85f, 0.3f, 1.0f}, 2.0f);
+    static const bd::MaterialRef m = stickLight();
     return m;
 }
 const bd::MaterialRef& coinMaterial() {
@@ -53,7 +65,7 @@ bd::SceneObject& buildStick(bd::World& world) {
     bd::SceneObject& root = world.createObject("dynamite");
     dynamiteScript& stick = root.addComponent<dynamiteScript>();
     stick.dynamiteMeshrenderer =
-        &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::cylinder, {0.7f, 1.4f, 0.7f}}, stickMaterial());
+        &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::cylinder, look::tntSize}, stickMaterial());
     stick.destroyCollider = &root.addComponent<bd::SphereCollider>(tower::stickColliderRadius);
 
     // Solid and on the stick's layer, so the character it reaches dies of it.
@@ -64,8 +76,8 @@ bd::SceneObject& buildStick(bd::World& world) {
     stick.explodeCollider = &blast;
 
     bd::SceneObject& light = world.createObject("lightGO", &root);
-    light.transform().setLocalPosition({0.0f, 0.85f, 0.0f});
-    light.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(0.3f)}, stickLightMaterial());
+    light.transform().setLocalPosition({0.0f, look::tntLightHeight, 0.0f});
+    light.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(look::tntLightSize)}, stickLightMaterial());
     stick.lightGO = &light;
 
     stick.explodeParticles = &effect(world, "explodeParticles", root,
@@ -116,6 +128,7 @@ bd::ObjectTemplate wallTemplate() { return {"wall", 0, buildWall}; }
 
 bd::MaterialRef tntStickMaterial() { return stickMaterial(); }
 bd::MaterialRef tntLightMaterial() { return stickLightMaterial(); }
+bd::Material& tntLightLook() { return *stickLight(); }
 bd::MaterialRef coinLookMaterial() { return coinMaterial(); }
 
 bd::MaterialRef daySkyMaterial() {

@@ -17,6 +17,8 @@ bd::MaterialRef nightSkyMaterial();
 // The looks of a stick, its light and a coin, shared by every copy (and the level map).
 bd::MaterialRef tntStickMaterial();
 bd::MaterialRef tntLightMaterial();
+// The same light, to pulse: drawn-only, no game code reads it.
+bd::Material& tntLightLook();
 bd::MaterialRef coinLookMaterial();
 
 }  // namespace scenes

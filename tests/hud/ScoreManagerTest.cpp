@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "probe/traceProbe.h"
+#include "scenes/hudLayout.h"
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
 
@@ -98,8 +99,9 @@ void expectColor(glm::vec4 actual, glm::vec4 expected) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 0.002f) << "channel " << i;
 }
 
-const glm::vec4 dayButtonColor{0.193f, 0.080f, 0.890f, 1.0f};
-const glm::vec4 nightButtonColor{0.910f, 0.768f, 0.491f, 1.0f};
+// The button shows the look a tap brings: night blue by day, sunny by night.
+const glm::vec4 dayButtonColor = scenes::hud::toNightButtonColor;
+const glm::vec4 nightButtonColor = scenes::hud::toDayButtonColor;
 
 }  // namespace
 

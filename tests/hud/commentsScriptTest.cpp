@@ -149,9 +149,9 @@ TEST_P(CommentBubblePlacement, SitsBesideAndAboveTheCharacterSizedByTheScreenHei
     const bd::Rect rect = comments->myRect->screenRect();
     EXPECT_NEAR(rect.center().x, spot.x, 0.05f);
     EXPECT_NEAR(rect.center().y, spot.y, 0.05f);
-    // The same shape on every screen: 0.15 by 0.05 of the screen height.
-    EXPECT_NEAR(rect.w, 0.15f * p.screen.y, 0.05f);
-    EXPECT_NEAR(rect.h, 0.05f * p.screen.y, 0.05f);
+    // The same shape on every screen: 0.25 by 0.075 of the screen height, room for two lines.
+    EXPECT_NEAR(rect.w, 0.25f * p.screen.y, 0.05f);
+    EXPECT_NEAR(rect.h, 0.075f * p.screen.y, 0.05f);
     EXPECT_EQ(comments->bubbleImage->transform().localScale(),
               p.mirrored ? glm::vec3(-1.0f, 1.0f, 1.0f) : glm::vec3(1.0f, 1.0f, 1.0f));
 }
@@ -165,12 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"landscapeOnTheAxis", {1920.0f, 1080.0f}, {0.0f, 0.0f, 0.0f}, false}),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(CommentBubbleTest, OnAPortraitPhoneItIs288By96Pixels) {
+TEST_F(CommentBubbleTest, OnAPortraitPhoneItIs480By144Pixels) {
     comments->commentShow({0.0f, 0.0f, 0.0f});
     const bd::Rect rect = comments->myRect->screenRect();
-    EXPECT_NEAR(rect.w / 1080.0f, 0.2667f, 1e-4f);
-    EXPECT_NEAR(rect.w, 288.0f, 0.01f);
-    EXPECT_NEAR(rect.h, 96.0f, 0.01f);
+    EXPECT_NEAR(rect.w / 1080.0f, 0.4444f, 1e-4f);
+    EXPECT_NEAR(rect.w, 480.0f, 0.01f);
+    EXPECT_NEAR(rect.h, 144.0f, 0.01f);
 }
 
 TEST_F(CommentBubbleTest, TheTraceShowsTheCommentOnlyWhileItIsUpAndReadsBothBars) {

@@ -25,6 +25,9 @@
 namespace bd {
 namespace {
 
+// A headless picture is drawn with smooth edges, as the window draws them.
+constexpr int pictureSamples = 4;
+
 // What the run reads and writes, opened before the engine: a file that cannot be had ends the
 // run before anything has started.
 struct RunFiles {
@@ -102,7 +105,7 @@ Refusal openDevices(const RunPlan& plan, Engine& engine, RunFiles& files, RunDev
     if (devices.windowed || plan.pictureFrame) {
         std::string error;
         if (!devices.windowed) {
-            error = devices.offscreen.create(glm::ivec2(engine.screenSize()));
+            error = devices.offscreen.create(glm::ivec2(engine.screenSize()), pictureSamples);
             if (!error.empty()) error = "--screenshot: " + error;
         }
         if (error.empty()) error = devices.painter.init(engine.data().root());

@@ -51,6 +51,8 @@ public:
     glm::vec2 screenSize() const { return screen_.size; }
     // A window that changed size; canvases are told separately (setScreenSizeOfCanvases).
     void setScreenSize(glm::vec2 size) { screen_.size = size; }
+    // The notch's and home bar's strips (left, bottom, right, top); canvases are told separately.
+    void setSafeInsets(glm::vec4 insets) { screen_.safeInsets = insets; }
 
 private:
     std::unique_ptr<World> world_;

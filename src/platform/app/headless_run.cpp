@@ -34,6 +34,7 @@ void runHeadless(RunContext& run, const OffscreenContext* offscreen) {
             drawCalls = run.painter.drawCalls();
         }
         if (drawing && run.isPictureFrame(frame)) {
+            offscreen->resolve();
             run.takePicture(pixels);
             run.loop.setRenderer(nullptr);
             drawing = false;

@@ -16,6 +16,10 @@ namespace {
 constexpr const char* canvasSelector = "#canvas";
 // A huge canvas on a high-density monitor would cost more than it shows.
 constexpr int maxBufferSide = 4096;
+// A phone's 3x screen would have the GPU fill nine pixels for each one the eye can tell apart:
+// the buffer keeps to at most two pixels a CSS pixel and about a phone's 2x screen in all.
+constexpr double maxPixelRatio = 2.0;
+constexpr double maxBufferPixels = 1.4e6;
 
 EM_JS(void, webCanvasBox, (double* out), {
     const canvas = document.getElementById("canvas");
@@ -24,6 +28,27 @@ EM_JS(void, webCanvasBox, (double* out), {
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+// The strips the notch and the home bar cover (CSS pixels: left, bottom, right, top) and the
+// layout viewport's size, read through a hidden element padded by the safe area.
+EM_JS(void, webSafeArea, (double* out), {
+    let probe = document.getElementById("safe-area-probe");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "safe-area-probe";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;" +
+                              "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+                              "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+    }
+    const s = getComputedStyle(probe);
+    HEAPF64[(out >> 3) + 0] = parseFloat(s.paddingLeft) || 0;
+    HEAPF64[(out >> 3) + 1] = parseFloat(s.paddingBottom) || 0;
+    HEAPF64[(out >> 3) + 2] = parseFloat(s.paddingRight) || 0;
+    HEAPF64[(out >> 3) + 3] = parseFloat(s.paddingTop) || 0;
+    HEAPF64[(out >> 3) + 4] = window.innerWidth;
+    HEAPF64[(out >> 3) + 5] = window.innerHeight;
 });
 
 EM_BOOL onContextLost(int, const void*, void* self) {
@@ -45,11 +70,11 @@ std::string WebCanvas::createContext() {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // As the desktop's window: an opaque buffer with depth and stencil, no multisampling.
+    // As the desktop's window: an opaque buffer with depth and stencil, multisampled.
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_FALSE;
+    attributes.antialias = EM_TRUE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.failIfMajorPerformanceCaveat = EM_FALSE;
@@ -75,7 +100,9 @@ bool WebCanvas::followPage() {
     box_ = glm::dvec4(box[0], box[1], std::max(box[2], 1.0), std::max(box[3], 1.0));
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.25, maxPixelRatio);
+    if (const double pixels = cssWidth * cssHeight * ratio * ratio; pixels > maxBufferPixels)
+        ratio *= std::sqrt(maxBufferPixels / pixels);
     glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)), static_cast<int>(std::lround(cssHeight * ratio)));
     wanted = glm::max(wanted, glm::ivec2(1));
     const int longest = std::max(wanted.x, wanted.y);
@@ -84,9 +111,19 @@ bool WebCanvas::followPage() {
         wanted = glm::max(glm::ivec2(static_cast<int>(wanted.x * shrink), static_cast<int>(wanted.y * shrink)),
                           glm::ivec2(1));
     }
-    if (wanted == pixels_) return false;
-    emscripten_set_canvas_element_size(canvasSelector, wanted.x, wanted.y);
+    // What of the canvas lies under the notch or the home bar, in buffer pixels.
+    double area[6] = {0.0, 0.0, 0.0, 0.0, 1.0, 1.0};
+    webSafeArea(area);
+    const double toBuffer = box_.z > 0.0 ? double(wanted.x) / box_.z : 1.0;
+    const glm::vec4 insets{
+        float(std::max(0.0, area[0] - box_.x) * toBuffer),
+        float(std::max(0.0, (box_.y + box_.w) - (area[5] - area[1])) * toBuffer),
+        float(std::max(0.0, (box_.x + box_.z) - (area[4] - area[2])) * toBuffer),
+        float(std::max(0.0, area[3] - box_.y) * toBuffer)};
+    if (wanted == pixels_ && insets == safeInsets_) return false;
+    if (wanted != pixels_) emscripten_set_canvas_element_size(canvasSelector, wanted.x, wanted.y);
     pixels_ = wanted;
+    safeInsets_ = insets;
     return true;
 }
 

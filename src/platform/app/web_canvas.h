@@ -1,7 +1,7 @@
 #pragma once
 // The page's canvas (#canvas) and its WebGL 2 context. The page lays the canvas out in CSS
-// pixels; its drawing buffer follows that size times the device pixel ratio, so the game draws
-// at the screen's own resolution. Browser builds only.
+// pixels; its drawing buffer follows that size times the device pixel ratio, capped so that a
+// 3x phone draws no more than about a 2x one. Browser builds only.
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -14,10 +14,12 @@ public:
     // Sizes the drawing buffer and makes a WebGL 2 context current. "" when ready, else why not.
     std::string createContext();
     // Once per frame: true when the drawing buffer took a new size (the page was resized, turned,
-    // zoomed, or moved to a screen of another pixel ratio).
+    // zoomed, or moved to a screen of another pixel ratio) or the safe area changed.
     bool followPage();
     // Drawing buffer pixels: the game's screen.
     glm::ivec2 pixels() const { return pixels_; }
+    // The strips of the buffer a notch or a home bar covers (left, bottom, right, top).
+    glm::vec4 safeInsets() const { return safeInsets_; }
     // Where the canvas is on the page, in CSS pixels: left, top, width, height.
     glm::dvec4 box() const { return box_; }
     // A phone may take the GPU away from a page (memory pressure, a long stay in the background)
@@ -30,6 +32,7 @@ public:
 
 private:
     glm::ivec2 pixels_{0};
+    glm::vec4 safeInsets_{0.0f};
     glm::dvec4 box_{0.0, 0.0, 1.0, 1.0};
     bool lost_ = false;
     bool restored_ = false;

@@ -37,6 +37,7 @@ std::string WebRun::start(int& status) {
     config.seed = options_.seed;
     config.screenSize = glm::vec2(pixels_);
     engine_ = std::make_unique<Engine>(config);
+    engine_->setSafeInsets(canvas_.safeInsets());
     World& world = engine_->world();
     hooks_.registerScenes(world);
     if (!options_.scene.empty() && !world.scenes().has(options_.scene)) {
@@ -95,7 +96,9 @@ void WebRun::frame() {
     if (canvas_.followPage()) {
         pixels_ = canvas_.pixels();
         engine_->setScreenSize(glm::vec2(pixels_));
+        engine_->setSafeInsets(canvas_.safeInsets());
         setScreenSizeOfCanvases(world, glm::vec2(pixels_));
+        setSafeInsetsOfCanvases(world, canvas_.safeInsets());
     }
     pointer_->setCanvas(canvas_.box(), pixels_);
     if (canvas_.takeRestored()) {

@@ -47,6 +47,8 @@ in float vEmission;
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
 uniform vec3 ambient;
+uniform vec3 tint;
+uniform vec3 warmth;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -54,7 +56,7 @@ void main() {
     // A little light from the sky above, so faces turned from the sun keep their shape.
     float sky = 0.5 + 0.5 * n.y;
     vec3 lit = vColor.rgb * (ambient * (0.75 + 0.25 * sky) + lightColor * direct) + vColor.rgb * vEmission;
-    fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+    fragColor = vec4(min(min(lit, vec3(1.0)) * tint + warmth, vec3(1.0)), vColor.a);
 }
 )";
 
@@ -77,6 +79,8 @@ std::string MeshPass::init() {
     lightDirection_ = program_.uniform("lightDirection");
     lightColor_ = program_.uniform("lightColor");
     ambient_ = program_.uniform("ambient");
+    tint_ = program_.uniform("tint");
+    warmth_ = program_.uniform("warmth");
 
     glGenBuffers(1, &instances_);
     for (int i = 0; i < meshKindCount; ++i) {
@@ -148,6 +152,18 @@ void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection
         upload_.insert(upload_.end(), v.begin(), v.end());
     }
     const bool anyOnTop = upload_.size() > onTopStarts[0];
+    const std::size_t effectsStart = upload_.size();
+    effectRuns_.clear();
+    effectSeeThrough_.clear();
+    for (const DrawnEffect& e : settings.effects) {
+        const glm::mat4 t = glm::transpose(e.model);
+        upload_.push_back({{t[0], t[1], t[2]}, e.color, e.emission});
+        if (effectRuns_.empty() || effectRuns_.back().kind != e.kind || effectSeeThrough_.back() != e.seeThrough) {
+            effectRuns_.push_back({e.kind, static_cast<int>(upload_.size() - 1 - effectsStart), 0});
+            effectSeeThrough_.push_back(e.seeThrough);
+        }
+        ++effectRuns_.back().count;
+    }
     if (upload_.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -165,6 +181,8 @@ void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection
     glUniform3fv(lightDirection_, 1, glm::value_ptr(light));
     glUniform3f(lightColor_, settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
     glUniform3f(ambient_, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);
+    glUniform3f(tint_, settings.tint.r, settings.tint.g, settings.tint.b);
+    glUniform3f(warmth_, settings.warmth.r, settings.warmth.g, settings.warmth.b);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -183,6 +201,20 @@ void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection
         glDepthMask(GL_FALSE);
         for (const SceneBatcher::Run& run : batches.transparentRuns())
             drawRun(run.kind, transparentStart + std::size_t(run.first), std::size_t(run.count), stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    if (!effectRuns_.empty()) {
+        // The frame's effects, in the order the game gave them, over the see-through pass.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 0; i < effectRuns_.size(); ++i) {
+            const SceneBatcher::Run& run = effectRuns_[i];
+            if (effectSeeThrough_[i]) glDisable(GL_DEPTH_TEST);
+            drawRun(run.kind, effectsStart + std::size_t(run.first), std::size_t(run.count), stats);
+            glEnable(GL_DEPTH_TEST);
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

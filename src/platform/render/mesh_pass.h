@@ -1,6 +1,7 @@
 #pragma once
 // Draws the batches of the scene: one instanced draw per mesh kind for the opaque ones, then
-// the transparent runs back to front, lit by one directional light and an ambient term.
+// the transparent runs back to front, then the game's drawn effects, lit by one directional
+// light and an ambient term.
 #include <array>
 #include <string>
 #include <vector>
@@ -37,11 +38,13 @@ private:
     void drawRun(MeshKind kind, std::size_t firstInstance, std::size_t count, RenderStats& stats);
 
     GlProgram program_;
-    int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1;
+    int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, tint_ = -1, warmth_ = -1;
     std::array<KindBuffers, meshKindCount> kinds_{};
     unsigned instances_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<MeshInstance> upload_;
+    std::vector<SceneBatcher::Run> effectRuns_;
+    std::vector<bool> effectSeeThrough_;
 };
 
 }  // namespace bd

@@ -36,7 +36,7 @@ std::string eglFailure(const char* what) {
 
 OffscreenContext::~OffscreenContext() { destroy(); }
 
-std::string OffscreenContext::create(glm::ivec2 size) {
+std::string OffscreenContext::create(glm::ivec2 size, int samples) {
     destroy();
     if (size.x <= 0 || size.y <= 0)
         return "offscreen context: size " + std::to_string(size.x) + "x" + std::to_string(size.y) + " is empty";
@@ -101,16 +101,47 @@ std::string OffscreenContext::create(glm::ivec2 size) {
         return "offscreen context: the " + std::to_string(size.x) + "x" + std::to_string(size.y) +
                " framebuffer is incomplete";
     }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(samples, int(most));
+    if (samples > 1) {
+        glGenRenderbuffers(1, &multisampleColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glGenRenderbuffers(1, &multisampleDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glGenFramebuffers(1, &multisampleFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, multisampleDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Plain edges, then: the single-sample framebuffer still draws.
+            glDeleteFramebuffers(1, &multisampleFramebuffer_);
+            glDeleteRenderbuffers(1, &multisampleColor_);
+            glDeleteRenderbuffers(1, &multisampleDepth_);
+            multisampleFramebuffer_ = multisampleColor_ = multisampleDepth_ = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        }
+    }
     glViewport(0, 0, size.x, size.y);
     size_ = size;
     valid_ = true;
     return "";
 }
 
+void OffscreenContext::resolve() const {
+    if (!valid_ || !multisampleFramebuffer_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
 void OffscreenContext::bind() const {
     if (!valid_) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_ ? multisampleFramebuffer_ : framebuffer_);
 }
 
 void OffscreenContext::destroy() {
@@ -119,10 +150,14 @@ void OffscreenContext::destroy() {
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
         if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
         if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+        if (multisampleFramebuffer_) glDeleteFramebuffers(1, &multisampleFramebuffer_);
+        if (multisampleColor_) glDeleteRenderbuffers(1, &multisampleColor_);
+        if (multisampleDepth_) glDeleteRenderbuffers(1, &multisampleDepth_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
     framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+    multisampleFramebuffer_ = multisampleColor_ = multisampleDepth_ = 0;
     context_ = nullptr;
     display_ = nullptr;
     size_ = {0, 0};

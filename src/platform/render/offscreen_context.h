@@ -14,12 +14,15 @@ public:
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
-    // "" when the context is current with its framebuffer bound, else why not.
-    std::string create(glm::ivec2 size);
+    // "" when the context is current with its framebuffer bound, else why not. With samples
+    // above 1 it draws multisampled (smooth edges); resolve() then makes the picture readable.
+    std::string create(glm::ivec2 size, int samples = 1);
     bool valid() const { return valid_; }
     glm::ivec2 size() const { return size_; }
     // Makes this context current again with its framebuffer bound (after another took over).
     void bind() const;
+    // Multisampled: folds the samples into the plain framebuffer and binds that for reading.
+    void resolve() const;
 
 private:
     void destroy();
@@ -29,6 +32,9 @@ private:
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
     unsigned depthBuffer_ = 0;
+    unsigned multisampleFramebuffer_ = 0;  // drawn into when multisampled, else 0
+    unsigned multisampleColor_ = 0;
+    unsigned multisampleDepth_ = 0;
     glm::ivec2 size_{0};
     bool valid_ = false;
 };

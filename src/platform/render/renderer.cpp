@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles.h"
@@ -81,12 +83,14 @@ void Renderer::drawScene(VisibilitySystem& visibility, const RenderSettings& set
     const Camera* camera = viewingCamera(visibility);
     if (!camera) return;
 
-    r.sky.draw(settings.skybox ? settings.skybox->color : noSkyColor, r.stats);
-    const glm::mat4 view = camera->viewMatrix();
+    r.sky.draw(settings.skybox ? settings.skybox->color : noSkyColor, settings.tint, settings.warmth, r.stats);
+    // A shaken view is drawn from beside the camera; the camera itself stays where it is.
+    const glm::mat4 view = glm::translate(camera->viewMatrix(), -settings.viewOffset);
     const glm::mat4 viewProjection = camera->projectionMatrix() * view;
     r.batcher.collect(visibility, camera->frustum(), view);
     r.meshes.draw(r.batcher, viewProjection, settings, r.stats);
     r.particles.draw(r.simulator.billboards(), view, viewProjection, r.stats);
+    r.sky.drawVeil(settings.veil, r.stats);
 }
 
 void Renderer::drawInterface(World& world, const ImmediateGui& gui, glm::vec2 screenSize,

@@ -26,6 +26,14 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(bottom, top, smoothstep(0.0, 1.0, height)), 1.0); }
 )";
 
+const char* veilSource = R"(#version 300 es
+precision mediump float;
+in float height;
+uniform vec4 veil;
+out vec4 fragColor;
+void main() { fragColor = veil; }
+)";
+
 }  // namespace
 
 SkyPass::~SkyPass() {
@@ -36,15 +44,17 @@ std::string SkyPass::init() {
     if (std::string error = program_.build("sky", vertexSource, fragmentSource); !error.empty()) return error;
     top_ = program_.uniform("top");
     bottom_ = program_.uniform("bottom");
+    if (std::string error = veilProgram_.build("veil", vertexSource, veilSource); !error.empty()) return error;
+    veil_ = veilProgram_.uniform("veil");
     glGenVertexArrays(1, &vertexArray_);
     return "";
 }
 
-void SkyPass::draw(const glm::vec4& skyColor, RenderStats& stats) {
+void SkyPass::draw(const glm::vec4& skyColor, const glm::vec3& tint, const glm::vec3& warmth, RenderStats& stats) {
     // Deeper overhead, paler toward the horizon.
     const glm::vec3 c{skyColor};
-    const glm::vec3 top = c * 0.85f;
-    const glm::vec3 bottom = glm::mix(c, glm::vec3(1.0f), 0.25f);
+    const glm::vec3 top = glm::min(c * 0.85f * tint + warmth, glm::vec3(1.0f));
+    const glm::vec3 bottom = glm::min(glm::mix(c, glm::vec3(1.0f), 0.25f) * tint + warmth, glm::vec3(1.0f));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -55,6 +65,23 @@ void SkyPass::draw(const glm::vec4& skyColor, RenderStats& stats) {
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
+void SkyPass::drawVeil(const glm::vec4& veil, RenderStats& stats) {
+    if (veil.a <= 0.0f) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    veilProgram_.use();
+    glUniform4f(veil_, veil.r, veil.g, veil.b, veil.a);
+    glBindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }

@@ -16,7 +16,10 @@ std::string describe(glm::vec2 v) { return std::to_string(v.x) + " x " + std::to
 
 void Canvas::onCreated() {
     // A canvas starts at the size of the screen it is shown on.
-    if (const Screen* screen = world().service<Screen>(); screen && positive(screen->size)) screenSize_ = screen->size;
+    if (const Screen* screen = world().service<Screen>(); screen && positive(screen->size)) {
+        screenSize_ = screen->size;
+        safeInsets_ = screen->safeInsets;
+    }
     InterfaceRegistry::of(world()).created(*this);
 }
 
@@ -46,6 +49,15 @@ void Canvas::setScreenSize(glm::vec2 size) {
     screenSize_ = size;
 }
 
+Rect Canvas::screenRect() const {
+    // Insets that leave no room are ignored rather than folding the layout to nothing.
+    const float w = screenSize_.x - safeInsets_.x - safeInsets_.z, h = screenSize_.y - safeInsets_.y - safeInsets_.w;
+    if (w <= 0.0f || h <= 0.0f) return wholeScreenRect();
+    return {safeInsets_.x, safeInsets_.y, w, h};
+}
+
+void Canvas::setSafeInsets(glm::vec4 insets) { safeInsets_ = glm::max(insets, glm::vec4(0.0f)); }
+
 float Canvas::scaleFactor() const {
     const glm::vec2 ratio = screenSize_ / referenceResolution_;
     switch (scaleMode_) {
@@ -59,6 +71,11 @@ float Canvas::scaleFactor() const {
 void setScreenSizeOfCanvases(World& world, glm::vec2 size) {
     if (const InterfaceRegistry* registry = InterfaceRegistry::find(world))
         for (Canvas* canvas : registry->canvases()) canvas->setScreenSize(size);
+}
+
+void setSafeInsetsOfCanvases(World& world, glm::vec4 insets) {
+    if (const InterfaceRegistry* registry = InterfaceRegistry::find(world))
+        for (Canvas* canvas : registry->canvases()) canvas->setSafeInsets(insets);
 }
 
 }  // namespace bd

@@ -30,6 +30,35 @@ bool isRoot(const Canvas& canvas) {
 
 Rect leftPart(const Rect& r, float share) { return {r.x, r.y, r.w * std::clamp(share, 0.0f, 1.0f), r.h}; }
 
+// The few pictures drawn as shapes of their own ("bubble", "lock", "circle"); any other name
+// is a rounded rectangle.
+// A bubble: its tail points down and out of the rectangle's bottom left, or bottom right when
+// the object is mirrored (a negative x scale).
+void paintBubble(const Rect& r, glm::vec4 color, bool mirrored, UiBatch& out) {
+    out.addRoundedRect(r, pictureCornerShare * std::min(r.w, r.h), color);
+    const float tail = std::min(r.h * 0.5f, 0.1f * r.w + 8.0f);
+    const auto at = [&](float share) { return r.x + r.w * (mirrored ? 1.0f - share : share); };
+    out.addTriangle({at(0.26f), r.y + 1.0f}, {at(0.26f) + (mirrored ? -1.0f : 1.0f) * tail, r.y + 1.0f},
+                    {at(0.14f), r.y - tail}, color);
+}
+
+// A padlock: a shackle of three bars over a rounded body with a keyhole.
+void paintLock(const Rect& r, glm::vec4 color, UiBatch& out) {
+    const Rect body{r.x + r.w * 0.12f, r.y, r.w * 0.76f, r.h * 0.56f};
+    const float bar = r.w * 0.13f;
+    const Rect left{r.x + r.w * 0.24f, r.y + r.h * 0.5f, bar, r.h * 0.3f};
+    const Rect right{r.x + r.w * 0.76f - bar, r.y + r.h * 0.5f, bar, r.h * 0.3f};
+    const Rect top{r.x + r.w * 0.24f, r.y + r.h * 0.78f, r.w * 0.52f, r.h * 0.22f};
+    out.addRoundedRect(top, top.h * 0.5f, color);
+    out.addRect(left, color);
+    out.addRect(right, color);
+    out.addRoundedRect(body, body.h * 0.22f, color);
+    const float hole = r.w * 0.14f;
+    const glm::vec4 holeColor{glm::vec3(color) * 0.45f, color.a};
+    out.addRoundedRect({body.x + (body.w - hole) * 0.5f, body.y + body.h * 0.35f, hole, hole * 1.4f}, hole * 0.5f,
+                       holeColor);
+}
+
 }  // namespace
 
 void InterfacePainter::paint(const World& world, const ImmediateGui& gui, const FontAtlas* font, float devicePixels,
@@ -76,6 +105,12 @@ void InterfacePainter::paintObject(const SceneObject& object, const Canvas& canv
         const Rect shown = image->filled() ? leftPart(rect, image->fillAmount()) : rect;
         if (image->picture().empty()) {
             out.addRect(shown, color);
+        } else if (image->picture() == "bubble") {
+            paintBubble(shown, color, object.transform().localScale().x < 0.0f, out);
+        } else if (image->picture() == "lock") {
+            paintLock(shown, color, out);
+        } else if (image->picture() == "circle") {
+            out.addRoundedRect(shown, 0.5f * std::min(shown.w, shown.h), color);
         } else {
             // Pictures come as rounded shapes of their colour; the cut of a filled one stays square.
             out.pushClip(shown);

@@ -16,7 +16,7 @@ Rect ScreenRect::parentScreenRect() const {
     if (auto* own = sceneObject().getComponent<Canvas>()) return own->screenRect();
     // Objects without a rectangle in between are only grouping; look past them.
     for (const SceneObject* o = sceneObject().parent(); o; o = o->parent()) {
-        if (auto* c = o->getComponent<Canvas>()) return c->screenRect();
+        if (auto* c = o->getComponent<Canvas>()) return reachesScreenEdges_ ? c->wholeScreenRect() : c->screenRect();
         if (auto* r = o->getComponent<ScreenRect>()) return r->screenRect();
     }
     return {};

@@ -37,6 +37,10 @@ public:
     Rect parentScreenRect() const;
     // Moves the rectangle so that its pivot lies on the given screen pixel; its size is kept.
     void setScreenPosition(glm::vec2 screenPoint);
+    // Placed on the whole screen, not only the canvas's safe area: a backdrop, or a rectangle
+    // placed from a camera's view of the world.
+    bool reachesScreenEdges() const { return reachesScreenEdges_; }
+    void setReachesScreenEdges(bool reaches) { reachesScreenEdges_ = reaches; }
 
 private:
     glm::vec2 anchorMin_{0.5f};
@@ -44,6 +48,7 @@ private:
     glm::vec2 pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f};
+    bool reachesScreenEdges_ = false;
 };
 
 }  // namespace bd

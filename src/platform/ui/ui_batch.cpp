@@ -59,6 +59,12 @@ void UiBatch::addRoundedRect(const Rect& rect, float radius, glm::vec4 color) {
     addQuad(rect.min(), rect.max(), -half, half, color, {float(UiFill::rounded), r, half.x, half.y});
 }
 
+void UiBatch::addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
+    if (color.a <= 0.0f) return;
+    const glm::vec4 shape{float(UiFill::solid), 0, 0, 0};
+    for (glm::vec2 p : {a, b, c}) vertices_.push_back(UiVertex{p, {0, 0}, color, shape});
+}
+
 void UiBatch::addGlyphs(const std::vector<GlyphQuad>& glyphs, glm::vec4 color) {
     for (const GlyphQuad& g : glyphs) addQuad(g.min, g.max, g.uvMin, g.uvMax, color, {float(UiFill::glyph), 0, 0, 0});
 }

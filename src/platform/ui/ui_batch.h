@@ -19,6 +19,8 @@ public:
     void addRect(const Rect& rect, glm::vec4 color);
     void addRoundedRect(const Rect& rect, float radius, glm::vec4 color);
     void addGlyphs(const std::vector<GlyphQuad>& glyphs, glm::vec4 color);
+    // A flat triangle (a bubble's tail); not cut to the clip.
+    void addTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     std::size_t quadCount() const { return vertices_.size() / 6; }

@@ -173,4 +173,35 @@ TEST_F(InterfaceDrawing, TheOverlaysLinesSitInTheTopLeftCorner) {
     EXPECT_TRUE(dark(size.x - 2, 2));
 }
 
+// The pictures drawn as shapes: where each inks and where it leaves the frame dark.
+struct PictureCase {
+    const char* picture;
+    bool mirrored;
+    glm::ivec2 inked;  // inside or just outside the 40 x 30 rectangle at (20, 30)
+    glm::ivec2 clear;
+};
+
+class DrawnPictures : public InterfaceDrawing, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(DrawnPictures, InkTheirShape) {
+    const PictureCase& c = GetParam();
+    bd::Image& picture = image("picture", {20, 30}, {40, 30}, {1, 1, 1, 1});
+    picture.setPicture(c.picture);
+    if (c.mirrored) picture.transform().setLocalScale({-1, 1, 1});
+    drawFrame();
+    EXPECT_FALSE(dark(c.inked.x, c.inked.y)) << c.picture;
+    EXPECT_TRUE(dark(c.clear.x, c.clear.y)) << c.picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachShape, DrawnPictures,
+    ::testing::Values(
+        // A bubble's tail hangs below its bottom edge, left of the middle; mirrored, right of it.
+        PictureCase{"bubble", false, {33, 27}, {47, 27}}, PictureCase{"bubble", true, {47, 27}, {33, 27}},
+        // A padlock: the body below, the hole of the shackle above it.
+        PictureCase{"lock", false, {30, 36}, {40, 51}},
+        // A circle leaves the rectangle's corners.
+        PictureCase{"circle", false, {40, 45}, {21, 31}}, PictureCase{"rounded", false, {21, 45}, {20, 59}}),
+    [](const auto& shown) { return std::string(shown.param.picture) + (shown.param.mirrored ? "Mirrored" : ""); });
+
 }  // namespace

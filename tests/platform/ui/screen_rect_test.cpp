@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 
@@ -138,6 +139,42 @@ TEST_F(ScreenRectTest, TheCanvasObjectsOwnRectIsTheScreen) {
     own.setSizeDelta({5, 5});
     canvas.setScreenSize({720, 1280});
     EXPECT_EQ(own.screenRect(), (Rect{0, 0, 720, 1280}));
+}
+
+// A phone's notch (top) and home bar (bottom): the layout keeps inside them, a backdrop that
+// reaches the screen's edges does not, and insets that would leave no room are ignored.
+TEST_F(ScreenRectTest, TheLayoutKeepsInsideTheSafeAreaUnlessItReachesTheEdges) {
+    canvas.setScreenSize({1080, 1920});
+    canvas.setSafeInsets({0, 60, 0, 140});
+    SceneObject& corner = world.createObject("corner", &hud);
+    auto& topLeft = corner.addComponent<ScreenRect>();
+    topLeft.setAnchors({0, 1}, {0, 1});
+    topLeft.setPivot({0, 1});
+    topLeft.setAnchoredPosition({40, -60});
+    topLeft.setSizeDelta({150, 150});
+    expectRect(topLeft.screenRect(), {40, 1920 - 140 - 60 - 150, 150, 150});
+
+    SceneObject& back = world.createObject("backdrop", &hud);
+    auto& backdrop = back.addComponent<ScreenRect>();
+    backdrop.setAnchors({0, 0}, {1, 1});
+    backdrop.setSizeDelta({0, 0});
+    expectRect(backdrop.screenRect(), {0, 60, 1080, 1720});
+    backdrop.setReachesScreenEdges(true);
+    expectRect(backdrop.screenRect(), {0, 0, 1080, 1920});
+
+    canvas.setSafeInsets({600, 0, 600, 0});
+    expectRect(canvas.screenRect(), {0, 0, 1080, 1920});
+}
+
+TEST_F(ScreenRectTest, ACanvasMadeLaterTakesTheScreensSafeArea) {
+    Screen screen;
+    screen.size = {540, 960};
+    screen.safeInsets = {0, 17, 0, 24};
+    world.provide<Screen>(&screen);
+    Canvas& later = world.createObject("later").addComponent<Canvas>();
+    expectRect(later.screenRect(), {0, 17, 540, 919});
+    setSafeInsetsOfCanvases(world, {0, 0, 0, 0});
+    expectRect(later.screenRect(), {0, 0, 540, 960});
 }
 
 }  // namespace
