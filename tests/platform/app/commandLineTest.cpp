@@ -67,4 +67,44 @@ TEST(CommandLine, ContradictoryWindowAndPictureOptionsAreRefusedByName) {
     }
 }
 
+TEST(CommandLine, EachOptionSaysWhatItNeeds) {
+    struct row {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<row> rows = {
+        {{"--level"}, "--level needs a level number"},
+        {{"--level", "three"}, "--level needs a level number"},
+        {{"--seed", "-1"}, "--seed needs a non-negative integer"},
+        {{"--screen", "1080"}, "--screen needs a size WxH, e.g. 1080x1920"},
+        {{"--dt", "0"}, "--dt needs a frame time in seconds, above 0 and at most 1"},
+        {{"--dt", "nan"}, "--dt needs a frame time in seconds, above 0 and at most 1"},
+        {{"--frames", "-5"}, "--frames needs a non-negative frame count"},
+        {{"--until", "--headless"}, "--until needs EVENT or EVENT:COUNT"},
+        {{"--until", ":2"}, "--until needs an event type"},
+        {{"--until", "landed:0"}, "--until landed:0: COUNT must be a positive integer"},
+        {{"--save", "--headless"}, "--save needs a file"},
+        {{"--audio"}, "--audio needs a file (FILE.wav)"},
+        {{"--level-map", ""}, "--level-map needs a level number or a level file"},
+        {{"--level-map", "3"}, "--level-map needs --out FILE.png"},
+        {{"--out", "a.png"}, "--out goes with --level-map"},
+        {{"--play"}, "--play goes with --check-levels"},
+        {{"--watch", "--headless"}, "--watch works in the window, not with --headless"},
+        {{"--script", "s.txt", "--autoplay"}, "--script and --autoplay cannot be used together"},
+        {{"--levels"}, "unknown option '--levels' (see --help)"},
+    };
+    for (const row& r : rows) {
+        std::string line;
+        for (const auto& a : r.args) line += a + " ";
+        EXPECT_EQ(parse(r.args).error, r.error) << line;
+    }
+    // A switch takes no value; an optional value is taken only when one follows.
+    const auto checked = parse({"--check-levels", "--play"});
+    ASSERT_EQ(checked.error, "");
+    EXPECT_TRUE(checked.options.checkLevels && checked.options.play);
+    EXPECT_EQ(checked.options.checkLevelsDir, "");
+    EXPECT_EQ(parse({"--check-levels", "dir"}).options.checkLevelsDir, "dir");
+    EXPECT_EQ(parse({"-h"}).options.help, true);
+}
+
 }  // namespace
