@@ -17,7 +17,13 @@ bool parseFloat(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-std::string shown(const std::string& word) { return "'" + shownWord(word) + "'"; }
+std::string shown(const std::string& word) {
+    // Built by appending: the optimiser mistakes "'" + a temporary for an overlapping copy.
+    std::string out = "'";
+    out += shownWord(word);
+    out += '\'';
+    return out;
+}
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
