@@ -42,25 +42,28 @@ void ObjectPooler::onDestroyed() {
 }
 
 bd::SceneObject* ObjectPooler::GetPooledObject(int layer) {
-    if (layer >= 0 && layer < static_cast<int>(layerCount)) {
-        ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
-        std::vector<bd::SceneObject*>& copyOfSlot = copyOfSlot_[layer];
-        // The copy handed out last is taken off the set at once, as it is nearly always
-        // switched on next; one that was not is free again.
-        std::size_t& handedOut = handedOut_[layer];
-        if (handedOut != ObjectPoolerFreeSlots::none && !copyOfSlot[handedOut]->activeInHierarchy())
-            freeOfLayer.set(handedOut, true);
-        handedOut = ObjectPoolerFreeSlots::none;
-        for (std::size_t slot = freeOfLayer.first(); slot != ObjectPoolerFreeSlots::none; slot = freeOfLayer.first()) {
-            freeOfLayer.set(slot, false);
-            bd::SceneObject* copy = copyOfSlot[slot];
-            if (!copy->activeInHierarchy()) {
-                handedOut = slot;
-                return copy;
-            }
-            // Switched on since it was marked.
+    if (layer < 0 || layer >= static_cast<int>(layerCount)) return grow(layer);
+    ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
+    bd::SceneObject* const* copyOfSlot = copyOfSlot_[layer].data();
+    // The copy handed out last is taken off the set at once, as it is nearly always switched
+    // on next; one that was not is free again.
+    std::size_t& handedOut = handedOut_[layer];
+    if (handedOut != ObjectPoolerFreeSlots::none && !copyOfSlot[handedOut]->activeInHierarchy())
+        freeOfLayer.set(handedOut, true);
+    for (std::size_t slot = freeOfLayer.takeFirst(); slot != ObjectPoolerFreeSlots::none;
+         slot = freeOfLayer.takeFirst()) {
+        bd::SceneObject* copy = copyOfSlot[slot];
+        if (!copy->activeInHierarchy()) {
+            handedOut = slot;
+            return copy;
         }
+        // Switched on since it was marked.
     }
+    handedOut = ObjectPoolerFreeSlots::none;
+    return grow(layer);
+}
+
+bd::SceneObject* ObjectPooler::grow(int layer) {
     for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
         const ObjectPoolItem& item = itemsToPool[i];
         if (item.objectToPool.layer == layer && item.shouldExpand) return addCopy(item.objectToPool);

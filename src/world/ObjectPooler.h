@@ -46,6 +46,8 @@ private:
     };
 
     bd::SceneObject* addCopy(const bd::ObjectTemplate& objectTemplate);
+    // No free copy of that layer: a new one if the layer may grow, or nullptr.
+    bd::SceneObject* grow(int layer);
     // From a copy's deactivation hook: the slot is free while the copy stays inactive.
     void copyFreed(int layer, std::size_t slot) { free_[static_cast<std::size_t>(layer)].set(slot, true); }
     void copyGone(std::size_t index);

@@ -33,6 +33,17 @@ public:
         const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words_[group]));
         return word * 64 + static_cast<std::size_t>(std::countr_zero(slots_[word]));
     }
+    // The lowest free slot, taken off the set; or `none`. One look down the levels, as first().
+    std::size_t takeFirst() {
+        if (top_ == 0) return none;
+        const std::size_t group = static_cast<std::size_t>(std::countr_zero(top_));
+        const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words_[group]));
+        std::uint64_t& bits = slots_[word];
+        const std::size_t slot = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        if (bits == 0) summarise(word, false);
+        return slot;
+    }
     void clear();
 
 private:
