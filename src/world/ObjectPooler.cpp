@@ -42,25 +42,29 @@ void ObjectPooler::onDestroyed() {
 }
 
 bd::SceneObject* ObjectPooler::GetPooledObject(int layer) {
-    if (layer >= 0 && layer < static_cast<int>(layerCount)) {
-        ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
-        std::vector<bd::SceneObject*>& copyOfSlot = copyOfSlot_[layer];
-        // The copy handed out last is taken off the set at once, as it is nearly always
-        // switched on next; one that was not is free again.
-        std::size_t& handedOut = handedOut_[layer];
-        if (handedOut != ObjectPoolerFreeSlots::none && !copyOfSlot[handedOut]->activeInHierarchy())
-            freeOfLayer.set(handedOut, true);
-        handedOut = ObjectPoolerFreeSlots::none;
-        for (std::size_t slot = freeOfLayer.first(); slot != ObjectPoolerFreeSlots::none; slot = freeOfLayer.first()) {
-            freeOfLayer.set(slot, false);
-            bd::SceneObject* copy = copyOfSlot[slot];
-            if (!copy->activeInHierarchy()) {
-                handedOut = slot;
-                return copy;
-            }
-            // Switched on since it was marked.
+    if (layer < 0 || layer >= static_cast<int>(layerCount)) return grow(layer);
+    Layer& of = layers_[static_cast<std::size_t>(layer)];
+    ObjectPoolerFreeSlots& freeOfLayer = of.free;
+    bd::SceneObject* const* copyOfSlot = of.copyOfSlot.data();
+    // The copy handed out last is taken off the set at once, as it is nearly always switched
+    // on next; one that was not is free again.
+    std::size_t& handedOut = of.handedOut;
+    if (handedOut != ObjectPoolerFreeSlots::none && !copyOfSlot[handedOut]->activeInHierarchy())
+        freeOfLayer.set(handedOut, true);
+    for (std::size_t slot = freeOfLayer.takeFirst(); slot != ObjectPoolerFreeSlots::none;
+         slot = freeOfLayer.takeFirst()) {
+        bd::SceneObject* copy = copyOfSlot[slot];
+        if (!copy->activeInHierarchy()) {
+            handedOut = slot;
+            return copy;
         }
+        // Switched on since it was marked.
     }
+    handedOut = ObjectPoolerFreeSlots::none;
+    return grow(layer);
+}
+
+bd::SceneObject* ObjectPooler::grow(int layer) {
     for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
         const ObjectPoolItem& item = itemsToPool[i];
         if (item.objectToPool.layer == layer && item.shouldExpand) return addCopy(item.objectToPool);
@@ -94,11 +98,12 @@ bd::SceneObject* ObjectPooler::addCopy(const bd::ObjectTemplate& objectTemplate)
 
     const std::size_t index = pooledObjects.size();
     const int layer = copy.layer();
-    ObjectPoolerFreeSlots& freeOfLayer = free_[layer];
+    Layer& of = layers_[static_cast<std::size_t>(layer)];
+    ObjectPoolerFreeSlots& freeOfLayer = of.free;
     pooledObjects.push_back(&copy);
     const std::size_t slot = freeOfLayer.size();
     copies_.push_back(Copy{nullptr, layer, slot});
-    copyOfSlot_[layer].push_back(&copy);
+    of.copyOfSlot.push_back(&copy);
     freeOfLayer.append(!copy.activeInHierarchy());
     copies_[index].member = &copy.addComponent<pooledObjectScript>(*this, index, layer, slot);
     return &copy;
@@ -108,15 +113,18 @@ void ObjectPooler::copyGone(std::size_t index) {
     Copy& copy = copies_[index];
     if (!copy.member) return;
     copy.member = nullptr;
-    free_[copy.layer].set(copy.slot, false);
-    if (handedOut_[copy.layer] == copy.slot) handedOut_[copy.layer] = ObjectPoolerFreeSlots::none;
+    Layer& of = layers_[static_cast<std::size_t>(copy.layer)];
+    of.free.set(copy.slot, false);
+    if (of.handedOut == copy.slot) of.handedOut = ObjectPoolerFreeSlots::none;
 }
 
 void ObjectPooler::releaseCopies() {
     for (Copy& copy : copies_)
         if (copy.member) copy.member->pool_ = nullptr;
     copies_.clear();
-    for (auto& slots : copyOfSlot_) slots.clear();
-    for (auto& slots : free_) slots.clear();
-    handedOut_.fill(ObjectPoolerFreeSlots::none);
+    for (Layer& of : layers_) {
+        of.free.clear();
+        of.copyOfSlot.clear();
+        of.handedOut = ObjectPoolerFreeSlots::none;
+    }
 }

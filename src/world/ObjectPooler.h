@@ -46,20 +46,21 @@ private:
     };
 
     bd::SceneObject* addCopy(const bd::ObjectTemplate& objectTemplate);
+    // No free copy of that layer: a new one if the layer may grow, or nullptr.
+    bd::SceneObject* grow(int layer);
     // From a copy's deactivation hook: the slot is free while the copy stays inactive.
-    void copyFreed(int layer, std::size_t slot) { free_[static_cast<std::size_t>(layer)].set(slot, true); }
+    void copyFreed(int layer, std::size_t slot) { layers_[static_cast<std::size_t>(layer)].free.set(slot, true); }
     void copyGone(std::size_t index);
     void deactivateAbove(float yPos);
     void releaseCopies();
 
-    std::vector<Copy> copies_;  // parallel to pooledObjects
-    std::array<std::vector<bd::SceneObject*>, layerCount> copyOfSlot_;
-    std::array<ObjectPoolerFreeSlots, layerCount> free_;
-    std::array<std::size_t, layerCount> handedOut_ = filledWithNone();
+    // What a request of one layer reads, side by side.
+    struct Layer {
+        ObjectPoolerFreeSlots free;
+        std::vector<bd::SceneObject*> copyOfSlot;
+        std::size_t handedOut = ObjectPoolerFreeSlots::none;
+    };
 
-    static std::array<std::size_t, layerCount> filledWithNone() {
-        std::array<std::size_t, layerCount> slots;
-        slots.fill(ObjectPoolerFreeSlots::none);
-        return slots;
-    }
+    std::vector<Copy> copies_;  // parallel to pooledObjects
+    std::array<Layer, layerCount> layers_;
 };

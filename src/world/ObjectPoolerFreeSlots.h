@@ -33,9 +33,22 @@ public:
         const std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words_[group]));
         return word * 64 + static_cast<std::size_t>(std::countr_zero(slots_[word]));
     }
+    // The lowest free slot, taken off the set; or `none`. One look down the levels, as first();
+    // every word read on the way is known not to be empty, so its lowest bit needs no check.
+    std::size_t takeFirst() {
+        if (top_ == 0) return none;
+        const std::size_t group = lowestBit(top_);
+        const std::size_t word = group * 64 + lowestBit(words_[group]);
+        std::uint64_t& bits = slots_[word];
+        const std::size_t slot = word * 64 + lowestBit(bits);
+        bits &= bits - 1;
+        if (bits == 0) summarise(word, false);
+        return slot;
+    }
     void clear();
 
 private:
+    static std::size_t lowestBit(std::uint64_t nonZero) { return static_cast<std::size_t>(__builtin_ctzll(nonZero)); }
     // Word `word` of the slots became empty or not: its bit one level up, and the top's.
     void summarise(std::size_t word, bool nonEmpty) {
         std::uint64_t& group = words_[word / 64];

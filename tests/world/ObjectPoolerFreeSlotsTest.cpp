@@ -16,8 +16,8 @@ TEST(ObjectPoolerFreeSlots, EmptyHasNoFreeSlot) {
     EXPECT_EQ(slots.first(), ObjectPoolerFreeSlots::none);
 }
 
-// Grows through three summary levels (past 64 and 4096 slots) while slots flip at random,
-// against an ordered set of the free ones.
+// Grows through three summary levels (past 64 and 4096 slots) while slots flip at random and
+// the lowest is taken, against an ordered set of the free ones.
 TEST(ObjectPoolerFreeSlots, LowestFreeSlotMatchesAnOrderedSetAcrossLevels) {
     ObjectPoolerFreeSlots slots;
     std::set<std::size_t> reference;
@@ -28,6 +28,10 @@ TEST(ObjectPoolerFreeSlots, LowestFreeSlotMatchesAnOrderedSetAcrossLevels) {
             const bool isFree = random() % 4 == 0;
             if (isFree) reference.insert(slots.size());
             slots.append(isFree);
+        } else if (pick == 7) {
+            const std::size_t expected = reference.empty() ? ObjectPoolerFreeSlots::none : *reference.begin();
+            ASSERT_EQ(slots.takeFirst(), expected) << "step " << step;
+            reference.erase(expected);
         } else {
             // Mostly near the lowest free slot, where requests and returns happen.
             const std::size_t lowest = reference.empty() ? 0 : *reference.begin();

@@ -99,6 +99,10 @@ public:
     // private override) counts as overridden.
     template <class T>
     static constexpr std::uint8_t hooksOf();
+    // Whether class T has an activation hook of its own: switching on one that has none is a
+    // flag and a count (most of a pooled copy's components).
+    template <class T>
+    static constexpr bool ownsActivated();
 
 private:
     friend class SceneObject;
@@ -135,6 +139,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool activeNotified_ = false;  // onActivated ran and onDeactivated has not
+    bool ownsActivated_ = true;
 };
 
 namespace detail {
@@ -159,6 +164,12 @@ constexpr std::uint8_t Component::hooksOf() {
     if constexpr (requires { &T::start; }) hooks |= detail::ownHook(&T::start) ? hook::start : 0;
     else hooks |= hook::start;
     return hooks;
+}
+
+template <class T>
+constexpr bool Component::ownsActivated() {
+    if constexpr (requires { &T::onActivated; }) return detail::ownHook(&T::onActivated);
+    else return true;
 }
 
 }  // namespace bd

@@ -1,6 +1,7 @@
 #pragma once
 // The components of one object, in the order they were added. Most objects have one to
-// three: those live inside the object, and only a longer list takes a block of the heap.
+// four (a flying piece: its renderer, body, part script and shrink): those live inside the
+// object, and only a longer list takes a block of the heap.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,7 +27,7 @@ public:
     std::span<const std::unique_ptr<Component>> all() const { return {items_, size_}; }
 
 private:
-    static constexpr std::uint32_t inlineCapacity = 3;
+    static constexpr std::uint32_t inlineCapacity = 4;
 
     std::unique_ptr<Component>* items_ = inline_;
     std::uint32_t size_ = 0;

@@ -106,25 +106,35 @@ void SceneObject::refreshActivation() {
 }
 
 void SceneObject::runActivationHooks(bool nowActive) {
+    if (nowActive)
+        activateComponents();
+    else
+        deactivateComponents();
+}
+
+void SceneObject::activateComponents() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_) break;  // a hook switched the object off again
         Component& c = *components_[i];
-        if (nowActive) {
-            if (!activeInHierarchy_) break;  // a hook switched the object off again
-            if (!c.created_) {
-                c.created_ = true;
-                c.onCreated();
-            }
-            if (activeInHierarchy_ && c.enabled_ && !c.activeNotified_) {
-                c.setActiveNotified(true);
-                c.onActivated();
-            }
-        } else {
-            if (activeInHierarchy_) break;  // a hook switched the object back on
-            if (c.routineCount_ != 0) world_->routines().stopAllOf(c);
-            if (c.activeNotified_) {
-                c.setActiveNotified(false);
-                c.onDeactivated();
-            }
+        if (!c.created_) {
+            c.created_ = true;
+            c.onCreated();
+        }
+        if (activeInHierarchy_ && c.enabled_ && !c.activeNotified_) {
+            c.setActiveNotified(true);
+            if (c.ownsActivated_) c.onActivated();
+        }
+    }
+}
+
+void SceneObject::deactivateComponents() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (activeInHierarchy_) break;  // a hook switched the object back on
+        Component& c = *components_[i];
+        if (c.routineCount_ != 0) world_->routines().stopAllOf(c);
+        if (c.activeNotified_) {
+            c.setActiveNotified(false);
+            c.onDeactivated();
         }
     }
 }

@@ -62,6 +62,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         detail::constructingFor = previous;
         owned->hooks_ = Component::hooksOf<T>();
+        owned->ownsActivated_ = Component::ownsActivated<T>();
         T& component = *owned;
         attach(std::move(owned));
         return component;
@@ -102,6 +103,8 @@ private:
     // Recomputes active-in-hierarchy from the parent, running hooks for what changed.
     void refreshActivation();
     void runActivationHooks(bool nowActive);
+    void activateComponents();
+    void deactivateComponents();
 
     World* world_;
     const std::string* name_;  // kept by the world's name table

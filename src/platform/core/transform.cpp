@@ -79,6 +79,12 @@ void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm
 }
 #endif
 
+// Out of line: a flying piece's pose never goes this way, and its write stays short.
+[[gnu::noinline]] void setPoseThroughLocal(Transform& t, const glm::vec3& p, const glm::quat& r) {
+    t.setPosition(p);
+    t.setRotation(r);
+}
+
 }  // namespace
 
 void Transform::setLocalPosition(const glm::vec3& p) {
@@ -110,11 +116,7 @@ void Transform::setRotation(const glm::quat& r) {
 
 void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
     if (parent_) parent_->refresh();
-    if (!parent_ || !parent_->similar_) {
-        setPosition(p);
-        setRotation(r);
-        return;
-    }
+    if (!parent_ || !parent_->similar_) return setPoseThroughLocal(*this, p, r);
     // The news first, while the old matrix is still here for children placed under it.
     if (!dirty_ && !(watches_.empty() && children_.empty())) tellMoved();
     // Clean, its scale is still what it was: nothing above or here changed since.
@@ -129,7 +131,7 @@ void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
     inverseStale_ = inverseRotationStale_ = true;
 }
 
-void Transform::tellMoved() {
+[[gnu::noinline]] void Transform::tellMoved() {
     for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
     for (Transform* c : children_) c->markDirty();
 }
@@ -222,7 +224,8 @@ void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {
         }
 }
 
-void Transform::recompute() const {
+// Out of line: the inline reads that call it stay short.
+[[gnu::noinline]] void Transform::recompute() const {
     // Translation, rotation and scale put together at once: the product of the three matrices
     // has these entries, without two full matrix products. Adding zero makes a negative zero
     // come out as the products would make it.

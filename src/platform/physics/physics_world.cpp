@@ -514,7 +514,11 @@ void PhysicsWorld::deliver() {
 
 #if defined(__SSE2__)
 namespace {
-__m128 lanes(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, 0.0f); }
+// x and y in one load, z beside them, the fourth lane zero.
+__m128 lanes(const glm::vec3& v) {
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
+}
 void store(glm::vec3& v, __m128 a) {
     alignas(16) float out[4];
     _mm_store_ps(out, a);

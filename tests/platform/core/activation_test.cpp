@@ -44,6 +44,31 @@ TEST_F(CoreActivation, OwnFlagAndActiveInHierarchyDiffer) {
     EXPECT_TRUE(child.activeInHierarchy());
 }
 
+// A class without an activation hook of its own is switched on without a call; one that
+// inherits its hook from a base between it and Component still gets it.
+class Silent : public Component {};
+class InheritsItsHook : public RecordingComponent {
+public:
+    using RecordingComponent::RecordingComponent;
+};
+static_assert(!Component::ownsActivated<Silent>());
+static_assert(Component::ownsActivated<InheritsItsHook>());
+
+TEST_F(CoreActivation, ActivationsAreCountedWithOrWithoutAHookOfTheirOwn) {
+    SceneObject& object = world.createObject("object");
+    Component& silent = object.addComponent<Silent>();
+    Component& inherits = object.addComponent<InheritsItsHook>(log, "inherits");
+    take();
+    for (int round = 1; round <= 3; ++round) {
+        object.setActive(false);
+        object.setActive(true);
+        EXPECT_EQ(take(), (Calls{"inherits.deactivated", "inherits.activated"}));
+    }
+    EXPECT_EQ(silent.activations(), 4u);
+    EXPECT_EQ(inherits.activations(), 4u);
+    EXPECT_TRUE(silent.isActiveAndEnabled());
+}
+
 TEST_F(CoreActivation, HooksThroughAParentRunParentFirstAndSkipChildrenSwitchedOff) {
     SceneObject& parent = world.createObject("parent");
     SceneObject& child = world.createObject("child", &parent);
