@@ -63,7 +63,8 @@ struct Blast {
             broken[b] = true;
             const glm::vec3 out = glm::normalize(boxes[b] + glm::vec3(0.001f, 0.0f, 0.0f));
             for (int k = 0; k < piecesPerBox; ++k)
-                pieces.push_back({boxes[b] + glm::vec3(0.0f, 0.3f * k, 0.0f), out * (6.0f + k) + glm::vec3(0, 5.0f + k, 0), t});
+                pieces.push_back(
+                    {boxes[b] + glm::vec3(0.0f, 0.3f * k, 0.0f), out * (6.0f + k) + glm::vec3(0, 5.0f + k, 0), t});
             onBreak(b);
         }
     }

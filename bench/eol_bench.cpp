@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "game/GlobalGameManager.h"
-#include "hazards/myBoxScriptEOL.h"
 #include "hazards/brokenBoxPool.h"
+#include "hazards/myBoxScriptEOL.h"
 #include "hud/ScoreManager.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"

@@ -31,14 +31,10 @@ struct GamePool {
         world.beginBuild();
         pool = &world.createObject("pool").addComponent<ObjectPooler>();
         pool->itemsToPool = {
-            {100, tree("platformDay", 9, 10), true},
-            {0, tree("platformNight", 17, 10), true},
-            {1, tree("eolPlatform", 11, 4), true},
-            {8, tree("tntGroup", 13, 1), true},
-            {190, tree("tnt", 14, 1), true},
-            {10, tree("levelUpMarker", 16, 1), true},
-            {50, tree("coin", 18, 1), true},
-            {eolBoxCount, tree("eolBoxDay", eolBoxLayer, 0), true},
+            {100, tree("platformDay", 9, 10), true}, {0, tree("platformNight", 17, 10), true},
+            {1, tree("eolPlatform", 11, 4), true},   {8, tree("tntGroup", 13, 1), true},
+            {190, tree("tnt", 14, 1), true},         {10, tree("levelUpMarker", 16, 1), true},
+            {50, tree("coin", 18, 1), true},         {eolBoxCount, tree("eolBoxDay", eolBoxLayer, 0), true},
             {0, tree("eolBoxNight", 24, 0), true},
         };
         world.endBuild();

@@ -56,8 +56,9 @@ private:
 
 // A frame's line as the probe writes it: the character on the top platform, the camera behind.
 Json line(const char* state, bool fever, int playerLevel) {
-    return Json{{"player", {{"state", state}, {"pos", {0.0, -1.0, 0.0}}, {"fever", fever}, {"playerLevel", playerLevel}}},
-                {"camera", {{"pos", {0.0, 20.0, -40.0}}, {"pitch", 30.0}, {"yaw", 0.0}}}};
+    return Json{
+        {"player", {{"state", state}, {"pos", {0.0, -1.0, 0.0}}, {"fever", fever}, {"playerLevel", playerLevel}}},
+        {"camera", {{"pos", {0.0, 20.0, -40.0}}, {"pitch", 30.0}, {"yaw", 0.0}}}};
 }
 
 Json event(const char* type) { return Json{{"type", type}}; }
@@ -97,7 +98,8 @@ void BM_LookMoment(benchmark::State& state) {
     }
     const Moment& moment = moments()[std::size_t(state.range(0))];
     state.SetLabel(moment.name);
-    const auto save = std::filesystem::temp_directory_path() / ("boxdive-look-bench-" + std::to_string(::getpid()) + ".db");
+    const auto save =
+        std::filesystem::temp_directory_path() / ("boxdive-look-bench-" + std::to_string(::getpid()) + ".db");
     {
         bd::EngineConfig config;
         config.saveFile = save;
@@ -128,7 +130,8 @@ void BM_LookMoment(benchmark::State& state) {
         state.counters["drawCalls"] = gpu.renderer.stats().drawCalls;
         state.counters["effects"] = double(settings.effects.size());
         if (const char* dir = std::getenv("BOXDIVE_BENCH_PICTURES"))
-            bd::writeScreenshot(std::filesystem::path(dir) / ("look-" + std::string(moment.name) + ".png"), framebuffer);
+            bd::writeScreenshot(std::filesystem::path(dir) / ("look-" + std::string(moment.name) + ".png"),
+                                framebuffer);
         settings.clearTouches();
     }
     std::filesystem::remove(save);

@@ -80,7 +80,8 @@ void BM_GameSceneAtTheStartOfALevel(benchmark::State& state) {
         state.SkipWithError(gpu.error.c_str());
         return;
     }
-    const auto save = std::filesystem::temp_directory_path() / ("boxdive-render-bench-" + std::to_string(::getpid()) + ".db");
+    const auto save =
+        std::filesystem::temp_directory_path() / ("boxdive-render-bench-" + std::to_string(::getpid()) + ".db");
     {
         bd::EngineConfig config;
         config.saveFile = save;
@@ -123,7 +124,8 @@ public:
 
         const bd::MaterialRef tile = bd::makeMaterial("tile", {0.96f, 0.94f, 0.90f, 1.0f});
         std::vector<bd::MaterialRef> palette;
-        for (int i = 0; i < 10; ++i) palette.push_back(bd::makeMaterial("c", {0.1f * float(i), 0.6f, 0.9f - 0.08f * float(i), 1.0f}));
+        for (int i = 0; i < 10; ++i)
+            palette.push_back(bd::makeMaterial("c", {0.1f * float(i), 0.6f, 0.9f - 0.08f * float(i), 1.0f}));
         std::mt19937 random(5);
         std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
         for (int i = 0; i < 40; ++i)
@@ -134,12 +136,15 @@ public:
                 box.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, {2, 1, 2}, {1, -0.5f, 1}}, tile);
                 for (int p = 0; p < 3; ++p) {
                     bd::SceneObject& piece = world.createObject("piece");
-                    piece.transform().setPosition(at + glm::vec3(spread(random), 1.0f + spread(random), spread(random)));
+                    piece.transform().setPosition(at +
+                                                  glm::vec3(spread(random), 1.0f + spread(random), spread(random)));
                     piece.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, {0.7f, 1.0f, 2.0f}},
                                                          palette[std::size_t(i + k + p) % palette.size()]);
-                    const glm::vec3 velocity{spread(random) * 8.0f, 10.0f + 6.0f * spread(random), spread(random) * 8.0f};
-                    pieces.push_back({&piece.transform(), piece.transform().position(), velocity, velocity,
-                                      glm::normalize(glm::vec3(spread(random), spread(random), spread(random)) + 0.01f)});
+                    const glm::vec3 velocity{spread(random) * 8.0f, 10.0f + 6.0f * spread(random),
+                                             spread(random) * 8.0f};
+                    pieces.push_back(
+                        {&piece.transform(), piece.transform().position(), velocity, velocity,
+                         glm::normalize(glm::vec3(spread(random), spread(random), spread(random)) + 0.01f)});
                 }
             }
         bd::SceneObject& sphere = world.createObject("destructionSphere");

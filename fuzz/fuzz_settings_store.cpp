@@ -44,8 +44,8 @@ const fs::path& folder() {
     return made.path;
 }
 
-constexpr const char* keys[] = {"unlockedLevelNumber", "timesPlayed", "coinsNumber", "isDay", "highScore_0",
-                                "highScore_12"};
+constexpr const char* keys[] = {"unlockedLevelNumber", "timesPlayed", "coinsNumber", "isDay",
+                                "highScore_0",         "highScore_12"};
 
 }  // namespace
 
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder(), ec)) fs::remove_all(entry.path(), ec);
     const fs::path file = folder() / "progress.db";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         bd::SettingsStore store(file);
         bd::Analytics analytics(store, nullptr, 4);

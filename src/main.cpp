@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <iostream>
 
+#include "game/GlobalGameManager.h"
 #include "level/levelChecker.h"
 #include "leveltools/levelMapCommand.h"
 #include "leveltools/levelPlaytest.h"
 #include "leveltools/levelWatch.h"
+#include "look/lookDirector.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/services/data_folder.h"
+#include "player/autoPlayer.h"
 #include "probe/traceProbe.h"
+#include "scenes/autoplayTuning.h"
 #include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
-#include "game/GlobalGameManager.h"
-#include "player/autoPlayer.h"
-#include "scenes/autoplayTuning.h"
-#include "look/lookDirector.h"
 #include "scenes/towerTemplates.h"
 #include "sound/soundDirector.h"
 

@@ -55,8 +55,8 @@ pid_t startGame(const Options& options, const fs::path& save) {
         ::dup2(::fileno(quiet), 2);
     }
     const std::string saveArg = save.string();
-    std::vector<const char*> args = {options.game.c_str(), "--headless", "--autoplay", "--frames", "100000000",
-                                     "--save", saveArg.c_str()};
+    std::vector<const char*> args = {options.game.c_str(), "--headless", "--autoplay",   "--frames",
+                                     "100000000",          "--save",     saveArg.c_str()};
     if (!options.level.empty()) {
         args.push_back("--level");
         args.push_back(options.level.c_str());
@@ -73,9 +73,7 @@ long long changedAt(const fs::path& file) {
     return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
 }
 
-long long lastWrite(const fs::path& save) {
-    return std::max(changedAt(save.string() + "-wal"), changedAt(save));
-}
+long long lastWrite(const fs::path& save) { return std::max(changedAt(save.string() + "-wal"), changedAt(save)); }
 
 // Waits for the `count`-th write after now; false when the game ended or the time ran out.
 bool waitForWrites(pid_t game, const fs::path& save, int count, std::chrono::milliseconds limit) {
@@ -137,12 +135,18 @@ bool parse(int argc, char** argv, Options& options) {
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const char* value = argv[i + 1];
-        if (name == "--kills") options.kills = std::atoi(value);
-        else if (name == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
-        else if (name == "--work") options.work = value;
-        else if (name == "--max-delay-ms") options.maxDelayMs = std::atoi(value);
-        else if (name == "--level") options.level = value;
-        else return false;
+        if (name == "--kills")
+            options.kills = std::atoi(value);
+        else if (name == "--seed")
+            options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+        else if (name == "--work")
+            options.work = value;
+        else if (name == "--max-delay-ms")
+            options.maxDelayMs = std::atoi(value);
+        else if (name == "--level")
+            options.level = value;
+        else
+            return false;
     }
     return (argc % 2) == 0 && options.kills > 0 && options.maxDelayMs > 0;
 }
@@ -152,8 +156,9 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N] [--level N]\n");
+        std::fprintf(
+            stderr,
+            "usage: boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N] [--level N]\n");
         return 2;
     }
     const bool ownWork = options.work.empty();
@@ -184,7 +189,8 @@ int main(int argc, char** argv) {
         bool hit = true;
         if (aimed) {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-            hit = waitForWrites(game, save, writesBeforeKill(random), std::chrono::milliseconds(2 * options.maxDelayMs));
+            hit =
+                waitForWrites(game, save, writesBeforeKill(random), std::chrono::milliseconds(2 * options.maxDelayMs));
             aimedMissed += hit ? 0 : 1;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
@@ -216,11 +222,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("crash test: %d kills (%d at random moments, %d aimed at a write), %d runs ended on their own, "
-                "%d aimed runs saw no write; %d damaged stores, %d values went back; at the end: level %lld "
-                "unlocked, played %lld times, %lld coins\n",
-                randomKills + aimedKills, randomKills, aimedKills, ended, aimedMissed, broken, wentBack,
-                highest["unlockedLevelNumber"], highest["timesPlayed"], highest["coinsNumber"]);
+    std::printf(
+        "crash test: %d kills (%d at random moments, %d aimed at a write), %d runs ended on their own, "
+        "%d aimed runs saw no write; %d damaged stores, %d values went back; at the end: level %lld "
+        "unlocked, played %lld times, %lld coins\n",
+        randomKills + aimedKills, randomKills, aimedKills, ended, aimedMissed, broken, wentBack,
+        highest["unlockedLevelNumber"], highest["timesPlayed"], highest["coinsNumber"]);
     if (ownWork) fs::remove_all(options.work);
     bool progressed = false;
     for (const auto& [key, value] : highest) progressed = progressed || value > 0;

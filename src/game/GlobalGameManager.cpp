@@ -18,14 +18,14 @@ namespace {
 // Saturates instead of overflowing: a count at the top stays there.
 int addClamped(int value, int amount) {
     const long long sum = static_cast<long long>(value) + amount;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
 const bd::OperationTable& GlobalGameManager::operationTable() const {
-    static constexpr bd::NamedOperation operations[] = {
-        bd::operation<&GlobalGameManager::reloadScene>("reloadScene")};
+    static constexpr bd::NamedOperation operations[] = {bd::operation<&GlobalGameManager::reloadScene>("reloadScene")};
     static constexpr bd::OperationTable table{operations, {}};
     return table;
 }

@@ -7,8 +7,8 @@
 #include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
 #include "world/ObjectPooler.h"
-#include "world/worldGenerator.h"
 #include "world/objectLayers.h"
+#include "world/worldGenerator.h"
 
 namespace {
 constexpr int boxesPerSide = 40;
@@ -34,7 +34,8 @@ const bd::OperationTable& boxPlane::operationTable() const {
 }
 
 void boxPlane::onActivated() {
-    if (ScoreManager::instance) ScoreManager::instance->onEOLcolliderScaleTrigger.subscribe<&boxPlane::scaleCollider>(this);
+    if (ScoreManager::instance)
+        ScoreManager::instance->onEOLcolliderScaleTrigger.subscribe<&boxPlane::scaleCollider>(this);
 }
 
 void boxPlane::onDeactivated() {
@@ -65,7 +66,8 @@ void boxPlane::start() {
             const bd::Transform& at = box->transform();
             const bool keepsAsItIs = plainPlatform && !box->parent() && isPlain(at.localRotation(), at.localScale());
             box->setParent(&sceneObject(), !keepsAsItIs);
-            box->transform().setLocalPosition(glm::vec3(boxSpacing * float(i) - 40.0f, 0.0f, boxSpacing * float(j) - 40.0f));
+            box->transform().setLocalPosition(
+                glm::vec3(boxSpacing * float(i) - 40.0f, 0.0f, boxSpacing * float(j) - 40.0f));
             if (auto* script = box->getComponent<myBoxScriptEOL>())
                 script->changeInnerSideColors((aFactor + i * bFactor + j * cFactor) % 10);
             box->setActive(true);

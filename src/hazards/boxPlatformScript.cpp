@@ -17,7 +17,8 @@ void boxPlatformScript::boxPlatformCreated(int start, int step) {
     restoreFromPool();
     int sum = start;
     for (int i = 0; i < boxesPerPlatform; ++i) {
-        if (static_cast<std::size_t>(i) < myBoxScripts.size()) myBoxScripts[i]->changeInnerSideColors(sum % colourCount);
+        if (static_cast<std::size_t>(i) < myBoxScripts.size())
+            myBoxScripts[i]->changeInnerSideColors(sum % colourCount);
         sum += step;
     }
 }

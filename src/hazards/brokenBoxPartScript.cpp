@@ -6,8 +6,7 @@
 #include "platform/core/scene_object.h"
 
 const bd::OperationTable& brokenBoxPartScript::operationTable() const {
-    static constexpr bd::NamedOperation operations[] = {
-        bd::operation<&brokenBoxPartScript::deactivate>("deactivate")};
+    static constexpr bd::NamedOperation operations[] = {bd::operation<&brokenBoxPartScript::deactivate>("deactivate")};
     static constexpr bd::OperationTable table{operations, {}};
     return table;
 }

@@ -83,9 +83,7 @@ void groupOfTNTsScript::createTNTs(int numberOfTNTsToCreate) {
     }
 }
 
-void groupOfTNTsScript::advancePhase() {
-    theta = std::fmod(theta + speed * world().time().deltaTime, fullTurn);
-}
+void groupOfTNTsScript::advancePhase() { theta = std::fmod(theta + speed * world().time().deltaTime, fullTurn); }
 
 void groupOfTNTsScript::xMove() {
     advancePhase();
@@ -118,7 +116,10 @@ glm::vec3 groupOfTNTsScript::positionIn(float seconds) const {
     switch (moveInt) {
         case 1: p.x = alongX; break;
         case 2: p.y = alongY; break;
-        case 3: p.x = alongX; p.y = alongY; break;
+        case 3:
+            p.x = alongX;
+            p.y = alongY;
+            break;
         case 4: {
             const float a = degreesPerSecond * float(direction) * seconds * degreesToRadians;
             const float ca = std::cos(a), sa = std::sin(a);

@@ -23,8 +23,7 @@ constexpr float goneBelowScale = 0.1f;
 }  // namespace
 
 const bd::OperationTable& myBoxScript::operationTable() const {
-    static constexpr bd::NamedRoutine routines[] = {
-        bd::routine<&myBoxScript::srink>("srink")};
+    static constexpr bd::NamedRoutine routines[] = {bd::routine<&myBoxScript::srink>("srink")};
     static constexpr bd::OperationTable table{{}, routines};
     return table;
 }
@@ -93,7 +92,8 @@ void myBoxScript::onTriggerEnter(bd::Collider& other) {
     brokenBoxPool* pool = brokenBoxPool::SharedInstance;
     if (brokenBoxScript* version = pool ? pool->handOut(brokenBoxScripts[cut], sceneObject()) : nullptr) {
         version->wearColour(innerSideColor(innerSideColor_));
-        for (brokenBoxPartScript* piece : version->brokenBoxPartScripts) piece->boxPlatformScriptRef = boxPlatformScriptRef;
+        for (brokenBoxPartScript* piece : version->brokenBoxPartScripts)
+            piece->boxPlatformScriptRef = boxPlatformScriptRef;
         version->explodePieces(other.transform().position());
     }
     broken = true;

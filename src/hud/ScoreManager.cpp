@@ -15,7 +15,6 @@ ScoreManager* ScoreManager::instance = nullptr;
 
 namespace {
 
-
 // The largest float below 2^31.
 constexpr float largestIntFloat = 2147483520.0f;
 
@@ -50,8 +49,7 @@ std::string tenthsOf(std::int64_t num, std::int64_t unit, char suffix) {
 }  // namespace
 
 const bd::OperationTable& ScoreManager::operationTable() const {
-    static constexpr bd::NamedOperation operations[] = {
-        bd::operation<&ScoreManager::showUI>("showUI")};
+    static constexpr bd::NamedOperation operations[] = {bd::operation<&ScoreManager::showUI>("showUI")};
     static constexpr bd::NamedRoutine routines[] = {
         bd::routine<&ScoreManager::animateScoreLabel>("animateScoreLabel"),
         bd::routine<&ScoreManager::bonusConfettiRoutine>("bonusConfettiRoutine")};

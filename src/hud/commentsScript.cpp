@@ -39,7 +39,8 @@ constexpr float heightOfHeight = 0.075f;
 }  // namespace
 
 commentsScript::commentsScript()
-    : showComment_(bd::Animator::stringToHash("showComment")), hideComment_(bd::Animator::stringToHash("hideComment")) {}
+    : showComment_(bd::Animator::stringToHash("showComment")),
+      hideComment_(bd::Animator::stringToHash("hideComment")) {}
 
 void commentsScript::commentShow(glm::vec3 playerPos) {
     const ScoreManager* score = ScoreManager::instance;

@@ -45,7 +45,8 @@ void levelSelecButtonScript::HandleClick() {
     if (!unlocked(index)) return;
     GlobalGameManager::instance->currentLevel = index;
     bd::SceneObject* container = sceneObject().parent();
-    if (auto* screen = container ? container->getComponent<levelScreenSetupScript>() : nullptr) screen->loadLevel(index);
+    if (auto* screen = container ? container->getComponent<levelScreenSetupScript>() : nullptr)
+        screen->loadLevel(index);
 }
 
 // Every button is already set up from the progress when the screen is built.

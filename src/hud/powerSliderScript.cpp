@@ -21,8 +21,7 @@ glm::vec4 fillColorFor(float rate) { return colorFromHsv((120.0f - 119.0f * rate
 }  // namespace
 
 const bd::OperationTable& powerSliderScript::operationTable() const {
-    static constexpr bd::NamedRoutine routines[] = {
-        bd::routine<&powerSliderScript::setFillRate>("setFillRate")};
+    static constexpr bd::NamedRoutine routines[] = {bd::routine<&powerSliderScript::setFillRate>("setFillRate")};
     static constexpr bd::OperationTable table{{}, routines};
     return table;
 }

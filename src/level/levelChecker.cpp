@@ -45,9 +45,8 @@ int checkLevelFolder(const bd::DataFolder& data, const std::string& levelsFolder
         out << dir.string() << ": cannot list the folder: " << ec.message() << "\n";
         return 2;
     }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename().string() < b.filename().string();
-    });
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
 
     std::size_t problemCount = 0;
     std::set<std::string> present;

@@ -14,7 +14,7 @@ class DataFolder;
 }
 
 struct levelProblem {
-    std::string where;    // "line L, column C", a JSON path such as allSetObjects[3].platforms[0].TNTs, or a file
+    std::string where;  // "line L, column C", a JSON path such as allSetObjects[3].platforms[0].TNTs, or a file
     std::string message;
 };
 
@@ -38,6 +38,6 @@ public:
     // "level" + the number zero-padded to at least three digits + ".json".
     static std::string levelFileName(int levelNumber);
 
-    static constexpr std::size_t maxProblems = 50;           // per file; a broken file rarely needs more
+    static constexpr std::size_t maxProblems = 50;            // per file; a broken file rarely needs more
     static constexpr std::uintmax_t maxFileBytes = 1u << 20;  // 1 MiB; shipped levels are a few kB
 };

@@ -13,8 +13,8 @@ namespace {
 // Sanity limits. The format itself has none, but the game builds what a file asks for: a
 // hostile or mistyped file must not make it build millions of objects or push positions to
 // where the physics grid stops being meaningful. Real levels stay far below all of these.
-constexpr int maxSets = 1000;            // 100 units each: a tower 100 000 units deep
-constexpr int maxCount = 1000;           // rows of a run or coin block, coins in a row, sticks in a group
+constexpr int maxSets = 1000;                 // 100 units each: a tower 100 000 units deep
+constexpr int maxCount = 1000;                // rows of a run or coin block, coins in a row, sticks in a group
 constexpr long long maxObjectsPerSet = 5000;  // coins + platforms + groups + sticks one set may build
 // Colours wrap at 10, so larger values add nothing; the bound keeps the generator's unreduced
 // sums (start + 1000 rows x step) well inside int.
@@ -26,9 +26,7 @@ std::string join(const std::string& path, const char* key) {
     return path.empty() ? std::string(key) : path + "." + key;
 }
 
-std::string indexed(const std::string& path, std::size_t i) {
-    return path + "[" + std::to_string(i) + "]";
-}
+std::string indexed(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 std::string describe(const json& value) {
     switch (value.type()) {
@@ -44,9 +42,7 @@ std::string describe(const json& value) {
     }
 }
 
-std::string entries(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " entry" : " entries");
-}
+std::string entries(std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
 
 }  // namespace
 
@@ -94,8 +90,8 @@ bool levelJsonMapper::checkInt(const json& value, const std::string& where, rang
     if (v < allowed.min || v > allowed.max) {
         std::string got = ", got " + std::to_string(v);
         if (allowed.max != INT_MAX) {
-            report(where, "must be between " + std::to_string(allowed.min) + " and " +
-                              std::to_string(allowed.max) + got);
+            report(where,
+                   "must be between " + std::to_string(allowed.min) + " and " + std::to_string(allowed.max) + got);
         } else if (allowed.min == 0) {
             report(where, "must not be negative" + got);
         } else {
@@ -114,22 +110,20 @@ bool levelJsonMapper::checkFloat(const json& value, const std::string& where, fl
     }
     double v = value.get<double>();
     if (!(std::fabs(v) <= static_cast<double>(limit))) {
-        report(where, "must be between " + json(-limit).dump() + " and " + json(limit).dump() + ", got " +
-                          value.dump());
+        report(where,
+               "must be between " + json(-limit).dump() + " and " + json(limit).dump() + ", got " + value.dump());
         return false;
     }
     out = static_cast<float>(v);
     return true;
 }
 
-bool levelJsonMapper::readInt(const json& obj, const char* key, const std::string& path, range allowed,
-                              int& out) {
+bool levelJsonMapper::readInt(const json& obj, const char* key, const std::string& path, range allowed, int& out) {
     const json* value = member(obj, key, path, true);
     return value && checkInt(*value, join(path, key), allowed, out);
 }
 
-bool levelJsonMapper::readFloat(const json& obj, const char* key, const std::string& path, float limit,
-                                float& out) {
+bool levelJsonMapper::readFloat(const json& obj, const char* key, const std::string& path, float limit, float& out) {
     const json* value = member(obj, key, path, true);
     return value && checkFloat(*value, join(path, key), limit, out);
 }
@@ -154,16 +148,14 @@ bool levelJsonMapper::readList(const json& obj, const char* key, const std::stri
 
 bool levelJsonMapper::readIntList(const json& obj, const char* key, const std::string& path, range allowed,
                                   std::vector<int>& out) {
-    return readList(obj, key, path, out, [&](const json& v, const std::string& at, int& o) {
-        return checkInt(v, at, allowed, o);
-    });
+    return readList(obj, key, path, out,
+                    [&](const json& v, const std::string& at, int& o) { return checkInt(v, at, allowed, o); });
 }
 
 bool levelJsonMapper::readFloatList(const json& obj, const char* key, const std::string& path, float limit,
                                     std::vector<float>& out) {
-    return readList(obj, key, path, out, [&](const json& v, const std::string& at, float& o) {
-        return checkFloat(v, at, limit, o);
-    });
+    return readList(obj, key, path, out,
+                    [&](const json& v, const std::string& at, float& o) { return checkFloat(v, at, limit, o); });
 }
 
 template <class Record>

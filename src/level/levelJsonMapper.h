@@ -29,8 +29,7 @@ private:
     };
 
     bool expectObject(const nlohmann::json& j, const std::string& path);
-    const nlohmann::json* member(const nlohmann::json& obj, const char* key, const std::string& path,
-                                 bool required);
+    const nlohmann::json* member(const nlohmann::json& obj, const char* key, const std::string& path, bool required);
     bool readInt(const nlohmann::json& obj, const char* key, const std::string& path, range allowed, int& out);
     bool readFloat(const nlohmann::json& obj, const char* key, const std::string& path, float limit, float& out);
     template <class T, class Check>
@@ -41,8 +40,7 @@ private:
     bool readFloatList(const nlohmann::json& obj, const char* key, const std::string& path, float limit,
                        std::vector<float>& out);
     template <class Record>
-    bool readRecordList(const nlohmann::json& obj, const char* key, const std::string& path,
-                        std::vector<Record>& out);
+    bool readRecordList(const nlohmann::json& obj, const char* key, const std::string& path, std::vector<Record>& out);
 
     bool checkInt(const nlohmann::json& value, const std::string& path, range allowed, int& out);
     bool checkFloat(const nlohmann::json& value, const std::string& path, float limit, float& out);

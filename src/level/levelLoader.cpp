@@ -62,9 +62,10 @@ void levelLoader::readLevelData() {
         // A file that breaks the format is reported and never laid out.
         const std::string path = data->pathOf(relative).string();
         for (const levelProblem& p : read.problems) bd::Log::error(path + ": " + p.where + ": " + p.message);
-        const std::string error = path + ": " + (read.problems.empty() ? std::string("unreadable level")
-                                                                       : read.problems.front().where + ": " +
-                                                                             read.problems.front().message);
+        const std::string error =
+            path + ": " +
+            (read.problems.empty() ? std::string("unreadable level")
+                                   : read.problems.front().where + ": " + read.problems.front().message);
         // While a designer watches the file, a broken edit keeps the last good tower.
         const auto lastGood = lastGoodLevels.find(levelDataFileName);
         if (!keepsLastGoodLevel || lastGood == lastGoodLevels.end()) {

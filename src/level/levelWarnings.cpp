@@ -25,9 +25,9 @@ std::vector<levelProblem> levelWarnings(const levelObjectData& level) {
         const std::string at = "allSetObjects[" + std::to_string(s) + "]";
         for (std::size_t r = 0; r < set.platformSets.size(); ++r)
             for (std::size_t t = 0; t < set.platformSets[r].TNTsets.size(); ++t)
-                warnOfRepeats(set.platformSets[r].TNTsets[t].TNTList,
-                              at + ".platformSets[" + std::to_string(r) + "].TNTsets[" + std::to_string(t) + "].TNTList",
-                              out);
+                warnOfRepeats(
+                    set.platformSets[r].TNTsets[t].TNTList,
+                    at + ".platformSets[" + std::to_string(r) + "].TNTsets[" + std::to_string(t) + "].TNTList", out);
         for (std::size_t p = 0; p < set.platforms.size(); ++p)
             warnOfRepeats(set.platforms[p].TNTs, at + ".platforms[" + std::to_string(p) + "].TNTs", out);
     }

@@ -223,8 +223,8 @@ private:
             default: break;
         }
         if (group.speed != 0.0f && group.moveInt >= 1 && group.moveInt <= 4) {
-            const float period = group.moveInt == 4 ? 360.0f / std::fabs(group.speed * 60.0f)
-                                                    : 6.2831855f / std::fabs(group.speed);
+            const float period =
+                group.moveInt == 4 ? 360.0f / std::fabs(group.speed * 60.0f) : 6.2831855f / std::fabs(group.speed);
             rate = number(std::round(period * 10.0f) / 10.0f) + " s";
         }
         for (int i = 0; i < group.numberOfTNTs; ++i)
@@ -258,8 +258,8 @@ private:
         const int side = scenes::boxes::boxesPerSide;
         const float spacing = scenes::boxes::boxSpacing;
         const auto eolColour = [&](int i, int j) {
-            return colorOf(palette_[std::size_t(colourOf(level_.aEOL + (long long)i * level_.bEOL +
-                                                          (long long)j * level_.cEOL))]);
+            return colorOf(
+                palette_[std::size_t(colourOf(level_.aEOL + (long long)i * level_.bEOL + (long long)j * level_.cEOL))]);
         };
         for (int i = 0; i < side; ++i) {
             const float x = spacing * float(i) - spacing * float(side) * 0.5f;
@@ -314,7 +314,8 @@ private:
         y += 38.0f;
         x = 10.0f;
         image_.line({x, y - 5.0f}, {x + 22.0f, y - 5.0f}, 2.0f, look_.path);
-        x = image_.text(font_, " a moving group's course and its period", labelSize, {x + 22.0f, y}, look_.text) + 16.0f;
+        x = image_.text(font_, " a moving group's course and its period", labelSize, {x + 22.0f, y}, look_.text) +
+            16.0f;
         image_.dashedLine({x, y - 5.0f}, {x + 22.0f, y - 5.0f}, 2.0f, 5.0f, look_.wall);
         image_.text(font_, " a wall: passing it builds that set", labelSize, {x + 22.0f, y}, look_.text);
         label("A strip is a platform's ring of ten boxes unrolled, box 0 at the left; x and heights are world units.",
@@ -334,9 +335,7 @@ private:
 }  // namespace
 
 levelMapLayout::levelMapLayout(const levelObjectData& level)
-    : sets_(std::max(level.setNumber, 0)),
-      panels_(sets_ + 1),
-      columns_(std::min(panels_, panelsPerRow)) {
+    : sets_(std::max(level.setNumber, 0)), panels_(sets_ + 1), columns_(std::min(panels_, panelsPerRow)) {
     const int panelWidth = heightsMargin + int(2.0f * halfWidth * pixelsPerUnit) + panelGap;
     const int panelHeight = panelHeader + int(setLength * pixelsPerUnit) + panelFooter;
     const int rows = (panels_ + columns_ - 1) / columns_;

@@ -50,8 +50,7 @@ int runLevelMapCommand(const bd::CommandLine& options, std::ostream& out, std::o
     if (!fontFile.empty()) fontError = font.load(fontFile);
     if (!fontError.empty()) err << "boxdive: the map has no labels: " << fontError << "\n";
 
-    const bd::PixelImage map =
-        drawLevelMap(*read.data, {options.night, file.filename().string()}, font);
+    const bd::PixelImage map = drawLevelMap(*read.data, {options.night, file.filename().string()}, font);
     if (const std::string why = map.writePng(picture); !why.empty()) {
         err << "boxdive: " << why << "\n";
         return 1;

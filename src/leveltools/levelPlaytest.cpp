@@ -39,8 +39,8 @@ class scratchFolder {
 public:
     scratchFolder() {
         static int made = 0;
-        path_ = fs::temp_directory_path() /
-                ("boxdive-play-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        path_ =
+            fs::temp_directory_path() / ("boxdive-play-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -153,9 +153,9 @@ static levelPlayResult playLevelApart(const fs::path& dataRoot, int level, long 
         ::close(channel[0]);
         const levelPlayResult played = playLevel(dataRoot, level, maxFrames);
         const float gap = played.closestCall.value_or(-1e9f);
-        const double fields[] = {played.won ? 1.0 : 0.0, double(played.deaths), played.playedSeconds,
-                                 played.secondsToTheEnd, double(played.score), played.closestCall ? 1.0 : 0.0,
-                                 double(gap)};
+        const double fields[] = {
+            played.won ? 1.0 : 0.0, double(played.deaths),          played.playedSeconds, played.secondsToTheEnd,
+            double(played.score),   played.closestCall ? 1.0 : 0.0, double(gap)};
         const bool sent = ::write(channel[1], fields, sizeof fields) == ssize_t(sizeof fields);
         ::_exit(sent ? 0 : 1);
     }

@@ -8,10 +8,10 @@
 struct levelPlayResult {
     bool won = false;
     int deaths = 0;
-    double playedSeconds = 0.0;          // game time of the whole try
-    double secondsToTheEnd = 0.0;        // the winning attempt, from its start to the end floor
+    double playedSeconds = 0.0;    // game time of the whole try
+    double secondsToTheEnd = 0.0;  // the winning attempt, from its start to the end floor
     int score = 0;
-    std::optional<float> closestCall;    // smallest gap between the character and a TNT stick, winning attempt
+    std::optional<float> closestCall;  // smallest gap between the character and a TNT stick, winning attempt
 };
 
 // Plays level `level` of the data folder `dataRoot` (which holds levels/) for at most

@@ -43,8 +43,7 @@ void levelWatch::look() {
     const bd::DataFolder* data = world_.service<bd::DataFolder>();
     const GlobalGameManager* manager = GlobalGameManager::instance;
     if (!data || !manager) return;
-    const std::filesystem::path file =
-        data->pathOf("levels/" + levelFileReader::levelFileName(manager->currentLevel));
+    const std::filesystem::path file = data->pathOf("levels/" + levelFileReader::levelFileName(manager->currentLevel));
     const stamp now = stampOf(file);
     if (file != file_) {
         // Another level is up (the next one, or one picked): watch it from here on.

@@ -76,12 +76,15 @@ void lookDirector::startConfetti(const std::vector<Burst>& bursts, float speedSc
         // Up the cone around `up`, spread wide.
         const float a = twoPi * unit(confettiSeed_);
         const float lean = 0.25f + 0.75f * unit(confettiSeed_);
-        glm::vec3 side = glm::normalize(glm::cross(up, std::abs(up.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
+        glm::vec3 side =
+            glm::normalize(glm::cross(up, std::abs(up.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
         glm::vec3 side2 = glm::cross(up, side);
         const glm::vec3 dir = glm::normalize(up + lean * (std::cos(a) * side + std::sin(a) * side2));
-        const float speed = speedScale * (lk::confettiMinSpeed + (lk::confettiMaxSpeed - lk::confettiMinSpeed) * unit(confettiSeed_));
+        const float speed =
+            speedScale * (lk::confettiMinSpeed + (lk::confettiMaxSpeed - lk::confettiMinSpeed) * unit(confettiSeed_));
         const glm::vec3 axis = glm::normalize(glm::vec3(unit(confettiSeed_) - 0.5f, unit(confettiSeed_) - 0.5f, 0.3f));
-        confetti_.push_back({at, dir * speed, axis, 4.0f + 8.0f * unit(confettiSeed_), i % int(lk::confettiColors.size())});
+        confetti_.push_back(
+            {at, dir * speed, axis, 4.0f + 8.0f * unit(confettiSeed_), i % int(lk::confettiColors.size())});
     }
 }
 
@@ -139,8 +142,9 @@ void lookDirector::hear(const std::vector<nlohmann::ordered_json>& events, float
                 std::vector<Burst> bursts;
                 for (int b = 0; b < lk::confettiBursts; ++b) {
                     const float a = twoPi * (float(b) + 0.5f) / float(lk::confettiBursts);
-                    bursts.push_back({player_ + glm::vec3(lk::confettiSpread * std::cos(a), 1.0f, lk::confettiSpread * std::sin(a)),
-                                      {0.0f, 1.0f, 0.0f}});
+                    bursts.push_back(
+                        {player_ + glm::vec3(lk::confettiSpread * std::cos(a), 1.0f, lk::confettiSpread * std::sin(a)),
+                         {0.0f, 1.0f, 0.0f}});
                 }
                 startConfetti(bursts, 1.0f, 1.0f);
             }
@@ -206,15 +210,16 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
     // Spheres first, then discs, then confetti: one draw a kind.
     if (fever01_ > 0.0f) {
         const float level = float(std::max(playerLevel_, 0));
-        out.warmth += (lk::feverWarmth + lk::feverWarmthPerLevel * level) * fever01_ * (night ? lk::feverWarmthAtNight : 1.0f);
+        out.warmth +=
+            (lk::feverWarmth + lk::feverWarmthPerLevel * level) * fever01_ * (night ? lk::feverWarmthAtNight : 1.0f);
         const float radius = lk::feverGlowRadius + lk::feverGlowRadiusPerLevel * level;
         const float flicker = 1.0f + 0.08f * std::sin(twoPi * 9.0f * clock_);
         out.effects.push_back(sphere(player_, radius * flicker, faded(lk::feverGlowColor, fever01_), 1.5f));
         out.effects.back().seeThrough = true;
         for (std::size_t i = 1; i < trail_.size(); ++i) {
             const float keep = 1.0f - float(i) / float(trail_.size() + 1);
-            out.effects.push_back(
-                sphere(trail_[i], (0.6f + 0.5f * keep) * (1.0f + 0.15f * level), faded(lk::feverTrailColor, keep * fever01_), 1.5f));
+            out.effects.push_back(sphere(trail_[i], (0.6f + 0.5f * keep) * (1.0f + 0.15f * level),
+                                         faded(lk::feverTrailColor, keep * fever01_), 1.5f));
         }
     }
     for (const Pulse& g : glints_) {
@@ -240,7 +245,8 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
         // Smoke keeps rising through the wait, so it reads as a moment, not a frozen picture.
         for (int i = 0; i < lk::smokePuffs; ++i) {
             const float phase = std::fmod(deadFor / lk::smokeRiseSeconds + float(i) / float(lk::smokePuffs), 1.0f);
-            const glm::vec3 at = blastAt_ + glm::vec3(0.6f * std::sin(3.0f * float(i)), 1.0f + lk::smokeRise * phase, 0.0f);
+            const glm::vec3 at =
+                blastAt_ + glm::vec3(0.6f * std::sin(3.0f * float(i)), 1.0f + lk::smokeRise * phase, 0.0f);
             const float show = std::min(1.0f, deadFor / 0.3f) * (1.0f - phase);
             out.effects.push_back(sphere(at, 1.2f + 2.2f * phase, faded(lk::smokeColor, show), 0.0f));
         }
@@ -252,14 +258,15 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
         const float height = player_.y - 1.0f - groundY_;
         if (height > -0.5f) {
             const float keep = 1.0f - progress(height, lk::shadowFadeHeight);
-            out.effects.push_back(disc({player_.x, groundY_ + 0.03f, player_.z}, lk::shadowRadius * (0.7f + 0.3f * keep),
-                                       faded(lk::shadowColor, keep), 0.0f));
+            out.effects.push_back(disc({player_.x, groundY_ + 0.03f, player_.z},
+                                       lk::shadowRadius * (0.7f + 0.3f * keep), faded(lk::shadowColor, keep), 0.0f));
         }
     }
     for (const Pulse& p : pulses_) {
         const float t = progress(clock_ - p.start, lk::smashSeconds);
         const float hot = float(p.streak) / float(lk::smashTopStreak);
-        const float r = lk::smashStartRadius + (lk::smashRadius + lk::smashRadiusPerStreak * float(p.streak)) * std::sqrt(t);
+        const float r =
+            lk::smashStartRadius + (lk::smashRadius + lk::smashRadiusPerStreak * float(p.streak)) * std::sqrt(t);
         out.effects.push_back(disc(p.at, r, faded(glm::mix(lk::smashColor, lk::smashHotColor, hot), 1.0f - t), 1.5f));
         shake = std::max(shake, (lk::smashShake + lk::smashShakePerStreak * float(p.streak)) * (1.0f - t));
     }
@@ -278,7 +285,8 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
             const float r = lk::finishShockRadius * std::sqrt(t);
             glm::mat4 m = glm::translate(glm::mat4(1.0f), shockAt_);
             m = glm::scale(m, glm::vec3(2.0f * r, 2.0f * r * lk::finishShockHeight + 1.0f, 2.0f * r));
-            out.effects.push_back({bd::MeshKind::sphere, m, faded(lk::finishShockColor, (1.0f - t) * (1.0f - t)), 1.5f});
+            out.effects.push_back(
+                {bd::MeshKind::sphere, m, faded(lk::finishShockColor, (1.0f - t) * (1.0f - t)), 1.5f});
         }
         shake = std::max(shake, lk::finishShake * std::pow(1.0f - progress(shockAge, lk::finishShockSeconds), 2.0f));
     }

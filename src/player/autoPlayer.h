@@ -109,8 +109,8 @@ private:
     int playerLoad_ = -1;
 
     autoPlayerLookout lookout_;
-    std::vector<Still> still_;  // by height
-    float stillRadius_ = 0.0f;  // the largest of them
+    std::vector<Still> still_;       // by height
+    float stillRadius_ = 0.0f;       // the largest of them
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
     std::vector<Carried> carried_;

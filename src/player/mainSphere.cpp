@@ -24,12 +24,12 @@
 #include "platform/render/color.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
-#include "player/fallModel.h"
 #include "platform/ui/pointer_hit_test.h"
+#include "player/fallModel.h"
 #include "world/ObjectPooler.h"
 #include "world/boxPlatformManager.h"
-#include "world/worldGenerator.h"
 #include "world/objectLayers.h"
+#include "world/worldGenerator.h"
 
 mainSphere::PlayerState mainSphere::playerState = mainSphere::PlayerState::idle;
 
@@ -68,8 +68,7 @@ mainSphere::mainSphere()
 
 const bd::OperationTable& mainSphere::operationTable() const {
     static constexpr bd::NamedOperation operations[] = {
-        bd::operation<&mainSphere::stopPlayer>("stopPlayer"),
-        bd::operation<&mainSphere::reloadScene>("reloadScene"),
+        bd::operation<&mainSphere::stopPlayer>("stopPlayer"), bd::operation<&mainSphere::reloadScene>("reloadScene"),
         bd::operation<&mainSphere::setCameraToFinished>("setCameraToFinished"),
         bd::operation<&mainSphere::gameWonAfterDiving>("gameWonAfterDiving"),
         // Not called by the game itself; animation events may call them by name.
@@ -253,8 +252,7 @@ void mainSphere::applyFacing() {
 }
 
 void mainSphere::setProgress() {
-    levelProgress->currentDistance =
-        initialY - (mainCamera->transform().position().y - mainCameraController->yOffset);
+    levelProgress->currentDistance = initialY - (mainCamera->transform().position().y - mainCameraController->yOffset);
     levelProgress->setFillRate();
 }
 

@@ -15,9 +15,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/notification.h"
-#include "player/fallModel.h"
 #include "platform/render/material_override.h"
 #include "platform/services/haptics.h"
+#include "player/fallModel.h"
 
 namespace bd {
 class Animator;

@@ -57,8 +57,8 @@ nlohmann::ordered_json runnerLine(const playerManager* runner) {
     static constexpr const char* stateNames[] = {"running", "jumping", "falling"};
     const glm::vec3 p = runner->transform().position();
     const glm::vec2 v = runner->rigidBody2D->velocity();
-    const bool grounded = std::abs(p.y - (scenes::runner::groundTop + scenes::runner::radius)) < 0.02f &&
-                          std::abs(v.y) < 0.05f;
+    const bool grounded =
+        std::abs(p.y - (scenes::runner::groundTop + scenes::runner::radius)) < 0.02f && std::abs(v.y) < 0.05f;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["state"] = stateNames[static_cast<int>(playerManager::playerState)];
     out["pos"] = nlohmann::ordered_json::array({rounded(p.x), rounded(p.y)});
@@ -70,9 +70,10 @@ nlohmann::ordered_json runnerLine(const playerManager* runner) {
 }  // namespace
 
 const std::vector<std::string>& traceProbe::eventTypes() {
-    static const std::vector<std::string> types = {
-        "level_loaded", "level_error", "set_built", "tnt_exploded", "tnt_removed", "box_broken", "eol_box_broken",
-        "end_panel", "landed", "coin", "fever", "player_level", "died", "finish", "dive_goal"};
+    static const std::vector<std::string> types = {"level_loaded", "level_error", "set_built",      "tnt_exploded",
+                                                   "tnt_removed",  "box_broken",  "eol_box_broken", "end_panel",
+                                                   "landed",       "coin",        "fever",          "player_level",
+                                                   "died",         "finish",      "dive_goal"};
     return types;
 }
 
@@ -116,11 +117,11 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     hud["panel"] = panelOpen;
     hud["button"] = score ? shownPanelButton(*score) : nlohmann::ordered_json();
     if (panelOpen && !panelWasOpen_ && manager)
-        world.events().record(bd::TraceEvents::Event{
-            {"type", "end_panel"},
-            {"score", score->currentScore},
-            {"best", manager->highScores[static_cast<std::size_t>(manager->currentLevel)]},
-            {"button", hud["button"]}});
+        world.events().record(
+            bd::TraceEvents::Event{{"type", "end_panel"},
+                                   {"score", score->currentScore},
+                                   {"best", manager->highScores[static_cast<std::size_t>(manager->currentLevel)]},
+                                   {"button", hud["button"]}});
     panelWasOpen_ = panelOpen;
     hud["comment"] = shownComment(comments_);
     hud["power"] = sliderValue(powerSlider_ ? powerSlider_->slider : nullptr);

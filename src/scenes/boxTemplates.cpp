@@ -103,8 +103,8 @@ constexpr const char* pieceNames[10]{"piece0", "piece1", "piece2", "piece3", "pi
 // A piece: its script first, so that its "created" hook switches it off before anything else
 // on it comes to life.
 template <class Part>
-bd::SceneObject& piece(bd::World& world, bd::SceneObject& version, int index, const bd::Mesh& mesh,
-                       const Look& look, brokenBoxScript& owner, Part*& part, bd::MeshRenderer*& renderer) {
+bd::SceneObject& piece(bd::World& world, bd::SceneObject& version, int index, const bd::Mesh& mesh, const Look& look,
+                       brokenBoxScript& owner, Part*& part, bd::MeshRenderer*& renderer) {
     bd::SceneObject& object = world.createObject(indexedName(pieceNames, index), &version);
     part = &object.addComponent<Part>();
     part->shatteredVersion = &owner;
@@ -132,7 +132,8 @@ const std::array<std::array<bd::Mesh, platformPieces>, shatteredVersions>& platf
             int index = 0;
             for (const auto& x : spanX)
                 for (const auto& z : spanZ)
-                    out[v][index++] = bd::Mesh{bd::MeshKind::box, {x[1] - x[0], thickness, z[1] - z[0]},
+                    out[v][index++] = bd::Mesh{bd::MeshKind::box,
+                                               {x[1] - x[0], thickness, z[1] - z[0]},
                                                {(x[0] + x[1]) * 0.5f, 0.0f, (z[0] + z[1]) * 0.5f}};
         }
         return out;
@@ -149,7 +150,8 @@ bd::SceneObject& buildPlatformVersion(bd::World& world, int v, const Look& look)
     for (int index = 0; index < platformPieces; ++index) {
         brokenBoxPartScript* part = nullptr;
         bd::MeshRenderer* renderer = nullptr;
-        bd::SceneObject& p = piece(world, object, index, platformPieceMeshes()[v][index], look, version, part, renderer);
+        bd::SceneObject& p =
+            piece(world, object, index, platformPieceMeshes()[v][index], look, version, part, renderer);
         bd::ShrinkAway& shrink = p.addComponent<bd::ShrinkAway>();
         shrink.delay = float(brokenBoxPartScript::flightSeconds) - pieceShrinkDuration;
         shrink.duration = pieceShrinkDuration;
@@ -244,7 +246,8 @@ bd::SceneObject& buildEndOfLevelBox(bd::World& world, const char* name, const Lo
     bd::SceneObject& root = world.createObject(name);
     root.setActive(false);
     myBoxScriptEOL& box = root.addComponent<myBoxScriptEOL>();
-    box.meshRenderer = &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, tileSize, tileCentre}, look.box);
+    box.meshRenderer =
+        &root.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, tileSize, tileCentre}, look.box);
     box.meshRenderer->setSharedMaterials({look.box, look.outer});
     box.brokenPiecesMeshrenderers = {box.meshRenderer};
     box.brokenBoxScripts = shatteredCuts(true, day);
@@ -289,24 +292,24 @@ bd::SceneObject& buildEndOfLevelPlatform(bd::World& world) {
 }  // namespace
 
 bd::ObjectTemplate dayBoxPlatformTemplate() {
-    return {"boxPlatformDay", layers::dayPlatform,
-            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformDay", dayLook(), true); }};
-}
-
-bd::ObjectTemplate nightBoxPlatformTemplate() {
-    return {"boxPlatformNight", layers::nightPlatform,
-            [](bd::World& world) -> bd::SceneObject& { return buildPlatform(world, "boxPlatformNight", nightLook(), false); }};
-}
-
-bd::ObjectTemplate endOfLevelPlatformTemplate() {
-    return {"endOfLevelPlatform", layers::endOfLevelPlatform, [](bd::World& world) -> bd::SceneObject& {
-                return buildEndOfLevelPlatform(world);
+    return {"boxPlatformDay", layers::dayPlatform, [](bd::World& world) -> bd::SceneObject& {
+                return buildPlatform(world, "boxPlatformDay", dayLook(), true);
             }};
 }
 
+bd::ObjectTemplate nightBoxPlatformTemplate() {
+    return {"boxPlatformNight", layers::nightPlatform, [](bd::World& world) -> bd::SceneObject& {
+                return buildPlatform(world, "boxPlatformNight", nightLook(), false);
+            }};
+}
+
+bd::ObjectTemplate endOfLevelPlatformTemplate() {
+    return {"endOfLevelPlatform", layers::endOfLevelPlatform,
+            [](bd::World& world) -> bd::SceneObject& { return buildEndOfLevelPlatform(world); }};
+}
+
 bd::ObjectTemplate dayEndOfLevelBoxTemplate() {
-    return {"endOfLevelBoxDay", layers::dayEndOfLevelBox,
-            [](bd::World& world) -> bd::SceneObject& {
+    return {"endOfLevelBoxDay", layers::dayEndOfLevelBox, [](bd::World& world) -> bd::SceneObject& {
                 return buildEndOfLevelBox(world, "endOfLevelBoxDay", dayLook(), true);
             }};
 }

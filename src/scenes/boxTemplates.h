@@ -13,11 +13,11 @@
 
 namespace scenes {
 
-bd::ObjectTemplate dayBoxPlatformTemplate();        // layer 9
-bd::ObjectTemplate nightBoxPlatformTemplate();      // layer 17
-bd::ObjectTemplate endOfLevelPlatformTemplate();    // layer 11
-bd::ObjectTemplate dayEndOfLevelBoxTemplate();      // layer 23
-bd::ObjectTemplate nightEndOfLevelBoxTemplate();    // layer 24
+bd::ObjectTemplate dayBoxPlatformTemplate();      // layer 9
+bd::ObjectTemplate nightBoxPlatformTemplate();    // layer 17
+bd::ObjectTemplate endOfLevelPlatformTemplate();  // layer 11
+bd::ObjectTemplate dayEndOfLevelBoxTemplate();    // layer 23
+bd::ObjectTemplate nightEndOfLevelBoxTemplate();  // layer 24
 
 // A shattered version of a platform box or of an end-of-level box, of one cut (0 to 4) and
 // look, for the brokenBoxPool; its root is built switched off.

@@ -30,8 +30,11 @@ void levelSelectionIcon(bd::World& world, bd::SceneObject& button) {
     const float step = hud::levelIconTile + hud::levelIconGap;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
-            const hud::Placement tile{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                      {(column - 1) * step, (1 - row) * step}, glm::vec2(hud::levelIconTile)};
+            const hud::Placement tile{{0.5f, 0.5f},
+                                      {0.5f, 0.5f},
+                                      {0.5f, 0.5f},
+                                      {(column - 1) * step, (1 - row) * step},
+                                      glm::vec2(hud::levelIconTile)};
             hud::image(world, "tile", button, tile, hud::accentColor, hud::rounded);
         }
 }
@@ -40,12 +43,11 @@ void levelSelectionIcon(bd::World& world, bd::SceneObject& button) {
 unreadableLevelScreen& buildUnreadableLevelScreen(bd::World& world, bd::SceneObject& canvas) {
     static constexpr const char* lines[] = {"The game's files need repairing:", "please reinstall the game.",
                                             "Meanwhile, choose another level (top left)."};
-    bd::SceneObject& notice =
-        hud::image(world, "unreadableLevelNotice", canvas, hud::unreadableLevelNotice, hud::unreadableLevelNoticeColor,
-                   hud::rounded)
-            .sceneObject();
-    bd::Label& title = label(world, "unreadableLevelTitle", notice, hud::unreadableLevelTitle,
-                             hud::unreadableLevelTitleFontSize);
+    bd::SceneObject& notice = hud::image(world, "unreadableLevelNotice", canvas, hud::unreadableLevelNotice,
+                                         hud::unreadableLevelNoticeColor, hud::rounded)
+                                  .sceneObject();
+    bd::Label& title =
+        label(world, "unreadableLevelTitle", notice, hud::unreadableLevelTitle, hud::unreadableLevelTitleFontSize);
     title.setColor(hud::accentColor);
     float y = hud::unreadableLevelFirstLineY;
     for (const char* line : lines) {

@@ -3,7 +3,7 @@
 namespace bd {
 class SceneObject;
 class World;
-}
+}  // namespace bd
 
 namespace scenes {
 // Registers every scene of the game with the world.

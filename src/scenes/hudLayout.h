@@ -32,7 +32,8 @@ inline constexpr Placement muteButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, 
 inline constexpr float muteFontSize = 38.0f;
 inline constexpr const char* soundOnCaption = "SOUND";
 inline constexpr const char* mutedCaption = "MUTED";
-inline constexpr Placement levelSelectionButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -60.0f}, {150.0f, 150.0f}};
+inline constexpr Placement levelSelectionButton{
+    {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -60.0f}, {150.0f, 150.0f}};
 inline constexpr glm::vec4 buttonColor{1.0f, 1.0f, 1.0f, 0.92f};
 // The day/night button shows the look a tap brings: a night-blue button by day, a sunny one
 // by night.
@@ -52,8 +53,10 @@ inline constexpr Placement coinLabel{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {
 inline constexpr float coinLabelFontSize = 52.0f;
 // A level that cannot be read: a notice in the lower half, below the character, in place of
 // the start hint.
-inline constexpr Placement unreadableLevelNotice{{0.5f, 0.3f}, {0.5f, 0.3f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 400.0f}};
-inline constexpr Placement unreadableLevelTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -45.0f}, {960.0f, 90.0f}};
+inline constexpr Placement unreadableLevelNotice{
+    {0.5f, 0.3f}, {0.5f, 0.3f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 400.0f}};
+inline constexpr Placement unreadableLevelTitle{
+    {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -45.0f}, {960.0f, 90.0f}};
 inline constexpr float unreadableLevelTitleFontSize = 56.0f;
 // The plain lines under the title, top to bottom.
 inline constexpr float unreadableLevelFirstLineY = -165.0f;
@@ -61,7 +64,8 @@ inline constexpr float unreadableLevelLineStep = 72.0f;
 inline constexpr glm::vec2 unreadableLevelLineSize{960.0f, 64.0f};
 inline constexpr float unreadableLevelLineFontSize = 41.0f;
 inline constexpr glm::vec4 unreadableLevelNoticeColor{0.08f, 0.09f, 0.18f, 0.82f};
-inline constexpr Placement touchToBeginLabel{{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 130.0f}};
+inline constexpr Placement touchToBeginLabel{
+    {0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 130.0f}};
 inline constexpr float touchToBeginFontSize = 66.0f;
 inline constexpr glm::vec4 touchToBeginBackColor{0.08f, 0.09f, 0.18f, 0.55f};
 inline constexpr glm::vec4 touchToBeginNightBackColor{0.45f, 0.52f, 0.95f, 0.42f};
@@ -84,7 +88,8 @@ inline constexpr float bestLineFontSize = 56.0f;
 inline constexpr glm::vec4 bestLineColor{0.80f, 0.83f, 0.95f, 1.0f};
 // The next-level and home buttons share one place: the panel shows one of them.
 inline constexpr Placement panelMainButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 250.0f}, {660.0f, 180.0f}};
-inline constexpr Placement panelTutorialButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {440.0f, 120.0f}};
+inline constexpr Placement panelTutorialButton{
+    {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {440.0f, 120.0f}};
 inline constexpr float panelButtonFontSize = 72.0f;
 inline constexpr float panelSmallButtonFontSize = 46.0f;
 inline constexpr glm::vec4 panelButtonTextColor = darkTextColor;
@@ -96,8 +101,10 @@ inline constexpr Placement levelProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1
 inline constexpr glm::vec4 levelProgressBackColor{0.08f, 0.09f, 0.18f, 0.30f};
 inline constexpr glm::vec4 levelProgressFillColor{1.0f, 1.0f, 1.0f, 0.95f};
 // The level being played at the bar's left end, the next one at its right.
-inline constexpr Placement levelProgressStart{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {-262.0f, -217.0f}, {76.0f, 76.0f}};
-inline constexpr Placement levelProgressEnd{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {262.0f, -217.0f}, {76.0f, 76.0f}};
+inline constexpr Placement levelProgressStart{
+    {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {-262.0f, -217.0f}, {76.0f, 76.0f}};
+inline constexpr Placement levelProgressEnd{
+    {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {262.0f, -217.0f}, {76.0f, 76.0f}};
 inline constexpr float levelProgressEndFontSize = 40.0f;
 inline constexpr glm::vec4 levelProgressStartColor{1.0f, 1.0f, 1.0f, 0.95f};
 inline constexpr glm::vec4 levelProgressEndColor = accentColor;
@@ -118,9 +125,11 @@ inline constexpr glm::vec4 commentTextColor{0.1f, 0.1f, 0.15f, 1.0f};
 // three to a row.
 inline constexpr int levelSelectionSortOrder = 10;
 inline constexpr glm::vec4 levelSelectionBackColor{0.10f, 0.11f, 0.22f, 0.96f};
-inline constexpr Placement levelSelectionTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {700.0f, 130.0f}};
+inline constexpr Placement levelSelectionTitle{
+    {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {700.0f, 130.0f}};
 inline constexpr float levelSelectionTitleFontSize = 80.0f;
-inline constexpr Placement levelSelectionCloseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {150.0f, 150.0f}};
+inline constexpr Placement levelSelectionCloseButton{
+    {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {150.0f, 150.0f}};
 inline constexpr float levelSelectionCloseFontSize = 80.0f;
 inline constexpr Placement levelGrid{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 1220.0f}};
 inline constexpr int levelGridColumns = 3;

@@ -7,16 +7,16 @@
 namespace scenes::levelMap {
 
 inline constexpr float pixelsPerUnit = 6.0f;
-inline constexpr float halfWidth = 11.0f;      // world x shown either side of the axis
-inline constexpr int heightsMargin = 40;       // left of each panel, for the height labels
+inline constexpr float halfWidth = 11.0f;  // world x shown either side of the axis
+inline constexpr int heightsMargin = 40;   // left of each panel, for the height labels
 inline constexpr int panelGap = 4;
 inline constexpr int panelsPerRow = 6;
-inline constexpr int panelHeader = 22;         // "set 3 · streamed"
+inline constexpr int panelHeader = 22;  // "set 3 · streamed"
 inline constexpr int panelFooter = 8;
 inline constexpr int titleHeight = 40;
 inline constexpr int legendHeight = 84;
-inline constexpr int minimumWidth = 700;        // room for the legend
-inline constexpr int mostSets = 60;            // taller towers would make pictures of many megabytes
+inline constexpr int minimumWidth = 700;  // room for the legend
+inline constexpr int mostSets = 60;       // taller towers would make pictures of many megabytes
 
 inline constexpr float labelSize = 14.0f;
 inline constexpr float titleSize = 24.0f;
@@ -26,10 +26,10 @@ inline constexpr float stickWidth = 0.8f;      // a stick drawn upright on its b
 inline constexpr float stickHeight = 1.1f;
 
 struct Look {
-    glm::vec4 panel;      // a set's band, over the sky
+    glm::vec4 panel;  // a set's band, over the sky
     glm::vec4 text;
-    glm::vec4 faint;      // ticks, outlines, coins never laid out
-    glm::vec4 path;       // a moving group's course
+    glm::vec4 faint;  // ticks, outlines, coins never laid out
+    glm::vec4 path;   // a moving group's course
     glm::vec4 wall;
 };
 

@@ -48,8 +48,8 @@ inline constexpr float feverWarmthAtNight = 0.55f;  // of the day's: a dark sky 
 inline constexpr glm::vec4 feverGlowColor{1.0f, 0.55f, 0.12f, 0.38f};
 inline constexpr float feverGlowRadius = 1.7f;
 inline constexpr float feverGlowRadiusPerLevel = 0.3f;
-inline constexpr int feverTrailLength = 8;       // spheres behind the body
-inline constexpr int feverTrailFrameStep = 2;    // frames between two of them
+inline constexpr int feverTrailLength = 8;     // spheres behind the body
+inline constexpr int feverTrailFrameStep = 2;  // frames between two of them
 inline constexpr glm::vec4 feverTrailColor{1.0f, 0.75f, 0.25f, 0.32f};
 
 // The TNT blast: a white core in an orange fireball, a shock along the ground, a flash and a
@@ -92,8 +92,8 @@ inline constexpr float confettiPanelSpeed = 0.6f;  // the panel's burst is close
 inline constexpr float confettiGravity = -20.0f;
 inline constexpr float confettiDrag = 1.4f;
 inline constexpr glm::vec3 confettiSize{2.4f, 1.4f, 1.0f};
-inline constexpr float confettiSpread = 20.0f;  // between the bursts across the floor
-inline constexpr float confettiPanelSize = 0.25f;  // of the size: the panel's burst is near
+inline constexpr float confettiSpread = 20.0f;         // between the bursts across the floor
+inline constexpr float confettiPanelSize = 0.25f;      // of the size: the panel's burst is near
 inline constexpr float confettiPanelDistance = 16.0f;  // in front of the camera, from below its sides
 inline constexpr float confettiPanelSide = 3.2f;
 inline constexpr float confettiPanelBelow = 6.0f;

@@ -28,8 +28,8 @@ namespace scenes {
 namespace {
 
 using hud::element;
-using hud::label;
 using hud::image;
+using hud::label;
 
 // A bar for showing a value only: it takes no touches.
 bd::Slider& bar(bd::World& world, const char* name, bd::SceneObject& parent, const hud::Placement& place,
@@ -100,7 +100,8 @@ bd::SceneObject& buildLevelButton(bd::World& world) {
     bd::SceneObject& locked = element(world, "lockedLevelView", root, hud::fillParent);
     image(world, "lockedFace", locked, hud::fillParent, hud::levelLockedFaceColor, hud::rounded);
     image(world, "lock", locked, hud::levelLock, hud::levelLockedColor, "lock");
-    bd::SceneObject& current = image(world, "currentLevelMark", root, hud::fillParent, hud::currentLevelColor, hud::rounded).sceneObject();
+    bd::SceneObject& current =
+        image(world, "currentLevelMark", root, hud::fillParent, hud::currentLevelColor, hud::rounded).sceneObject();
     current.setActive(false);
     bd::SceneObject& unlocked = element(world, "unlockeLevelView", root, hud::fillParent);
     bd::Label& number = label(world, "numberView", unlocked, hud::levelNumberView, hud::levelNumberFontSize);
@@ -124,7 +125,8 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     bd::SceneObject& screen = world.createObject("levelSelectionCanvas");
     bd::Canvas& screenCanvas = screen.addComponent<bd::Canvas>();
     screenCanvas.setSortOrder(hud::levelSelectionSortOrder);
-    bd::Image& background = image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor);
+    bd::Image& background =
+        image(world, "levelSelectionBackground", screen, hud::fillParent, hud::levelSelectionBackColor);
     background.setRaycastTarget(true);
     background.sceneObject().getComponent<bd::ScreenRect>()->setReachesScreenEdges(true);  // under the notch too
     label(world, "levelSelectionTitle", screen, hud::levelSelectionTitle, hud::levelSelectionTitleFontSize,
@@ -144,8 +146,8 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     layout.spacing = hud::levelCellSpacing;
     levelScreenSetupScript& setup = grid.addComponent<levelScreenSetupScript>();
     setup.levelSelectionCanvas = &screen;
-    setup.levelSelectionItem =
-        bd::ObjectTemplate{"levelSelectionItem", 0, [](bd::World& w) -> bd::SceneObject& { return buildLevelButton(w); }};
+    setup.levelSelectionItem = bd::ObjectTemplate{"levelSelectionItem", 0,
+                                                  [](bd::World& w) -> bd::SceneObject& { return buildLevelButton(w); }};
     setup.MainCanvas = &canvas;
     // The grid is built when the screen first opens, from the progress of that moment.
     screen.setActive(false);
@@ -162,7 +164,8 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
 
 void buildPlayHud(bd::World& world, bd::SceneObject& canvas) {
     buildBars(world, canvas);
-    bd::SceneObject& hand = image(world, "bottomHand", canvas, hud::bottomHand, hud::handRingColor, hud::circle).sceneObject();
+    bd::SceneObject& hand =
+        image(world, "bottomHand", canvas, hud::bottomHand, hud::handRingColor, hud::circle).sceneObject();
     image(world, "finger", hand, hud::handFinger, hud::handFingerColor, hud::circle);
     buildLevelSelection(world, canvas);
     // Last, so that it is drawn over the rest of the HUD.

@@ -31,7 +31,8 @@ inline constexpr std::array<float, 5> destructionSphereScales{2.0f, 2.8f, 3.6f, 
 inline constexpr std::array<float, 5> particleEmissions{0.0f, 25.0f, 50.0f, 80.0f, 120.0f};
 inline constexpr std::array<float, 5> particleSpeeds{0.0f, 3.0f, 5.0f, 7.0f, 10.0f};
 // Its look: big hot flakes that redden as they die, easy to see against the tower.
-inline constexpr bd::ParticleLook flameLook{{1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.2f, 0.05f, 0.0f}, 1.0f, 0.55f, 0, true, 0.0f};
+inline constexpr bd::ParticleLook flameLook{
+    {1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.2f, 0.05f, 0.0f}, 1.0f, 0.55f, 0, true, 0.0f};
 // How far the end-of-level blast grows by the finishing level. The field of boxes reaches 40
 // out from the axis (57 to its corners); at level 4 the blast clears nearly all of it.
 inline constexpr std::array<float, 5> colliderEOLSizes{8.0f, 14.0f, 22.0f, 32.0f, 46.0f};

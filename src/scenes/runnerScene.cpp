@@ -55,7 +55,8 @@ void buildGround(bd::World& world) {
               i % 2 ? look().groundOther : look().ground);
     }
     // Only looks: no collider, so the run meets nothing new.
-    for (float x = runner::groundStartX + runner::stripeEvery; x < runner::groundStartX + length; x += runner::stripeEvery) {
+    for (float x = runner::groundStartX + runner::stripeEvery; x < runner::groundStartX + length;
+         x += runner::stripeEvery) {
         bd::SceneObject& stripe = world.createObject("stripe");
         stripe.transform().setPosition({x, runner::groundTop + runner::stripeSize.y / 2.0f, 0.0f});
         drawn(stripe, {bd::MeshKind::box, runner::stripeSize}, look().stripe);

@@ -51,9 +51,9 @@ bd::SceneObject& buildConfetti(bd::World& world) {
 
 void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
     const bool day = !GlobalGameManager::instance || GlobalGameManager::instance->isDay != 0;
-    bd::SceneObject& coinCounter =
-        hud::image(world, "coinCounter", canvas, hud::coinCounter, day ? hud::pillColor : hud::nightPillColor, hud::rounded)
-            .sceneObject();
+    bd::SceneObject& coinCounter = hud::image(world, "coinCounter", canvas, hud::coinCounter,
+                                              day ? hud::pillColor : hud::nightPillColor, hud::rounded)
+                                       .sceneObject();
     hud::image(world, "coinIcon", coinCounter, hud::coinIcon, hud::coinColor, hud::rounded);
     bd::Label& coinLabelText = label(world, "coinLabelText", coinCounter, hud::coinLabel, hud::coinLabelFontSize);
     coinLabelText.setAlignment(bd::TextAlignment::right);
@@ -69,11 +69,12 @@ void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
     bd::SceneObject& scorePanel =
         hud::image(world, "scorePanel", canvas, hud::scorePanel, hud::scorePanelColor, hud::rounded).sceneObject();
     bd::Label& scoreLabelText = label(world, "scoreLabelText", scorePanel, hud::scoreLine, hud::scoreLineFontSize);
-    bd::Label& bestScoreLabelText = label(world, "bestScoreLabelText", scorePanel, hud::bestLine, hud::bestLineFontSize);
+    bd::Label& bestScoreLabelText =
+        label(world, "bestScoreLabelText", scorePanel, hud::bestLine, hud::bestLineFontSize);
     bestScoreLabelText.setColor(hud::bestLineColor);
-    bd::SceneObject& headline =
-        hud::image(world, "levelCompleteHeadline", scorePanel, hud::panelHeadline, hud::panelHeadlineBackColor, hud::rounded)
-            .sceneObject();
+    bd::SceneObject& headline = hud::image(world, "levelCompleteHeadline", scorePanel, hud::panelHeadline,
+                                           hud::panelHeadlineBackColor, hud::rounded)
+                                    .sceneObject();
     label(world, "caption", headline, hud::fillParent, hud::panelHeadlineFontSize, hud::panelHeadlineText)
         .setColor(hud::textColor);
     bd::SceneObject& newBest =
@@ -104,7 +105,8 @@ void buildScoreHud(bd::World& world, bd::SceneObject& canvas) {
     score.nightColor = hud::toDayButtonColor;
     score.confetti = confetti.getComponent<bd::ParticleSystem>();
     score.coinLabelText = &coinLabelText;
-    score.confettiTemplate = bd::ObjectTemplate{"confetti", 0, [](bd::World& w) -> bd::SceneObject& { return buildConfetti(w); }};
+    score.confettiTemplate =
+        bd::ObjectTemplate{"confetti", 0, [](bd::World& w) -> bd::SceneObject& { return buildConfetti(w); }};
 
     nextLevelBtn.onClick.subscribe<&ScoreManager::loadNextLevel>(&score);
     goHomeBtn.onClick.subscribe<&ScoreManager::goHome>(&score);

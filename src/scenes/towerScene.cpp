@@ -86,7 +86,8 @@ void buildTower(bd::World& world) {
     generator.scorePanel = named(world, "scorePanel");
     generator.nextLevelBtn = named(world, "nextLevelBtn");
     generator.homeBtn = named(world, "goHomeBtn");
-    if (bd::SceneObject* confetti = named(world, "confetti")) generator.confetti = confetti->getComponent<bd::ParticleSystem>();
+    if (bd::SceneObject* confetti = named(world, "confetti"))
+        generator.confetti = confetti->getComponent<bd::ParticleSystem>();
 
     for (float height : tower::wallHeights)
         world.instantiate(wallTemplate()).transform().setPosition(glm::vec3(0.0f, height, 0.0f));

@@ -12,8 +12,8 @@
 #include "platform/render/particle_system.h"
 #include "scenes/lookTuning.h"
 #include "scenes/towerLayout.h"
-#include "world/wallsScript.h"
 #include "world/objectLayers.h"
+#include "world/wallsScript.h"
 
 namespace scenes {
 namespace {
@@ -77,13 +77,16 @@ bd::SceneObject& buildStick(bd::World& world) {
 
     bd::SceneObject& light = world.createObject("lightGO", &root);
     light.transform().setLocalPosition({0.0f, look::tntLightHeight, 0.0f});
-    light.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(look::tntLightSize)}, stickLightMaterial());
+    light.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::sphere, glm::vec3(look::tntLightSize)},
+                                         stickLightMaterial());
     stick.lightGO = &light;
 
-    stick.explodeParticles = &effect(world, "explodeParticles", root,
-                                     {{1.0f, 0.85f, 0.3f, 1.0f}, {0.35f, 0.3f, 0.3f, 0.0f}, 1.6f, 0.8f, 70, false, -2.0f});
-    stick.destroyParticles = &effect(world, "destroyParticles", root,
-                                     {{0.9f, 0.9f, 0.9f, 1.0f}, {0.9f, 0.9f, 0.9f, 0.0f}, 0.3f, 0.4f, 12, false, -4.0f});
+    stick.explodeParticles =
+        &effect(world, "explodeParticles", root,
+                {{1.0f, 0.85f, 0.3f, 1.0f}, {0.35f, 0.3f, 0.3f, 0.0f}, 1.6f, 0.8f, 70, false, -2.0f});
+    stick.destroyParticles =
+        &effect(world, "destroyParticles", root,
+                {{0.9f, 0.9f, 0.9f, 1.0f}, {0.9f, 0.9f, 0.9f, 0.0f}, 0.3f, 0.4f, 12, false, -4.0f});
     return root;
 }
 

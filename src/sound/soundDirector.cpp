@@ -46,7 +46,8 @@ void soundDirector::hear(bd::Engine& engine, const std::vector<nlohmann::ordered
             if (e.value("on", false)) audio.play(snd::feverStart);
         } else if (type == "player_level") {
             const int level = e.value("level", 0);
-            if (level > 0) audio.play(snd::feverLevel, 1.0f, std::pow(snd::feverLevelRatePerLevel, float(level - 1) / 2.0f));
+            if (level > 0)
+                audio.play(snd::feverLevel, 1.0f, std::pow(snd::feverLevelRatePerLevel, float(level - 1) / 2.0f));
         } else if (type == "tnt_exploded") {
             audio.play(snd::tnt);
         } else if (type == "died") {

@@ -118,8 +118,8 @@ void worldGenerator::buildCoins(const SetObject& set, float top) {
             for (int l = 0; l < coins.coinsPerRow; ++l) {
                 bd::SceneObject* coin = fromPool(layers::coin);
                 if (!coin) return;
-                coin->transform().setPosition(
-                    glm::vec3(float(1 - coins.coinsPerRow + 2 * l) + center, top - coins.y0 - rowSpacing * float(k), 0.0f));
+                coin->transform().setPosition(glm::vec3(float(1 - coins.coinsPerRow + 2 * l) + center,
+                                                        top - coins.y0 - rowSpacing * float(k), 0.0f));
                 coin->setActive(true);
             }
         }

@@ -61,7 +61,7 @@ TEST_F(PlayingTest, AGapOf120ClosesInOneFrame) {
 
 TEST_F(PlayingTest, XDecaysAtTheHeightsFactorAndZNeverChanges) {
     place({6, 30, -40});
-    camera.target.y = 25.0f;          // inside the band: the goal stays
+    camera.target.y = 25.0f;            // inside the band: the goal stays
     access::yToFollow(camera) = 27.0f;  // a gap of 3 closes by 3 * dt of itself
     run(1);
     const float c = 3.0f * dt;
@@ -139,7 +139,7 @@ TEST_F(cameraFixture, LookingStraightDownStaysFinite) {
 // Depth band: camera at z -40 in swinging with zOffset 13, so the followed depth is -27.
 struct depthBandCase {
     const char* name;
-    float beyond;       // target z - (camera z + zOffset)
+    float beyond;  // target z - (camera z + zOffset)
     bool moves;
     float arrivesShort;  // once arrived, target z - (camera z + zOffset)
 };

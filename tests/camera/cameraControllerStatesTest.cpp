@@ -80,8 +80,8 @@ const auto bouncing = [](cameraController& c, glm::vec3 to, float z) { c.setToBo
 INSTANTIATE_TEST_SUITE_P(Cases, SwingGoalTest,
                          ::testing::Values(swingGoalCase{"landingStraight", landing, 0.0f, -27.0f, {12, 22, -27}},
                                            swingGoalCase{"landingSwung", landing, -20.0f, -37.0f, {12, 22, -37}},
-                                           swingGoalCase{"bouncingAsThePlayerCallsIt", bouncing, -20.0f, -44.0f,
-                                                         {18, 10, -44}},
+                                           swingGoalCase{
+                                               "bouncingAsThePlayerCallsIt", bouncing, -20.0f, -44.0f, {18, 10, -44}},
                                            swingGoalCase{"bouncingStraight", bouncing, 0.0f, -34.0f, {18, 10, -34}}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -7,8 +7,8 @@
 
 #include "camera/cameraController.h"
 #include "camera/cameraControllerAccess.h"
-#include "platform/core/world.h"
 #include "platform/core/run_frame.h"
+#include "platform/core/world.h"
 
 class cameraFixture : public ::testing::Test {
 protected:

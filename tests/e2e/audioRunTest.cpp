@@ -112,20 +112,20 @@ TEST_P(AudioMute, TheSmashIsHeardOnlyWithTheSoundOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AudioMute,
-    ::testing::Values(muteCase{"commandLine", "--mute", false, "", false, -1},
-                      muteCase{"savedSetting", "", true, "", false, -1},
-                      muteCase{"switchOff", "", false, "@10 tap muteBtn\n", false, 1},
-                      muteCase{"switchOn", "", true, "@10 tap muteBtn\n", true, 0},
-                      muteCase{"commandLineOverSwitchOn", "--mute", true, "@10 tap muteBtn\n", false, 0}),
-    [](const auto& testInfo) { return std::string(testInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, AudioMute,
+                         ::testing::Values(muteCase{"commandLine", "--mute", false, "", false, -1},
+                                           muteCase{"savedSetting", "", true, "", false, -1},
+                                           muteCase{"switchOff", "", false, "@10 tap muteBtn\n", false, 1},
+                                           muteCase{"switchOn", "", true, "@10 tap muteBtn\n", true, 0},
+                                           muteCase{"commandLineOverSwitchOn", "--mute", true, "@10 tap muteBtn\n",
+                                                    false, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(AudioRun, AnAudioFileThatCannotBeWrittenIsRefusedByName) {
     tempFolder tmp;
     const std::string file = (tmp / "no-such-folder" / "x.wav").string();
-    const gameRun run = runGame("--headless --frames 5 --save " + quoted((tmp / "p.db").string()) + " --audio " +
-                                quoted(file));
+    const gameRun run =
+        runGame("--headless --frames 5 --save " + quoted((tmp / "p.db").string()) + " --audio " + quoted(file));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("--audio " + file), std::string::npos) << run.output;
 }

@@ -107,7 +107,8 @@ TEST(HeadlessRun, AGarbageSaveFileIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(run.trace.size(), 5u);
     EXPECT_EQ(run.trace[0]["level"], 1);
     bool reported = false;
-    for (const auto& e : run.events("log")) reported |= e["error"] == true && e["text"].get<std::string>().find("progress.db") != std::string::npos;
+    for (const auto& e : run.events("log"))
+        reported |= e["error"] == true && e["text"].get<std::string>().find("progress.db") != std::string::npos;
     EXPECT_TRUE(reported) << run.output;
     bool keptAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
@@ -131,7 +132,8 @@ TEST(HeadlessRun, ATapOnAHiddenButtonIsReportedNotFatal) {
                                 (tmp / "trace.jsonl").string());
     ASSERT_EQ(run.status, 0) << run.output;
     bool reported = false;
-    for (const auto& e : run.events("log")) reported |= e["text"].get<std::string>().find("dayNightBtn") != std::string::npos;
+    for (const auto& e : run.events("log"))
+        reported |= e["text"].get<std::string>().find("dayNightBtn") != std::string::npos;
     EXPECT_TRUE(reported);
 }
 
@@ -173,8 +175,9 @@ TEST(HeadlessRun, CheckLevelsPassesTheShippedFolderAndNamesTheBrokenPlace) {
     EXPECT_EQ(runGame(std::string("--check-levels ") + quoted(BOXDIVE_TEST_DATA_DIR "/levels")).status, 0);
     tempFolder tmp;
     std::filesystem::copy(BOXDIVE_TEST_DATA_DIR "/levels", tmp / "levels", std::filesystem::copy_options::recursive);
-    tmp.write("levels/level004.json",
-              R"({"setNumber":1,"aEOL":1,"bEOL":1,"cEOL":1,"allSetObjects":[{"platforms":[{"colorStart":0,"colorStep":1,"y0":54,"TNTs":[12]}]}]})");
+    tmp.write(
+        "levels/level004.json",
+        R"({"setNumber":1,"aEOL":1,"bEOL":1,"cEOL":1,"allSetObjects":[{"platforms":[{"colorStart":0,"colorStep":1,"y0":54,"TNTs":[12]}]}]})");
     const gameRun run = runGame("--check-levels " + quoted((tmp / "levels").string()));
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("level004.json"), std::string::npos) << run.output;

@@ -85,5 +85,6 @@ TEST(Reload, AReloadedSceneIsTheSceneAFreshStartBuilds) {
         fresh = traceOfNextFrames(game, framesAfterLoad);
     }
     ASSERT_EQ(reloaded.size(), fresh.size());
-    for (std::size_t i = 0; i < fresh.size(); ++i) ASSERT_EQ(reloaded[i], fresh[i]) << "frame " << i << " after the load";
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        ASSERT_EQ(reloaded[i], fresh[i]) << "frame " << i << " after the load";
 }

@@ -18,15 +18,16 @@
 
 namespace {
 
-bool haveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool haveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // Every test its own display number, so parallel test runs do not race for one. Under
 // AddressSanitizer the window's runs leave out what SDL's D-Bus connection keeps.
 std::string xvfb() {
     static int next = 0;
     const int display = 100 + (static_cast<int>(::getpid()) % 400) * 8 + next++ % 8;
-    return "env LSAN_OPTIONS=suppressions=" +
-           quoted(BOXDIVE_TEST_DATA_DIR "/../tests/e2e/desktop_leaks.supp") +
+    return "env LSAN_OPTIONS=suppressions=" + quoted(BOXDIVE_TEST_DATA_DIR "/../tests/e2e/desktop_leaks.supp") +
            ":print_suppressions=0 xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' ";
 }
 
@@ -86,7 +87,8 @@ public:
         posix_spawnattr_setpgroup(&attributes, 0);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-        if (posix_spawn(&pid_, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ) != 0)
+            pid_ = -1;
         posix_spawnattr_destroy(&attributes);
     }
     ~backgroundRun() {
@@ -172,9 +174,8 @@ protected:
 
 TEST_F(WindowRun, AScriptedPressPlaysInTheWindowAndThePictureIsTheWindowsSize) {
     tmp.write("s.txt", "@20 press 270 480\n@50 move 300 480\n@70 release\n");
-    const gameRun run = runCommand(xvfb() + game("--script " + quoted((tmp / "s.txt").string()) +
-                                                  " --screenshot " + quoted((tmp / "shot.png").string()) +
-                                                  " --at-frame 60 --stats"),
+    const gameRun run = runCommand(xvfb() + game("--script " + quoted((tmp / "s.txt").string()) + " --screenshot " +
+                                                 quoted((tmp / "shot.png").string()) + " --at-frame 60 --stats"),
                                    trace());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readPngSize(tmp / "shot.png"), (pngSize{540, 960})) << run.output;
@@ -219,7 +220,8 @@ TEST_F(WindowRun, TheMouseOnTheWindowPlaysTheFinger) {
     ASSERT_TRUE(waitFor([&] {
         window = commandOutput(xdotool + "search --name '^boxdive$' 2>/dev/null | head -n 1");
         return !window.empty();
-    })) << "the window never showed: " << readWhole(tmp / "output.txt");
+    })) << "the window never showed: "
+        << readWhole(tmp / "output.txt");
     const std::string onWindow = "mousemove --window " + window + " ";
 
     bool fingerDown = false;
@@ -247,10 +249,9 @@ TEST_F(WindowRun, TheMouseOnTheWindowPlaysTheFinger) {
 TEST(HeadlessPicture, NeedsNoDisplayTakesTheScreenSizeAndLeavesTheTraceAlone) {
     tempFolder tmp;
     const std::string common = "--headless --screen 300x500 --frames 40 --save " + quoted((tmp / "p.db").string());
-    const gameRun plain =
-        runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BOXDIVE_BINARY) + " " + common + " --trace " +
-                       quoted((tmp / "plain.jsonl").string()),
-                   (tmp / "plain.jsonl").string());
+    const gameRun plain = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BOXDIVE_BINARY) + " " + common +
+                                         " --trace " + quoted((tmp / "plain.jsonl").string()),
+                                     (tmp / "plain.jsonl").string());
     ASSERT_EQ(plain.status, 0) << plain.output;
     const gameRun pictured = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BOXDIVE_BINARY) + " " +
                                             common + " --screenshot " + quoted((tmp / "shot.png").string()) +
@@ -273,10 +274,10 @@ TEST(HeadlessPicture, AFolderThatIsNotThereIsRefusedBeforeTheRun) {
 
 TEST(HeadlessPicture, NoDisplayFallsBackToTheHeadlessRunOnOneLine) {
     tempFolder tmp;
-    const gameRun run = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                       std::string(BOXDIVE_BINARY) + " --frames 3 --save " +
-                                       quoted((tmp / "p.db").string()),
-                                   "");
+    const gameRun run =
+        runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(BOXDIVE_BINARY) +
+                       " --frames 3 --save " + quoted((tmp / "p.db").string()),
+                   "");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.rfind("boxdive: no display", 0), 0u) << run.output;
     EXPECT_NE(run.output.find("running headless\n"), std::string::npos) << run.output;

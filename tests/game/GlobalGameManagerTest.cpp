@@ -41,8 +41,12 @@ TEST(GlobalGameManager, FreshInstallStartsAtLevelOneWithDefaults) {
 
 TEST(GlobalGameManager, LoadsEverySavedValueAndClampsTheStartLevel) {
     tempFolder tmp;
-    seedSave(tmp / "progress.db", {{"unlockedLevelNumber", 13}, {"timesPlayed", 20}, {"highScore_0", 7},
-                                   {"highScore_12", 300}, {"coinsNumber", 450}, {"isDay", 0},
+    seedSave(tmp / "progress.db", {{"unlockedLevelNumber", 13},
+                                   {"timesPlayed", 20},
+                                   {"highScore_0", 7},
+                                   {"highScore_12", 300},
+                                   {"coinsNumber", 450},
+                                   {"isDay", 0},
                                    {"isMuted", 1}});
     gameHarness game(tmp / "progress.db");
     game.boot();
@@ -186,8 +190,9 @@ TEST(GlobalGameManager, SavedValuesOutOfRangeAreClampedAndCountsAtTheTopStayTher
     constexpr int top = std::numeric_limits<int>::max();
     tempFolder tmp;
     const auto save = tmp / "progress.db";
-    seedSave(save, {{"unlockedLevelNumber", -1}, {"timesPlayed", top}, {"coinsNumber", top},
-                    {"highScore_4", -20}, {"isDay", 7}});
+    seedSave(
+        save,
+        {{"unlockedLevelNumber", -1}, {"timesPlayed", top}, {"coinsNumber", top}, {"highScore_4", -20}, {"isDay", 7}});
     {
         gameHarness game(save);
         game.boot();

@@ -43,7 +43,8 @@ public:
             if (!child->getComponent<myBoxScriptEOL>()) continue;
             const glm::vec3 p = child->transform().localPosition();
             const int i = int(std::lround((p.x + 40.0f) / 2.0f)), j = int(std::lround((p.z + 40.0f) / 2.0f));
-            if (i >= 0 && i < 40 && j >= 0 && j < 40 && p == glm::vec3(2.0f * float(i) - 40.0f, 0.0f, 2.0f * float(j) - 40.0f))
+            if (i >= 0 && i < 40 && j >= 0 && j < 40 &&
+                p == glm::vec3(2.0f * float(i) - 40.0f, 0.0f, 2.0f * float(j) - 40.0f))
                 grid[std::size_t(i * 40 + j)] = child;
         }
     }
@@ -138,12 +139,11 @@ TEST_P(boxPlaneColourTest, BoxIJGetsAPlusIBPlusJCModTen) {
                       palette[(c.factors.x + i * c.factors.y + j * c.factors.z) % 10]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelData, boxPlaneColourTest,
-    ::testing::Values(FactorCase{"single", {3, 0, 0}, {{0, 0, 3}, {17, 29, 3}, {39, 39, 3}}},
-                      FactorCase{"diagonal", {0, 2, 5}, {{1, 1, 7}, {3, 2, 6}, {0, 0, 0}}},
-                      FactorCase{"stripes", {0, 1, 0}, {{4, 0, 4}, {14, 7, 4}, {9, 39, 9}}}),
-    [](const auto& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(LevelData, boxPlaneColourTest,
+                         ::testing::Values(FactorCase{"single", {3, 0, 0}, {{0, 0, 3}, {17, 29, 3}, {39, 39, 3}}},
+                                           FactorCase{"diagonal", {0, 2, 5}, {{1, 1, 7}, {3, 2, 6}, {0, 0, 0}}},
+                                           FactorCase{"stripes", {0, 1, 0}, {{4, 0, 4}, {14, 7, 4}, {9, 39, 9}}}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(boxPlaneDestructionTest, TheSphereAppearsBelowTheEnteringBody) {
     endOfLevelWorld eol(noBoxes);
@@ -242,7 +242,8 @@ TEST(myBoxScriptEOLTest, OnlyTheDestructionSphereBreaksABox) {
     int layerOffset = 0;
     for (int layer : {7, 8, 15, 0, 23, 22}) {
         bd::SceneObject* box = eol.boxAt(20 + layerOffset++, 20);
-        bd::SceneObject& other = eol.game.probe(layer, box->transform().position() + glm::vec3(1.0f, -0.5f, 1.0f), 0.3f);
+        bd::SceneObject& other =
+            eol.game.probe(layer, box->transform().position() + glm::vec3(1.0f, -0.5f, 1.0f), 0.3f);
         eol.game.frame();
         other.setActive(false);
         const auto& script = *box->getComponent<myBoxScriptEOL>();

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
+#include "hazards/boxWorld.h"
 #include "hazards/dynamiteScript.h"
 #include "hazards/myBoxScript.h"
-#include "hazards/boxWorld.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -61,13 +61,12 @@ TEST_P(boxPlatformColourTest, EveryPieceOfBoxIGetsColourStartPlusIStepModTen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelData, boxPlatformColourTest,
-    ::testing::Values(ColourCase{"allZero", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-                      ColourCase{"stepOneWraps", 7, 1, {7, 8, 9, 0, 1, 2, 3, 4, 5, 6}},
-                      ColourCase{"startReduced", 13, 0, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
-                      ColourCase{"stepFour", 3, 4, {3, 7, 1, 5, 9, 3, 7, 1, 5, 9}}),
-    [](const auto& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(LevelData, boxPlatformColourTest,
+                         ::testing::Values(ColourCase{"allZero", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                           ColourCase{"stepOneWraps", 7, 1, {7, 8, 9, 0, 1, 2, 3, 4, 5, 6}},
+                                           ColourCase{"startReduced", 13, 0, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+                                           ColourCase{"stepFour", 3, 4, {3, 7, 1, 5, 9, 3, 7, 1, 5, 9}}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(boxPlatformScriptTest, SlotOneKeepsItsLookThroughRecolouring) {
     BoxWorld game;

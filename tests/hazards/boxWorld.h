@@ -58,7 +58,8 @@ public:
     }
 
     static std::vector<ObjectPoolItem> defaultItems() {
-        return {{2, scenes::dayBoxPlatformTemplate(), true}, {2, scenes::nightBoxPlatformTemplate(), true},
+        return {{2, scenes::dayBoxPlatformTemplate(), true},
+                {2, scenes::nightBoxPlatformTemplate(), true},
                 {4, scenes::tntStickTemplate(), true}};
     }
 

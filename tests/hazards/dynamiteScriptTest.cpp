@@ -59,7 +59,8 @@ protected:
     }
 
     bool partsShown() const {
-        return stick->dynamiteMeshrenderer->enabled() && stick->destroyCollider->enabled() && stick->lightGO->activeSelf();
+        return stick->dynamiteMeshrenderer->enabled() && stick->destroyCollider->enabled() &&
+               stick->lightGO->activeSelf();
     }
     bool partsHidden() const {
         return !stick->dynamiteMeshrenderer->enabled() && !stick->destroyCollider->enabled() &&
@@ -106,14 +107,10 @@ TEST_P(dynamiteContactTest, ReactsOnlyToTheBreakersAndTheBody) {
 INSTANTIATE_TEST_SUITE_P(
     Layers, dynamiteContactTest,
     ::testing::Values(ContactCase{"smashingSphereEnters", 15, true, 1, 0},
-                      ContactCase{"quietBreakerEnters", 7, true, 0, 1},
-                      ContactCase{"bodyTouchesSolid", 8, false, 1, 0},
-                      ContactCase{"bodyAsTrigger", 8, true, 0, 0},
-                      ContactCase{"smashingSphereSolid", 15, false, 0, 0},
-                      ContactCase{"quietBreakerSolid", 7, false, 0, 0},
-                      ContactCase{"platformTrigger", 9, true, 0, 0},
-                      ContactCase{"anotherStick", 14, false, 0, 0},
-                      ContactCase{"destructionSphere", 22, true, 0, 0},
+                      ContactCase{"quietBreakerEnters", 7, true, 0, 1}, ContactCase{"bodyTouchesSolid", 8, false, 1, 0},
+                      ContactCase{"bodyAsTrigger", 8, true, 0, 0}, ContactCase{"smashingSphereSolid", 15, false, 0, 0},
+                      ContactCase{"quietBreakerSolid", 7, false, 0, 0}, ContactCase{"platformTrigger", 9, true, 0, 0},
+                      ContactCase{"anotherStick", 14, false, 0, 0}, ContactCase{"destructionSphere", 22, true, 0, 0},
                       ContactCase{"defaultLayer", 0, true, 0, 0}),
     [](const ::testing::TestParamInfo<ContactCase>& p) { return p.param.name; });
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "hazards/dynamiteScript.h"
+#include "platform/core/run_frame.h"
 #include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/core/run_frame.h"
 #include "scenes/towerTemplates.h"
 #include "world/ObjectPooler.h"
 

@@ -155,7 +155,8 @@ class EndSequence : public ScoreManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(EndSequence, SavesInOrderAndFillsTheLabels) {
     const endCase& c = GetParam();
-    startLevel(3, {{"highScore_3", c.storedBest}, {"coinsNumber", 100}, {"unlockedLevelNumber", 3}, {"timesPlayed", 4}});
+    startLevel(3,
+               {{"highScore_3", c.storedBest}, {"coinsNumber", 100}, {"unlockedLevelNumber", 3}, {"timesPlayed", 4}});
     score().addScore(c.score);
     bd::ParticleSystem& confetti = *score().confetti;
     const glm::vec3 playerPos{2.0f, -311.45f, 0.5f};
@@ -180,14 +181,24 @@ TEST_P(EndSequence, SavesInOrderAndFillsTheLabels) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndSequence,
     ::testing::Values(
-        endCase{"NewRecordAtTheDance", 25, 10, false,
+        endCase{"NewRecordAtTheDance",
+                25,
+                10,
+                false,
                 {"highScore_3=25", "finished LV_3 won 25", "coinsNumber=125", "unlockedLevelNumber=4", "timesPlayed=5"},
                 "   Best : 25"},
-        endCase{"EqualScoreIsWrittenAgain", 10, 10, true,
+        endCase{"EqualScoreIsWrittenAgain",
+                10,
+                10,
+                true,
                 {"highScore_3=10", "finished LV_3 won 10", "coinsNumber=110", "unlockedLevelNumber=4", "timesPlayed=5"},
                 "   Best : 10"},
-        endCase{"LowerScoreShowsTheStoredBest", 7, 50, true,
-                {"finished LV_3 won 7", "coinsNumber=107", "unlockedLevelNumber=4", "timesPlayed=5"}, "   Best : 50"}),
+        endCase{"LowerScoreShowsTheStoredBest",
+                7,
+                50,
+                true,
+                {"finished LV_3 won 7", "coinsNumber=107", "unlockedLevelNumber=4", "timesPlayed=5"},
+                "   Best : 50"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- the coin count-up
@@ -229,9 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CountUp,
     ::testing::Values(
         // 0.3 s: plain digits on the way, the grouped total at the end.
-        countUpCase{"PlainDigitsBelowAThousand", 950, 100, {{0, "950"}, {6, "983"}, {11, "1011"}, {17, "1044"}, {19, "1,050"}}, false},
+        countUpCase{"PlainDigitsBelowAThousand",
+                    950,
+                    100,
+                    {{0, "950"}, {6, "983"}, {11, "1011"}, {17, "1044"}, {19, "1,050"}},
+                    false},
         // Over a thousand at the start: formatted all the way, and it lasts 0.5 s.
-        countUpCase{"FormattedAboveAThousand", 5'000, 100, {{0, "5,000"}, {16, "5,053"}, {28, "5,093"}, {31, "5,100"}}, true},
+        countUpCase{
+            "FormattedAboveAThousand", 5'000, 100, {{0, "5,000"}, {16, "5,053"}, {28, "5,093"}, {31, "5,100"}}, true},
         // Nothing scored: the label stays, then ends on the formatted total.
         countUpCase{"ZeroScoreStillCounts", 1'000, 0, {{0, "1000"}, {17, "1000"}, {19, "1,000"}}, false}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -387,7 +403,8 @@ TEST_F(ScoreManagerTest, BonusConfettiBurstsThreeTimesHighAbove) {
     game->run(17);
     EXPECT_TRUE(bursts().empty());
     game->run(60);
-    EXPECT_EQ(bursts(), (std::vector<glm::vec3>{{9.0f, -110.0f, -8.0f}, {-7.0f, -110.0f, 8.0f}, {9.0f, -110.0f, 8.0f}}));
+    EXPECT_EQ(bursts(),
+              (std::vector<glm::vec3>{{9.0f, -110.0f, -8.0f}, {-7.0f, -110.0f, 8.0f}, {9.0f, -110.0f, 8.0f}}));
 }
 
 TEST_F(ScoreManagerTest, TheTraceShowsTheScoreAndTheEndPanelOnce) {

@@ -70,14 +70,20 @@ struct Glide {
 std::vector<Glide> glides() {
     return {
         // 0.275 is one step past the target; the slider shows it for an instant only.
-        {"upAQuarter", 0.0f, 0.25f,
+        {"upAQuarter",
+         0.0f,
+         0.25f,
          {0.025f, 0.05f, 0.075f, 0.1f, 0.125f, 0.15f, 0.175f, 0.2f, 0.225f, 0.25f, 0.275f, 0.25f},
          {0.5397f, 0.95f, 0.0475f}},
         // The overshoot to 1.025 is clamped by the slider, but the colour is the hue past red.
-        {"upToFull", 0.75f, 1.0f,
+        {"upToFull",
+         0.75f,
+         1.0f,
          {0.775f, 0.8f, 0.825f, 0.85f, 0.875f, 0.9f, 0.925f, 0.95f, 0.975f, 1.0f},
          {0.95f, 0.0475f, 0.0772f}},
-        {"downToEmpty", 1.0f, 0.0f,
+        {"downToEmpty",
+         1.0f,
+         0.0f,
          {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f},
          {0.0475f, 0.95f, 0.2265f}},
         // Eleven steps of nothing: the value never changes, the fill is recoloured for it.

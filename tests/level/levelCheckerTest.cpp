@@ -37,7 +37,8 @@ protected:
                "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(shippedLevels)) fs::copy_file(entry.path(), dir / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(shippedLevels))
+            fs::copy_file(entry.path(), dir / entry.path().filename());
     }
     void TearDown() override { fs::remove_all(dir); }
 

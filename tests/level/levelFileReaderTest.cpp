@@ -141,11 +141,11 @@ TEST(levelFileReader, fromJsonMapsTheSameAndThrowsNamingThePlace) {
 TEST(levelFileReader, missingListKeysReadAsEmptyLists) {
     json j = validLevel();
     set0(j) = json::object();
-    j["allSetObjects"].push_back({{"platformSets", {{{"colorStart", 0}, {"colorStep", 1}, {"colorStepRow", 0},
-                                                     {"y0", 54}, {"rowNumber", 4}}}},
-                                  {"platforms", {{{"colorStart", 0}, {"colorStep", 0}, {"y0", 80}}}},
-                                  {"coinSets", {{{"y0", 4}, {"rowNumber", 0}, {"coinsPerRow", 3}}}},
-                                  {"soloTNTs", json::array()}});
+    j["allSetObjects"].push_back(
+        {{"platformSets", {{{"colorStart", 0}, {"colorStep", 1}, {"colorStepRow", 0}, {"y0", 54}, {"rowNumber", 4}}}},
+         {"platforms", {{{"colorStart", 0}, {"colorStep", 0}, {"y0", 80}}}},
+         {"coinSets", {{{"y0", 4}, {"rowNumber", 0}, {"coinsPerRow", 3}}}},
+         {"soloTNTs", json::array()}});
     levelReadResult r = levelFileReader::readLevelText(j.dump());
     ASSERT_TRUE(r.data.has_value()) << describe(r);
     const SetObject& empty = r.data->allSetObjects[0];
@@ -222,8 +222,11 @@ const brokenCase brokenCases[] = {
      "allSetObjects[0].platformSets[0].rowsOfTNTs[0]", "expected an integer"},
     {"floatGivenString", [](json& j) { coins(j)["y0"] = "4"; }, "allSetObjects[0].coinSets[0].y0",
      "expected a number, got a string"},
-    {"floatGivenList", [](json& j) { group(j)["x0"] = {1, 2}; }, "allSetObjects[0].soloTNTs[0].x0",
-     "expected a number, got a list"},
+    {"floatGivenList",
+     [](json& j) {
+         group(j)["x0"] = {1, 2};
+     },
+     "allSetObjects[0].soloTNTs[0].x0", "expected a number, got a list"},
     {"floatBeyondFloatRange", [](json& j) { group(j)["speed"] = 1e300; }, "allSetObjects[0].soloTNTs[0].speed",
      "must be between"},
     {"floatListEntryGivenBool", [](json& j) { coins(j)["centers"][1] = false; },
@@ -237,8 +240,11 @@ const brokenCase brokenCases[] = {
     {"setListGivenString", [](json& j) { j["allSetObjects"] = "sets"; }, "allSetObjects", "expected a list"},
     {"recordGivenNumber", [](json& j) { j["allSetObjects"][0] = 7; }, "allSetObjects[0]",
      "expected an object, got the integer 7"},
-    {"recordGivenList", [](json& j) { run(j)["TNTsets"][0] = {0, 5}; }, "allSetObjects[0].platformSets[0].TNTsets[0]",
-     "expected an object, got a list"},
+    {"recordGivenList",
+     [](json& j) {
+         run(j)["TNTsets"][0] = {0, 5};
+     },
+     "allSetObjects[0].platformSets[0].TNTsets[0]", "expected an object, got a list"},
     // missing scalars
     {"missingSetNumber", [](json& j) { j.erase("setNumber"); }, "setNumber", "required key is missing"},
     {"missingCoinY0", [](json& j) { coins(j).erase("y0"); }, "allSetObjects[0].coinSets[0].y0", "missing"},
@@ -251,17 +257,26 @@ const brokenCase brokenCases[] = {
     {"setNumberHuge", [](json& j) { j["setNumber"] = 1001; }, "setNumber", "must be between 1 and 1000"},
     {"tooFewSets", [](json& j) { j["setNumber"] = 2; }, "allSetObjects", "holds 1 sets but setNumber is 2"},
     {"noSetsAtAll", [](json& j) { j.erase("allSetObjects"); }, "allSetObjects", "holds 0 sets"},
-    {"extraSetsMustStillBeWellFormed", [](json& j) { j["allSetObjects"].push_back({{"platforms", {{{"colorStep", 1}, {"y0", 1}}}}}); },
+    {"extraSetsMustStillBeWellFormed",
+     [](json& j) {
+         j["allSetObjects"].push_back({{"platforms", {{{"colorStep", 1}, {"y0", 1}}}}});
+     },
      "allSetObjects[1].platforms[0].colorStart", "missing"},
     // list lengths
     {"tooFewCenters", [](json& j) { coins(j)["centers"] = {0}; }, "allSetObjects[0].coinSets[0].centers",
      "has 1 entry but rowNumber is 2"},
     {"missingCenters", [](json& j) { coins(j).erase("centers"); }, "allSetObjects[0].coinSets[0].centers",
      "has 0 entries"},
-    {"tooFewTNTsets", [](json& j) { run(j)["rowsOfTNTs"] = {1, 2}; }, "allSetObjects[0].platformSets[0].TNTsets",
-     "has 1 entry but rowsOfTNTs has 2 entries"},
+    {"tooFewTNTsets",
+     [](json& j) {
+         run(j)["rowsOfTNTs"] = {1, 2};
+     },
+     "allSetObjects[0].platformSets[0].TNTsets", "has 1 entry but rowsOfTNTs has 2 entries"},
     // box indices
-    {"boxIndexTen", [](json& j) { run(j)["TNTsets"][0]["TNTList"] = {0, 10}; },
+    {"boxIndexTen",
+     [](json& j) {
+         run(j)["TNTsets"][0]["TNTList"] = {0, 10};
+     },
      "allSetObjects[0].platformSets[0].TNTsets[0].TNTList[1]", "must be between 0 and 9, got 10"},
     {"boxIndexNegative", [](json& j) { single(j)["TNTs"] = {-1}; }, "allSetObjects[0].platforms[0].TNTs[0]",
      "must be between 0 and 9, got -1"},
@@ -288,8 +303,8 @@ const brokenCase brokenCases[] = {
      "got -3"},
     {"negativeRunRows", [](json& j) { run(j)["rowNumber"] = -1; }, "allSetObjects[0].platformSets[0].rowNumber",
      "must be between 0 and 1000"},
-    {"negativeStickCount", [](json& j) { group(j)["numberOfTNTs"] = -1; },
-     "allSetObjects[0].soloTNTs[0].numberOfTNTs", "must be between 0 and 1000"},
+    {"negativeStickCount", [](json& j) { group(j)["numberOfTNTs"] = -1; }, "allSetObjects[0].soloTNTs[0].numberOfTNTs",
+     "must be between 0 and 1000"},
     {"negativeTNTRow", [](json& j) { run(j)["rowsOfTNTs"] = {-1}; }, "allSetObjects[0].platformSets[0].rowsOfTNTs[0]",
      "must not be negative, got -1"},
     // sanity limits
@@ -393,9 +408,10 @@ TEST(levelFileReader, fileNames) {
 class levelFileReaderFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("boxdive-levelFileReader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("boxdive-levelFileReader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -433,9 +449,11 @@ TEST_F(levelFileReaderFiles, unusableFilesAreProblemsNamingTheFile) {
 
 TEST(levelFileReader, aTextOverTheFileLimitIsRefusedBeforeParsing) {
     std::string text = workedExample;
-    const levelReadResult fits = levelFileReader::readLevelText(text + std::string(levelFileReader::maxFileBytes - text.size(), ' '));
+    const levelReadResult fits =
+        levelFileReader::readLevelText(text + std::string(levelFileReader::maxFileBytes - text.size(), ' '));
     EXPECT_TRUE(fits.data.has_value()) << describe(fits);
-    const levelReadResult over = levelFileReader::readLevelText(text + std::string(levelFileReader::maxFileBytes + 1 - text.size(), ' '));
+    const levelReadResult over =
+        levelFileReader::readLevelText(text + std::string(levelFileReader::maxFileBytes + 1 - text.size(), ' '));
     ASSERT_EQ(over.problems.size(), 1u) << describe(over);
     EXPECT_NE(over.problems[0].message.find("at most 1 MiB"), std::string::npos) << over.problems[0].message;
 }

@@ -110,7 +110,8 @@ TEST(levelLoader, ABrokenFileIsReportedAndNeverAnnounced) {
         EXPECT_NE(loader.levelError.find(r.expected), std::string::npos) << loader.levelError;
         EXPECT_TRUE(game.eventsOfType("analytics").empty()) << "no level started";
         bool logged = false;
-        for (const auto& line : bd::Log::history()) logged |= line.error && line.text.find(r.expected) != std::string::npos;
+        for (const auto& line : bd::Log::history())
+            logged |= line.error && line.text.find(r.expected) != std::string::npos;
         EXPECT_TRUE(logged);
 
         loadListener listener;
@@ -150,8 +151,8 @@ TEST(levelLoader, TheGameAndTheCheckerSayTheSameOfEveryBadFile) {
     };
     const std::string padded = std::string(validLevel) + std::string(2 * levelFileReader::maxFileBytes, ' ');
     const row rows[] = {
-        {"twice the size limit", [&](const tempFolder& t, const fs::path&) { t.write("data/levels/level001.json", padded); },
-         "too large"},
+        {"twice the size limit",
+         [&](const tempFolder& t, const fs::path&) { t.write("data/levels/level001.json", padded); }, "too large"},
         {"a link out of the data folder",
          [](const tempFolder& t, const fs::path& file) {
              t.write("elsewhere.json", validLevel);
@@ -159,7 +160,8 @@ TEST(levelLoader, TheGameAndTheCheckerSayTheSameOfEveryBadFile) {
          },
          "refused"},
         {"a folder", [](const tempFolder&, const fs::path& file) { fs::create_directory(file); }, "not a regular file"},
-        {"a number too large", [](const tempFolder& t, const fs::path&) { t.write("data/levels/level001.json", "{\"aEOL\": 1e999}"); },
+        {"a number too large",
+         [](const tempFolder& t, const fs::path&) { t.write("data/levels/level001.json", "{\"aEOL\": 1e999}"); },
          "line 1, column 10: the number 1e999 is too large"},
     };
     for (const row& r : rows) {

@@ -68,8 +68,7 @@ const brokenFile corpus[] = {
     // Counts against other counts, and how a number is written: beyond what a schema says.
     {"fewerSetsThanSetNumber", "/setNumber", "3", verdict::onlyTheCheckerRefuses},
     {"rowWithoutCentre", "/allSetObjects/0/coinSets/0/centers", "[0]", verdict::onlyTheCheckerRefuses},
-    {"tntRowWithoutTntSet", "/allSetObjects/0/platformSets/0/rowsOfTNTs", "[1, 2]",
-     verdict::onlyTheCheckerRefuses},
+    {"tntRowWithoutTntSet", "/allSetObjects/0/platformSets/0/rowsOfTNTs", "[1, 2]", verdict::onlyTheCheckerRefuses},
     {"integerWithAFraction", "/allSetObjects/0/platformSets/0/rowNumber", "3.0", verdict::onlyTheCheckerRefuses},
     {"setBuildsTooMuch", "/allSetObjects/0/coinSets/0",
      R"({"y0": 4, "rowNumber": 6, "coinsPerRow": 1000, "centers": [0, 0, 0, 0, 0, 0]})",
@@ -91,8 +90,8 @@ std::string fileText(const brokenFile& c) {
 
 // file -> "valid", or "invalid\t<where: why>", as the validator printed it.
 std::map<std::string, std::string> schemaVerdicts(const std::vector<fs::path>& files) {
-    std::string command = "node " + quoted((sourceRoot / "tests/schema/validate.mjs").string()) + " " +
-                          quoted(schemaFile.string());
+    std::string command =
+        "node " + quoted((sourceRoot / "tests/schema/validate.mjs").string()) + " " + quoted(schemaFile.string());
     for (const fs::path& f : files) command += " " + quoted(f.string());
     command += " 2>&1";
     std::string output;

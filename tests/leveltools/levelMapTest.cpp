@@ -86,8 +86,10 @@ TEST(levelMap, platformsTntCoinsAndSkyWhereTheLevelPutsThem) {
         {"row 1, box 5 (TNT)", layout.boxCentre(38.0f, 5), tnt, tnt},
         {"set 1's platform, box 2", layout.boxCentre(-110.0f, 2), bytes(palette[1]), bytes(palette[1])},
         {"the coin at (0, 46)", layout.pixelOf(0.0f, 46.0f), coin, coin},
-        {"sky right of the panels", {float(layout.size().x - 2), float(layout.size().y / 2)},
-         bytes(scenes::daySkyMaterial()), bytes(scenes::nightSkyMaterial())},
+        {"sky right of the panels",
+         {float(layout.size().x - 2), float(layout.size().y / 2)},
+         bytes(scenes::daySkyMaterial()),
+         bytes(scenes::nightSkyMaterial())},
     };
     tempFolder tmp;
     for (const bool night : {false, true}) {
@@ -118,7 +120,8 @@ TEST(levelMap, aBrokenLevelIsReportedAndNoPictureWritten) {
     text.replace(text.find("\"setNumber\": 2"), 14, "\"setNumber\": 0");
     tmp.write("broken.json", text);
     const fs::path out = tmp / "broken.png";
-    const gameRun run = runGame("--level-map " + quoted((tmp / "broken.json").string()) + " --out " + quoted(out.string()));
+    const gameRun run =
+        runGame("--level-map " + quoted((tmp / "broken.json").string()) + " --out " + quoted(out.string()));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find((tmp / "broken.json").string() + ": setNumber: must be between 1 and 1000, got 0"),
               std::string::npos)

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path workedExample = fs::path(BOXDIVE_TEST_DATA_DIR).parent_path() / "tests/level/fixtures/workedExample.json";
+const fs::path workedExample =
+    fs::path(BOXDIVE_TEST_DATA_DIR).parent_path() / "tests/level/fixtures/workedExample.json";
 
 TEST(levelPlaytest, reportsEachLevelWonOrNotWithinItsFrames) {
     tempFolder tmp;

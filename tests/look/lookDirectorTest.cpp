@@ -19,8 +19,9 @@ using Json = nlohmann::ordered_json;
 constexpr float dt = 1.0f / 60.0f;
 
 Json line(const std::string& state, bool fever = false, int playerLevel = 0) {
-    return Json{{"player", {{"state", state}, {"pos", {1.0, -30.0, 0.0}}, {"fever", fever}, {"playerLevel", playerLevel}}},
-                {"camera", {{"pos", {0.0, -10.0, -40.0}}, {"pitch", 30.0}, {"yaw", 0.0}}}};
+    return Json{
+        {"player", {{"state", state}, {"pos", {1.0, -30.0, 0.0}}, {"fever", fever}, {"playerLevel", playerLevel}}},
+        {"camera", {{"pos", {0.0, -10.0, -40.0}}, {"pitch", 30.0}, {"yaw", 0.0}}}};
 }
 
 Json event(const std::string& type) { return Json{{"type", type}}; }
@@ -51,13 +52,13 @@ struct MomentCase {
     std::string state;
     bool fever;
     std::vector<Json> events;
-    int framesIn;      // when the moment is at its height
-    bool veils;        // a flash or a darkening over the view
-    bool shakes;       // the drawn view leaves the camera
-    bool glows;        // something drawn through what stands in front
-    bool confetti;     // quads flying
-    bool warms;        // a haze over the view
-    int framesToGo;    // by then it has gone (0: it lasts while the state does)
+    int framesIn;    // when the moment is at its height
+    bool veils;      // a flash or a darkening over the view
+    bool shakes;     // the drawn view leaves the camera
+    bool glows;      // something drawn through what stands in front
+    bool confetti;   // quads flying
+    bool warms;      // a haze over the view
+    int framesToGo;  // by then it has gone (0: it lasts while the state does)
 };
 
 class LookMoments : public ::testing::TestWithParam<MomentCase> {};
@@ -89,14 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{"smash", "jumping", false, {event("box_broken")}, 2, false, true, false, false, false, 30},
         MomentCase{"fever", "jumping", true, {}, 30, false, false, true, false, true, 60},
         MomentCase{"coin", "jumping", false, {event("coin")}, 3, false, false, true, false, false, 30},
-        MomentCase{"tnt blast", "died", false, {event("tnt_exploded"), event("died")}, 3, true, true, true, false, false,
-                   60},
-        MomentCase{"end of level", "bonusDiving", false, {event("eol_box_broken"), event("dive_goal")}, 5, true, true,
-                   false, true, false, 240},
+        MomentCase{
+            "tnt blast", "died", false, {event("tnt_exploded"), event("died")}, 3, true, true, true, false, false, 60},
+        MomentCase{"end of level",
+                   "bonusDiving",
+                   false,
+                   {event("eol_box_broken"), event("dive_goal")},
+                   5,
+                   true,
+                   true,
+                   false,
+                   true,
+                   false,
+                   240},
         MomentCase{"new best", "stopped", false, {newBest}, 10, false, false, false, true, false, 240},
-        MomentCase{"a panel without a new best", "stopped", false,
-                   {Json{{"type", "end_panel"}, {"score", 90}, {"best", 500}, {"button", "nextLevelBtn"}}}, 10, false,
-                   false, false, false, false, 0}),
+        MomentCase{"a panel without a new best",
+                   "stopped",
+                   false,
+                   {Json{{"type", "end_panel"}, {"score", 90}, {"best", 500}, {"button", "nextLevelBtn"}}},
+                   10,
+                   false,
+                   false,
+                   false,
+                   false,
+                   false,
+                   0}),
     [](const auto& shown) {
         std::string name = shown.param.name;
         for (char& ch : name)

@@ -73,17 +73,17 @@ TEST_P(mainSphereLanding, OnlyPastTheTopOfTheArcWithTheFingerLiftedAndAlive) {
 }
 
 // 0.6 of the arc's length is 0.679, just past its top at 0.566.
-INSTANTIATE_TEST_SUITE_P(
-    mainSphere, mainSphereLanding,
-    ::testing::Values(landingCase{"rising", dayPlatform, 0.5f, false, false, false},
-                      landingCase{"justBeforeTheThreshold", dayPlatform, 0.678f, false, false, false},
-                      landingCase{"justPastTheThreshold", dayPlatform, 0.68f, false, false, true},
-                      landingCase{"falling", dayPlatform, 2.0f, false, false, true},
-                      landingCase{"nightPlatform", nightPlatform, 2.0f, false, false, true},
-                      landingCase{"fingerHeld", dayPlatform, 2.0f, true, false, false},
-                      landingCase{"dead", dayPlatform, 2.0f, false, true, false},
-                      landingCase{"notAPlatform", 11, 2.0f, false, false, false}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(mainSphere, mainSphereLanding,
+                         ::testing::Values(landingCase{"rising", dayPlatform, 0.5f, false, false, false},
+                                           landingCase{"justBeforeTheThreshold", dayPlatform, 0.678f, false, false,
+                                                       false},
+                                           landingCase{"justPastTheThreshold", dayPlatform, 0.68f, false, false, true},
+                                           landingCase{"falling", dayPlatform, 2.0f, false, false, true},
+                                           landingCase{"nightPlatform", nightPlatform, 2.0f, false, false, true},
+                                           landingCase{"fingerHeld", dayPlatform, 2.0f, true, false, false},
+                                           landingCase{"dead", dayPlatform, 2.0f, false, true, false},
+                                           landingCase{"notAPlatform", 11, 2.0f, false, false, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(mainSphereContacts, ALandedCharacterSettlesFourAboveThePlatform) {
     falling();

@@ -209,14 +209,14 @@ TEST_P(mainSphereSteeringGap, TheGapTurnsTheCharacterUpToFortyFiveDegrees) {
 }
 
 constexpr float firstStep = frameTime * 2.5f;
-INSTANTIATE_TEST_SUITE_P(
-    mainSphere, mainSphereSteeringGap,
-    ::testing::Values(steeringCase{0.09f + firstStep, 0.0f, 0.0f, 0.0f},    // under 0.1: no gap
-                      steeringCase{0.5f + firstStep, 0.0f, 0.5f, 20.0f},    // 40 degrees a unit
-                      steeringCase{-0.5f - firstStep, 0.0f, -0.5f, -20.0f},
-                      steeringCase{1.125f + firstStep, 0.0f, 1.125f, 45.0f},
-                      steeringCase{4.0f, 2.0f, 4.0f - frameTime * 12.5f, 45.0f},  // faster with a gap
-                      steeringCase{0.01f, 0.0f, 0.0f, 0.0f}));                // reached: no overshoot
+INSTANTIATE_TEST_SUITE_P(mainSphere, mainSphereSteeringGap,
+                         ::testing::Values(steeringCase{0.09f + firstStep, 0.0f, 0.0f, 0.0f},  // under 0.1: no gap
+                                           steeringCase{0.5f + firstStep, 0.0f, 0.5f, 20.0f},  // 40 degrees a unit
+                                           steeringCase{-0.5f - firstStep, 0.0f, -0.5f, -20.0f},
+                                           steeringCase{1.125f + firstStep, 0.0f, 1.125f, 45.0f},
+                                           steeringCase{4.0f, 2.0f, 4.0f - frameTime * 12.5f,
+                                                        45.0f},                      // faster with a gap
+                                           steeringCase{0.01f, 0.0f, 0.0f, 0.0f}));  // reached: no overshoot
 
 TEST_F(mainSphereSteering, AFingerMovedOneUnitMovesTheGoalThree) {
     frame();

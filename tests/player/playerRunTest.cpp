@@ -69,8 +69,8 @@ TEST_F(holdingThroughLevelOne, EveryLineCarriesThePlayerAndTheCameraRightAfterTh
         return out;
     };
     const std::string& text = run->firstLine();
-    const auto level = text.find("\"level\":"), player = text.find("\"player\":"),
-               camera = text.find("\"camera\":"), score = text.find("\"score\":");
+    const auto level = text.find("\"level\":"), player = text.find("\"player\":"), camera = text.find("\"camera\":"),
+               score = text.find("\"score\":");
     ASSERT_NE(level, std::string::npos);
     EXPECT_LT(level, player);
     EXPECT_LT(player, camera);
@@ -119,8 +119,7 @@ TEST_F(holdingThroughLevelOne, TheFallGoesOnAtTheArcsEndSlope) {
         const auto& b = run->player(static_cast<int>(f));
         const double x0 = a["xFunc"].get<double>();
         if (b["state"] != "jumping" || x0 <= arcLength || b["fever"].get<bool>()) continue;
-        const double slope =
-            (b["pos"][1].get<double>() - a["pos"][1].get<double>()) / (b["xFunc"].get<double>() - x0);
+        const double slope = (b["pos"][1].get<double>() - a["pos"][1].get<double>()) / (b["xFunc"].get<double>() - x0);
         EXPECT_NEAR(slope, -22.627, 0.01) << "frame " << f;
         ++checked;
     }

@@ -21,16 +21,15 @@ class scriptedRun {
 public:
     // `stop` is what ends the run: "--frames N" or "--until EVENT".
     scriptedRun(const std::string& tag, int level, const std::string& script, const std::string& stop) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("boxdive-" + std::to_string(::getpid()) + "-player-" + tag);
+        folder_ = std::filesystem::temp_directory_path() / ("boxdive-" + std::to_string(::getpid()) + "-player-" + tag);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         const std::filesystem::path trace = folder_ / "trace.jsonl";
         save_ = folder_ / "progress.db";
-        run_ = runGame("--headless --level " + std::to_string(level) + " --save " + quoted(save_.string()) +
-                           " --script " + quoted(scriptPath(script).string()) + " --trace " + quoted(trace.string()) +
-                           " " + stop,
-                       trace.string());
+        run_ =
+            runGame("--headless --level " + std::to_string(level) + " --save " + quoted(save_.string()) + " --script " +
+                        quoted(scriptPath(script).string()) + " --trace " + quoted(trace.string()) + " " + stop,
+                    trace.string());
         std::ifstream in(trace);
         std::getline(in, firstLine_);
     }

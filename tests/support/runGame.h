@@ -1,10 +1,10 @@
 #pragma once
 // Runs the real game binary and reads what it wrote: exit status, stderr, trace lines.
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>

@@ -66,7 +66,8 @@ protected:
 };
 
 TEST_F(ObjectPoolerTest, CreationMakesEveryCopyInactiveInEntryOrderAndTakesTheSharedField) {
-    ObjectPooler& pool = makePool({item("platform", 9, 2, false), item("coin", 18, 3, true), item("none", 11, 0, true)});
+    ObjectPooler& pool =
+        makePool({item("platform", 9, 2, false), item("coin", 18, 3, true), item("none", 11, 0, true)});
 
     EXPECT_EQ(ObjectPooler::SharedInstance, &pool);
     ASSERT_EQ(pool.pooledObjects.size(), 5u);
@@ -81,7 +82,8 @@ TEST_F(ObjectPoolerTest, CreationMakesEveryCopyInactiveInEntryOrderAndTakesTheSh
 }
 
 TEST_F(ObjectPoolerTest, RequestsHandOutFreeCopiesInCreationOrderStillInactive) {
-    ObjectPooler& pool = makePool({item("stick", 14, 3, false), item("coin", 18, 1, false), item("stick2", 14, 1, false)});
+    ObjectPooler& pool =
+        makePool({item("stick", 14, 3, false), item("coin", 18, 1, false), item("stick2", 14, 1, false)});
 
     SceneObject* first = pool.GetPooledObject(14);
     EXPECT_EQ(first, pool.pooledObjects[0]);
@@ -109,10 +111,14 @@ class ObjectPoolerExhaustion : public ObjectPoolerTest, public ::testing::WithPa
 const std::vector<ExhaustionCase>& exhaustionCases() {
     static const std::vector<ExhaustionCase> cases{
         {"the first entry may not grow, the second may",
-         {item("first", 14, 1, false), item("second", 14, 1, true), item("third", 14, 0, true)}, 14, "second"},
+         {item("first", 14, 1, false), item("second", 14, 1, true), item("third", 14, 0, true)},
+         14,
+         "second"},
         {"the first entry that may grow wins", {item("first", 14, 1, true), item("second", 14, 0, true)}, 14, "first"},
         {"a layer that may not grow", {item("first", 14, 2, false)}, 14, nullptr},
-        {"another layer that may grow does not count", {item("first", 14, 1, false), item("coin", 18, 1, true)}, 14,
+        {"another layer that may grow does not count",
+         {item("first", 14, 1, false), item("coin", 18, 1, true)},
+         14,
          nullptr},
         {"a layer no template has", {item("first", 14, 1, true)}, 5, nullptr},
         {"a layer outside the table", {item("first", 14, 1, true)}, 40, nullptr},
@@ -185,8 +191,10 @@ TEST_F(ObjectPoolerTest, TheSweepRetiresExactlyTheCopiesAboveTheHeight) {
         float y;
         bool staysActive;
     };
-    const std::vector<Placed> placed{
-        {height, true}, {std::nextafter(height, 100.0f), false}, {std::nextafter(height, -100.0f), true}, {50.0f, false}};
+    const std::vector<Placed> placed{{height, true},
+                                     {std::nextafter(height, 100.0f), false},
+                                     {std::nextafter(height, -100.0f), true},
+                                     {50.0f, false}};
     for (const Placed& p : placed) takeAndUse(pool, 23)->transform().setPosition({3.0f, p.y, -1.0f});
 
     // World height counts: a copy at local 0 under a raised platform is above.
@@ -293,12 +301,8 @@ TEST_F(ObjectPoolerTest, RequestsMatchTheLinearWalkThroughARandomLife) {
                 }
                 break;
             }
-            case 3:
-                anyCopy()->setActive(true);
-                break;
-            case 4:
-                anyCopy()->setActive(false);
-                break;
+            case 3: anyCopy()->setActive(true); break;
+            case 4: anyCopy()->setActive(false); break;
             case 5: {
                 // Under a holder or under a piece of another copy (a stick on a platform).
                 SceneObject* copy = anyCopy();
@@ -313,9 +317,7 @@ TEST_F(ObjectPoolerTest, RequestsMatchTheLinearWalkThroughARandomLife) {
                 holder.setActive(!holder.activeSelf());
                 break;
             }
-            case 7:
-                anyCopy()->transform().setLocalPosition({0.0f, height(), 0.0f});
-                break;
+            case 7: anyCopy()->transform().setLocalPosition({0.0f, height(), 0.0f}); break;
             case 8: {
                 const float yPos = height();
                 std::vector<bool> wasActive;

@@ -68,14 +68,13 @@ TEST_P(boxPlatformManagerThresholdTest, TellsWhatLiesStrictlyAboveLandingHeightM
     EXPECT_EQ(told(), c.told ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, boxPlatformManagerThresholdTest,
-    ::testing::Values(ThresholdCase{"theLandedOneStays", -20.0f, -16.0f, false},
-                      ThresholdCase{"theOneTwoAboveGoes", -18.0f, -16.0f, true},
-                      ThresholdCase{"belowStays", -22.0f, -16.0f, false},
-                      ThresholdCase{"exactlyAtTheThresholdStays", -19.0f, -16.0f, false},
-                      ThresholdCase{"aHairAboveGoes", -18.999f, -16.0f, true}),
-    [](const auto& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Heights, boxPlatformManagerThresholdTest,
+                         ::testing::Values(ThresholdCase{"theLandedOneStays", -20.0f, -16.0f, false},
+                                           ThresholdCase{"theOneTwoAboveGoes", -18.0f, -16.0f, true},
+                                           ThresholdCase{"belowStays", -22.0f, -16.0f, false},
+                                           ThresholdCase{"exactlyAtTheThresholdStays", -19.0f, -16.0f, false},
+                                           ThresholdCase{"aHairAboveGoes", -18.999f, -16.0f, true}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(boxPlatformManagerTest, LandingOnTheTopPlatformTellsNothing) {
     platformAt(40.0f);

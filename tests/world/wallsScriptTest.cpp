@@ -95,15 +95,14 @@ TEST_P(wallsStepTest, BuildsTheNextSetAndWaitsThreeSetsLowerWhileTheLevelGoesOn)
     EXPECT_EQ(wall->capsuleCollider->enabled(), c.rearmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, wallsStepTest,
-    ::testing::Values(
-        // levelEndY = 50 - 100 N; the wall moves while 300 lower is not below it.
-        StepCase{"deepLevelMovesDown", 10, -150.0f, -450.0f, true},
-        StepCase{"landsExactlyOnTheLevelEnd", 6, -250.0f, -550.0f, true},
-        StepCase{"threeSetLevelWallIsSpent", 3, -250.0f, -250.0f, false},
-        StepCase{"oneSetLevelBuildsNothing", 1, -150.0f, -150.0f, false}),
-    [](const ::testing::TestParamInfo<StepCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Depths, wallsStepTest,
+                         ::testing::Values(
+                             // levelEndY = 50 - 100 N; the wall moves while 300 lower is not below it.
+                             StepCase{"deepLevelMovesDown", 10, -150.0f, -450.0f, true},
+                             StepCase{"landsExactlyOnTheLevelEnd", 6, -250.0f, -550.0f, true},
+                             StepCase{"threeSetLevelWallIsSpent", 3, -250.0f, -250.0f, false},
+                             StepCase{"oneSetLevelBuildsNothing", 1, -150.0f, -150.0f, false}),
+                         [](const ::testing::TestParamInfo<StepCase>& p) { return p.param.name; });
 
 TEST_F(wallsScriptTest, AnyColliderPassingFiresTheWallOnceUntilItHasMoved) {
     setUp(10, -150.0f);

@@ -104,7 +104,8 @@ TEST_P(ShippedLevel, BuildsItsFirstSetsAndItsEndAndAForcedDescentStreamsTheRestF
     // Everything so far came from the copies made up front.
     ObjectPooler& pool = *ObjectPooler::SharedInstance;
     std::size_t configured = 0;
-    for (const ObjectPoolItem& item : scenes::poolConfiguration(GetParam().day)) configured += std::size_t(item.amountToPool);
+    for (const ObjectPoolItem& item : scenes::poolConfiguration(GetParam().day))
+        configured += std::size_t(item.amountToPool);
     EXPECT_EQ(pool.pooledObjects.size(), configured);
 
     SceneObject& body = game.world().createObject("probe");

@@ -34,9 +34,10 @@ protected:
         world.beginBuild();
         manager = &world.createObject("GlobalGameManager").addComponent<GlobalGameManager>();
         pool = &world.createObject("pool").addComponent<ObjectPooler>();
-        pool->itemsToPool = {{4, scenes::dayBoxPlatformTemplate(), true},  {0, scenes::nightBoxPlatformTemplate(), true},
-                             {1, scenes::endOfLevelPlatformTemplate(), true}, {1, scenes::movingGroupTemplate(), true},
-                             {4, scenes::tntStickTemplate(), true},        {4, scenes::coinTemplate(), true}};
+        pool->itemsToPool = {
+            {4, scenes::dayBoxPlatformTemplate(), true},     {0, scenes::nightBoxPlatformTemplate(), true},
+            {1, scenes::endOfLevelPlatformTemplate(), true}, {1, scenes::movingGroupTemplate(), true},
+            {4, scenes::tntStickTemplate(), true},           {4, scenes::coinTemplate(), true}};
         registry = &world.createObject("boxPlatformManager").addComponent<boxPlatformManager>();
         registry->boxInnerSideMaterials = scenes::boxInnerSideMaterials();
         loader = &world.createObject("levelLoader").addComponent<levelLoader>();

@@ -131,7 +131,8 @@ int finishRun(const RunContext& run, const FrameRecorder& recorder, const RunSta
               bool narrate, std::chrono::steady_clock::time_point wallStart) {
     const CommandLine& options = run.options;
     World& world = run.engine.world();
-    if (files.wav.isOpen() && !files.wav.close()) return refuse({"--audio " + options.audioFile + ": writing failed", 1});
+    if (files.wav.isOpen() && !files.wav.close())
+        return refuse({"--audio " + options.audioFile + ": writing failed", 1});
     files.trace.flush();
     if (files.trace.is_open() && !files.trace) return refuse({"--trace " + options.traceFile + ": writing failed", 1});
     if (options.stats) {

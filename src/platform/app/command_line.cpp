@@ -107,7 +107,9 @@ const OptionRow optionRows[] = {
          return true;
      }},
     {"--dt", Takes::value, "--dt needs a frame time in seconds, above 0 and at most 1",
-     [](CommandLine& o, const std::string& v, std::string&) { return parseDouble(v, o.dt) && o.dt > 0.0 && o.dt <= 1.0; }},
+     [](CommandLine& o, const std::string& v, std::string&) {
+         return parseDouble(v, o.dt) && o.dt > 0.0 && o.dt <= 1.0;
+     }},
     {"--frames", Takes::value, "--frames needs a non-negative frame count",
      [](CommandLine& o, const std::string& v, std::string&) {
          long n = 0;

@@ -32,11 +32,11 @@ struct CommandLine {
     std::string audioFile;
     bool checkLevels = false;
     std::string checkLevelsDir;
-    bool play = false;          // --check-levels --play: the built-in player tries each level
-    std::string levelMap;       // --level-map N or FILE.json
-    std::string outFile;        // --out FILE.png
-    bool night = false;         // the map's night look
-    bool watch = false;         // reload the level when its file changes (the window)
+    bool play = false;     // --check-levels --play: the built-in player tries each level
+    std::string levelMap;  // --level-map N or FILE.json
+    std::string outFile;   // --out FILE.png
+    bool night = false;    // the map's night look
+    bool watch = false;    // reload the level when its file changes (the window)
     bool help = false;
 };
 

@@ -41,7 +41,6 @@ bool DesktopRumble::open() {
     return device_ != nullptr;
 }
 
-
 void DesktopRumble::play(HapticKind kind) {
     if (!device_) return;
     const Pulse pulse = pulseOf(kind);

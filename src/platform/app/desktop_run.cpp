@@ -75,7 +75,8 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer,
         std::vector<std::string> notes = watch ? watch() : std::vector<std::string>{};
         run.loop.runFrame(clock.frameStart(seconds(start)));
         if (overlay)
-            for (std::string& line : run.stats.overlayLines(engine.world().objectCount())) notes.push_back(std::move(line));
+            for (std::string& line : run.stats.overlayLines(engine.world().objectCount()))
+                notes.push_back(std::move(line));
         run.painter.drawInterface(engine, pixels, notes);
         if (run.isPictureFrame(frame)) run.takePicture(pixels);
         run.recorder.endFrame(frame);

@@ -20,8 +20,8 @@ public:
     // "" when the window is up with its context current, else why not (one line).
     std::string open(const std::string& title, glm::ivec2 size, bool fullscreen);
 
-    glm::ivec2 windowSize() const;     // in the units of mouse events
-    glm::ivec2 drawablePixels() const; // the framebuffer
+    glm::ivec2 windowSize() const;      // in the units of mouse events
+    glm::ivec2 drawablePixels() const;  // the framebuffer
     // Whether presenting waits for the display's refresh; when not, the caller paces itself.
     bool vsync() const { return vsync_; }
     void present();

@@ -4,8 +4,7 @@
 
 namespace bd {
 
-Engine::Engine(const EngineConfig& config)
-    : world_(std::make_unique<World>(config.seed)) {
+Engine::Engine(const EngineConfig& config) : world_(std::make_unique<World>(config.seed)) {
     screen_.size = config.screenSize;
     Log::setSink(&world_->events());
     TraceEvents* events = &world_->events();

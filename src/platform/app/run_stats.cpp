@@ -25,7 +25,9 @@ void RunStats::addFrame(double seconds, int drawCalls) {
     worstDrawCalls_ = std::max(worstDrawCalls_, drawCalls);
 }
 
-double RunStats::averageFrameMs() const { return frames_ ? totalSeconds_ * 1000.0 / static_cast<double>(frames_) : 0.0; }
+double RunStats::averageFrameMs() const {
+    return frames_ ? totalSeconds_ * 1000.0 / static_cast<double>(frames_) : 0.0;
+}
 
 std::string RunStats::summary(double gameSeconds, double wallSeconds, std::size_t liveObjects) const {
     std::string out = formatted(

@@ -23,7 +23,7 @@ constexpr double maxBufferPixels = 1.4e6;
 
 EM_JS(void, webCanvasBox, (double* out), {
     const canvas = document.getElementById("canvas");
-    const r = canvas ? canvas.getBoundingClientRect() : { left : 0, top : 0, width : 1, height : 1 };
+    const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
     HEAPF64[(out >> 3) + 0] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
@@ -103,7 +103,8 @@ bool WebCanvas::followPage() {
     double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.25, maxPixelRatio);
     if (const double pixels = cssWidth * cssHeight * ratio * ratio; pixels > maxBufferPixels)
         ratio *= std::sqrt(maxBufferPixels / pixels);
-    glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)), static_cast<int>(std::lround(cssHeight * ratio)));
+    glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)),
+                      static_cast<int>(std::lround(cssHeight * ratio)));
     wanted = glm::max(wanted, glm::ivec2(1));
     const int longest = std::max(wanted.x, wanted.y);
     if (longest > maxBufferSide) {
@@ -115,11 +116,10 @@ bool WebCanvas::followPage() {
     double area[6] = {0.0, 0.0, 0.0, 0.0, 1.0, 1.0};
     webSafeArea(area);
     const double toBuffer = box_.z > 0.0 ? double(wanted.x) / box_.z : 1.0;
-    const glm::vec4 insets{
-        float(std::max(0.0, area[0] - box_.x) * toBuffer),
-        float(std::max(0.0, (box_.y + box_.w) - (area[5] - area[1])) * toBuffer),
-        float(std::max(0.0, (box_.x + box_.z) - (area[4] - area[2])) * toBuffer),
-        float(std::max(0.0, area[3] - box_.y) * toBuffer)};
+    const glm::vec4 insets{float(std::max(0.0, area[0] - box_.x) * toBuffer),
+                           float(std::max(0.0, (box_.y + box_.w) - (area[5] - area[1])) * toBuffer),
+                           float(std::max(0.0, (box_.x + box_.z) - (area[4] - area[2])) * toBuffer),
+                           float(std::max(0.0, area[3] - box_.y) * toBuffer)};
     if (wanted == pixels_ && insets == safeInsets_) return false;
     if (wanted != pixels_) emscripten_set_canvas_element_size(canvasSelector, wanted.x, wanted.y);
     pixels_ = wanted;

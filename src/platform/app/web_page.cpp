@@ -25,8 +25,7 @@ EM_JS(void, webNotify, (const char* name, const char* detail), {
     let value = null;
     try {
         value = JSON.parse(UTF8ToString(detail));
-    } catch (e) {
-    }
+    } catch (e) {}
     window.dispatchEvent(new CustomEvent("boxdive:" + UTF8ToString(name), {detail : value}));
 });
 

@@ -100,15 +100,9 @@ std::string WebPageApi::frameTimesText() const {
 // The page's accessor calls these (web/index.html: window.boxdive).
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* boxdive_state() {
-    return bd::handedOut(bd::live ? bd::live->stateText() : "null");
-}
-EMSCRIPTEN_KEEPALIVE const char* boxdive_events() {
-    return bd::handedOut(bd::live ? bd::live->eventsText() : "[]");
-}
-EMSCRIPTEN_KEEPALIVE const char* boxdive_stats() {
-    return bd::handedOut(bd::live ? bd::live->statsText() : "null");
-}
+EMSCRIPTEN_KEEPALIVE const char* boxdive_state() { return bd::handedOut(bd::live ? bd::live->stateText() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* boxdive_events() { return bd::handedOut(bd::live ? bd::live->eventsText() : "[]"); }
+EMSCRIPTEN_KEEPALIVE const char* boxdive_stats() { return bd::handedOut(bd::live ? bd::live->statsText() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* boxdive_frame_times() {
     return bd::handedOut(bd::live ? bd::live->frameTimesText() : "[]");
 }

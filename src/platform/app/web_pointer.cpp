@@ -138,9 +138,7 @@ bool WebPointer::mouse(int type, int browserButton, double clientX, double clien
             held_ |= 1u << button;
             input_.pressMouse(button, position);
             return true;
-        case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            input_.moveMouse(position);
-            return false;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE: input_.moveMouse(position); return false;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (button < 0 || !(held_ & (1u << button))) return false;
             held_ &= ~(1u << button);

@@ -17,9 +17,9 @@ public:
     WebPointer(const WebPointer&) = delete;
     WebPointer& operator=(const WebPointer&) = delete;
 
-    // Before the game's scenes come up. Starts listening to the canvas (touches, mouse presses) and the window (mouse moves and
-    // releases, which may happen off the canvas). The events' default actions (scrolling,
-    // zooming, the mouse events a browser makes up from a touch) are prevented.
+    // Before the game's scenes come up. Starts listening to the canvas (touches, mouse presses) and the window (mouse
+    // moves and releases, which may happen off the canvas). The events' default actions (scrolling, zooming, the mouse
+    // events a browser makes up from a touch) are prevented.
     void listen();
     // Where the canvas is on the page (CSS pixels: left, top, width, height) and its pixels.
     void setCanvas(glm::dvec4 box, glm::ivec2 pixels);
@@ -39,9 +39,9 @@ private:
     bool listening_ = false;
     bool touchScreen_ = false;
     bool fingerDown_ = false;
-    long finger_ = 0;            // the browser's identifier of the finger that plays
-    bool mouseFinger_ = false;   // the left button holds the finger down
-    unsigned held_ = 0;          // mouse buttons pressed on the canvas, by game button bit
+    long finger_ = 0;           // the browser's identifier of the finger that plays
+    bool mouseFinger_ = false;  // the left button holds the finger down
+    unsigned held_ = 0;         // mouse buttons pressed on the canvas, by game button bit
 };
 
 }  // namespace bd

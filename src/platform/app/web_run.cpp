@@ -71,9 +71,8 @@ std::string WebRun::start(int& status) {
     overlay_ = options_.stats;
 
     recorder_ = std::make_unique<FrameRecorder>(*engine_, hooks_, options_, bootstrapLoads, &trace_, false);
-    run_ = std::make_unique<RunContext>(
-        RunContext{options_, *engine_, *loop_, *recorder_, stats_, painter_, RunPlan::of(options_, true), 0, false,
-                   false, {}});
+    run_ = std::make_unique<RunContext>(RunContext{
+        options_, *engine_, *loop_, *recorder_, stats_, painter_, RunPlan::of(options_, true), 0, false, false, {}});
     status = 0;
     return {};
 }

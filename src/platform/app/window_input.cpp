@@ -93,8 +93,7 @@ bool WindowInput::handle(const SDL_Event& event) {
             const int button = gameButton(event.button.button);
             if (button < 0) return true;
             // On a machine with a touch screen the game follows whichever was used last.
-            if (event.type == SDL_MOUSEBUTTONDOWN && touchDevice_ && fingers_.empty())
-                input_.setTouchSupported(false);
+            if (event.type == SDL_MOUSEBUTTONDOWN && touchDevice_ && fingers_.empty()) input_.setTouchSupported(false);
             const glm::vec2 position = fromWindow(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 input_.pressMouse(button, position);

@@ -152,24 +152,35 @@ constexpr bool ownHook(Hook) {
 template <class T>
 constexpr std::uint8_t Component::hooksOf() {
     std::uint8_t hooks = 0;
-    if constexpr (requires { &T::fixedUpdate; }) hooks |= detail::ownHook(&T::fixedUpdate) ? hook::fixedUpdate : 0;
-    else hooks |= hook::fixedUpdate;
-    if constexpr (requires { &T::update; }) hooks |= detail::ownHook(&T::update) ? hook::update : 0;
-    else hooks |= hook::update;
-    if constexpr (requires { &T::lateUpdate; }) hooks |= detail::ownHook(&T::lateUpdate) ? hook::lateUpdate : 0;
-    else hooks |= hook::lateUpdate;
+    if constexpr (requires { &T::fixedUpdate; })
+        hooks |= detail::ownHook(&T::fixedUpdate) ? hook::fixedUpdate : 0;
+    else
+        hooks |= hook::fixedUpdate;
+    if constexpr (requires { &T::update; })
+        hooks |= detail::ownHook(&T::update) ? hook::update : 0;
+    else
+        hooks |= hook::update;
+    if constexpr (requires { &T::lateUpdate; })
+        hooks |= detail::ownHook(&T::lateUpdate) ? hook::lateUpdate : 0;
+    else
+        hooks |= hook::lateUpdate;
     if constexpr (requires { &T::onImmediateGui; })
         hooks |= detail::ownHook(&T::onImmediateGui) ? hook::immediateGui : 0;
-    else hooks |= hook::immediateGui;
-    if constexpr (requires { &T::start; }) hooks |= detail::ownHook(&T::start) ? hook::start : 0;
-    else hooks |= hook::start;
+    else
+        hooks |= hook::immediateGui;
+    if constexpr (requires { &T::start; })
+        hooks |= detail::ownHook(&T::start) ? hook::start : 0;
+    else
+        hooks |= hook::start;
     return hooks;
 }
 
 template <class T>
 constexpr bool Component::ownsActivated() {
-    if constexpr (requires { &T::onActivated; }) return detail::ownHook(&T::onActivated);
-    else return true;
+    if constexpr (requires { &T::onActivated; })
+        return detail::ownHook(&T::onActivated);
+    else
+        return true;
 }
 
 }  // namespace bd

@@ -36,7 +36,7 @@ private:
         std::uint64_t order = 0;
         std::uint32_t nextOfOwner = 0;
         std::uint32_t activation = 0;  // the owner's activation it belongs to
-        bool taken = false;  // out of the queue for the run under way
+        bool taken = false;            // out of the queue for the run under way
     };
     struct Due {
         double dueTime;

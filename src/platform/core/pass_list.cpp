@@ -45,17 +45,17 @@ void PassList::tidy() {
         const std::uint64_t tailFirst = (*middle)->serial_;
         // Where the first late arrival lands: everything before it keeps its slot.
         from = std::min<std::size_t>(
-            from, static_cast<std::size_t>(std::upper_bound(entries_.begin(), middle, tailFirst,
-                                                            [](std::uint64_t s, const Component* c) {
-                                                                return s < c->serial_;
-                                                            }) -
-                                           entries_.begin()));
+            from, static_cast<std::size_t>(
+                      std::upper_bound(entries_.begin(), middle, tailFirst,
+                                       [](std::uint64_t s, const Component* c) { return s < c->serial_; }) -
+                      entries_.begin()));
         std::inplace_merge(entries_.begin() + static_cast<std::ptrdiff_t>(from), middle, entries_.end(), bySerial);
     }
     sorted_ = entries_.size();
     lastSortedSerial_ = entries_.empty() ? 0 : entries_.back()->serial_;
     firstHole_ = static_cast<std::size_t>(-1);
-    for (std::size_t i = from; i < entries_.size(); ++i) entries_[i]->passSlots_[slotIndex_] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = from; i < entries_.size(); ++i)
+        entries_[i]->passSlots_[slotIndex_] = static_cast<std::uint32_t>(i);
 }
 
 }  // namespace bd

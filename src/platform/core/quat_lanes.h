@@ -11,14 +11,14 @@ namespace bd {
 inline __m128 quatProduct(__m128 p, __m128 q) {
     const __m128 negativeW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
     const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
-    const __m128 t2 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)),
-                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
-                                 negativeW);
-    const __m128 t3 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)),
-                                            _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
-                                 negativeW);
-    const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)),
-                                 _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
+    const __m128 t2 = _mm_xor_ps(
+        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
+        negativeW);
+    const __m128 t3 = _mm_xor_ps(
+        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
+        negativeW);
+    const __m128 t4 =
+        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
     return _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
 }
 

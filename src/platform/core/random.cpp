@@ -62,8 +62,9 @@ glm::quat Random::rotationUniform() {
     const double u3 = static_cast<double>(next() >> 11) * 0x1.0p-53;
     const double a = std::sqrt(1.0 - u1), b = std::sqrt(u1);
     const double tau = 2.0 * std::numbers::pi;
-    return glm::normalize(glm::quat(static_cast<float>(b * std::cos(tau * u3)), static_cast<float>(a * std::sin(tau * u2)),
-                                    static_cast<float>(a * std::cos(tau * u2)), static_cast<float>(b * std::sin(tau * u3))));
+    return glm::normalize(
+        glm::quat(static_cast<float>(b * std::cos(tau * u3)), static_cast<float>(a * std::sin(tau * u2)),
+                  static_cast<float>(a * std::cos(tau * u2)), static_cast<float>(b * std::sin(tau * u3))));
 }
 
 }  // namespace bd

@@ -31,7 +31,8 @@ glm::quat unitProduct(const glm::quat& a, const glm::quat& b) { return glm::norm
 __m128 turnedColumn(__m128 a, __m128 b, __m128 c, __m128 d, int negated, int diagonal, float scale) {
     auto lane = [](int i, std::uint32_t bits) {
         return _mm_castsi128_ps(_mm_set_epi32(i == 3 ? static_cast<int>(bits) : 0, i == 2 ? static_cast<int>(bits) : 0,
-                                              i == 1 ? static_cast<int>(bits) : 0, i == 0 ? static_cast<int>(bits) : 0));
+                                              i == 1 ? static_cast<int>(bits) : 0,
+                                              i == 0 ? static_cast<int>(bits) : 0));
     };
     const __m128 sum = _mm_add_ps(_mm_mul_ps(a, b), _mm_xor_ps(_mm_mul_ps(c, d), lane(negated, 0x80000000u)));
     const __m128 twice = _mm_add_ps(sum, sum);
@@ -53,20 +54,14 @@ void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm
     const __m128 v = _mm_loadu_ps(&q.x);  // lanes x y z w
     constexpr int x = 0, y = 1, z = 2, w = 3;
     // 1 - 2(yy + zz), 2(xy + wz), 2(xz - wy)
-    _mm_storeu_ps(&m[0][0], turnedColumn(lanes<y, x, x>(v),
-                                         lanes<y, y, z>(v),
-                                         lanes<z, w, w>(v),
-                                         lanes<z, z, y>(v), 2, 0, s.x));
+    _mm_storeu_ps(&m[0][0],
+                  turnedColumn(lanes<y, x, x>(v), lanes<y, y, z>(v), lanes<z, w, w>(v), lanes<z, z, y>(v), 2, 0, s.x));
     // 2(xy - wz), 1 - 2(xx + zz), 2(yz + wx)
-    _mm_storeu_ps(&m[1][0], turnedColumn(lanes<x, x, y>(v),
-                                         lanes<y, x, z>(v),
-                                         lanes<w, z, w>(v),
-                                         lanes<z, z, x>(v), 0, 1, s.y));
+    _mm_storeu_ps(&m[1][0],
+                  turnedColumn(lanes<x, x, y>(v), lanes<y, x, z>(v), lanes<w, z, w>(v), lanes<z, z, x>(v), 0, 1, s.y));
     // 2(xz + wy), 2(yz - wx), 1 - 2(xx + yy)
-    _mm_storeu_ps(&m[2][0], turnedColumn(lanes<x, y, x>(v),
-                                         lanes<z, z, x>(v),
-                                         lanes<w, w, y>(v),
-                                         lanes<y, x, y>(v), 1, 2, s.z));
+    _mm_storeu_ps(&m[2][0],
+                  turnedColumn(lanes<x, y, x>(v), lanes<z, z, x>(v), lanes<w, w, y>(v), lanes<y, x, y>(v), 1, 2, s.z));
     m[3] = glm::vec4(p, 1.0f);
 }
 #else
@@ -103,9 +98,7 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-void Transform::setPosition(const glm::vec3& p) {
-    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
-}
+void Transform::setPosition(const glm::vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(const glm::quat& r) {
     if (!parent_) return setLocalRotation(r);

@@ -1,9 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent; world values derived
 // and cached until something above changes.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <memory>
 #include <vector>
 

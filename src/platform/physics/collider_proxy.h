@@ -38,11 +38,11 @@ struct ColliderProxy {
     glm::vec3 sweepFrom{0.0f};  // the centre at the last contact search
     Aabb reach;                 // bounds over the whole move since then: what the grid holds
     SpatialHash::Placement placement;
-    bool gridBehind = false;    // the grid still holds the reach of the move before
-    bool seeking = false;       // as the grid was last told: looks for contacts
-    bool queued = false;        // waits in the world's list of what to read again
-    bool inGrid = false;        // joined the grid: at the first read after it was switched on
-    bool mover = false;         // counted among the colliders that move with a body
+    bool gridBehind = false;  // the grid still holds the reach of the move before
+    bool seeking = false;     // as the grid was last told: looks for contacts
+    bool queued = false;      // waits in the world's list of what to read again
+    bool inGrid = false;      // joined the grid: at the first read after it was switched on
+    bool mover = false;       // counted among the colliders that move with a body
     // The count of searches when it was switched on: until the next one it is put, not moved.
     std::uint64_t joinedBefore = 0;
 };

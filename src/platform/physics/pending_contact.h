@@ -16,7 +16,7 @@ struct PendingContact {
     std::uint32_t aId = 0;
     std::uint32_t bId = 0;
     bool trigger = false;
-    ShapeContact contact;            // normal from a towards b
+    ShapeContact contact;              // normal from a towards b
     glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
     std::uint64_t order = 0;           // the two proxy slots: events go out in slot order
 };

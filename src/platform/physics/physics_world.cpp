@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/scene_object.h"
 #include "platform/core/quat_lanes.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -143,7 +143,7 @@ void PhysicsWorld::add(Collider& collider) {
         proxies_.emplace_back();
     }
     ColliderProxy& p = proxies_[index];
-    const bool queued = p.queued;  // a slot left in the list by the collider before
+    const bool queued = p.queued;                              // a slot left in the list by the collider before
     std::vector<const Transform*> chain = std::move(p.chain);  // its memory, for the walk below
     p = ColliderProxy{};
     p.queued = queued;
@@ -501,8 +501,10 @@ void PhysicsWorld::deliver() {
                 if (o) sendToComponents(*o, [&](Component& c) { c.onTriggerEnter(a); });
             continue;
         }
-        const Collision seenByA{&b, bodyB, &b.sceneObject(), &a, e.contact.point, -e.contact.normal, e.relativeVelocity};
-        const Collision seenByB{&a, bodyA, &a.sceneObject(), &b, e.contact.point, e.contact.normal, -e.relativeVelocity};
+        const Collision seenByA{
+            &b, bodyB, &b.sceneObject(), &a, e.contact.point, -e.contact.normal, e.relativeVelocity};
+        const Collision seenByB{
+            &a, bodyA, &a.sceneObject(), &b, e.contact.point, e.contact.normal, -e.relativeVelocity};
         for (SceneObject* o : toA)
             if (o) sendToComponents(*o, [&](Component& c) { c.onCollisionEnter(seenByA); });
         for (SceneObject* o : toB)
@@ -573,7 +575,8 @@ void PhysicsWorld::integrate(float dt) {
         if (turns) {
             // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
             const __m128 q = _mm_loadu_ps(&turned.x);
-            _mm_storeu_ps(&turned.x, quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
+            _mm_storeu_ps(&turned.x,
+                          quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
         }
         if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
         // A body with no collider of ours on it or below (a flying piece) touches nothing: its

@@ -121,9 +121,9 @@ private:
     std::vector<ColliderProxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> unsettled_;
-    std::vector<std::uint32_t> joining_;  // switched on since the grid was last asked
-    std::vector<std::uint32_t> leaving_;  // switched off since then, in the order they went
-    std::size_t inGrid_ = 0;              // proxies in the grid, leaving_ among them
+    std::vector<std::uint32_t> joining_;    // switched on since the grid was last asked
+    std::vector<std::uint32_t> leaving_;    // switched off since then, in the order they went
+    std::size_t inGrid_ = 0;                // proxies in the grid, leaving_ among them
     std::vector<std::uint32_t> toRefresh_;  // proxies marked queued, in the order they were
     std::vector<std::uint32_t> moverSet_;   // proxies with a body, in index order, kept as they change
     std::vector<std::uint32_t> movers_;     // moverSet_ as it was at the last search
@@ -138,7 +138,7 @@ private:
     // stopped: the ones whose velocity needs working out.
     std::vector<std::uint32_t> kinematicMoved_;
     std::vector<std::uint32_t> kinematicNext_;
-    std::vector<bool> kinematicQueued_;  // by slot
+    std::vector<bool> kinematicQueued_;   // by slot
     std::vector<const Transform*> walk_;  // scratch for subtree walks
     std::vector<Collider*> below_;
     std::vector<std::uint32_t> queryIds_;  // scratch for queries

@@ -1,9 +1,9 @@
 #include "platform/physics/physics_world_2d.h"
 
+#include <box2d/box2d.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <box2d/box2d.h>
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -49,7 +49,8 @@ Placement2D placeIn(const Collider2D& collider, const b2Body& body, const glm::v
     const b2Vec2 origin = body.GetPosition();
     const float bodyAngle = body.GetAngle();
     const glm::vec3 s = glm::abs(t.lossyScale());
-    return {rotated(glm::vec2(world.x - origin.x, world.y - origin.y), -bodyAngle), turnOf(t.rotation()) - bodyAngle,
+    return {rotated(glm::vec2(world.x - origin.x, world.y - origin.y), -bodyAngle),
+            turnOf(t.rotation()) - bodyAngle,
             {s.x, s.y}};
 }
 
@@ -73,12 +74,9 @@ constexpr float minRadius = 0.001f;
 
 b2BodyType toBox2D(Rigidbody2D::BodyType type) {
     switch (type) {
-        case Rigidbody2D::BodyType::dynamicBody:
-            return b2_dynamicBody;
-        case Rigidbody2D::BodyType::kinematicBody:
-            return b2_kinematicBody;
-        case Rigidbody2D::BodyType::staticBody:
-            return b2_staticBody;
+        case Rigidbody2D::BodyType::dynamicBody: return b2_dynamicBody;
+        case Rigidbody2D::BodyType::kinematicBody: return b2_kinematicBody;
+        case Rigidbody2D::BodyType::staticBody: return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -214,8 +212,7 @@ void PhysicsWorld2D::remove(Rigidbody2D& body) {
 Rigidbody2D* PhysicsWorld2D::bodyFor(const Collider2D& collider) const {
     for (const SceneObject* o = &collider.sceneObject(); o; o = o->parent())
         for (const auto& component : o->components())
-            if (auto* body = dynamic_cast<Rigidbody2D*>(component.get()); body && body->physics_ == this)
-                return body;
+            if (auto* body = dynamic_cast<Rigidbody2D*>(component.get()); body && body->physics_ == this) return body;
     return nullptr;
 }
 

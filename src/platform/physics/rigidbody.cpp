@@ -14,7 +14,7 @@ namespace bd {
 namespace {
 // Below this a mass would turn any push into an absurd speed.
 constexpr float minMass = 1e-4f;
-}
+}  // namespace
 
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
@@ -43,36 +43,20 @@ void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (kinematic_) return;
     switch (mode) {
-        case ForceMode::force:
-            force_ += force;
-            break;
-        case ForceMode::acceleration:
-            force_ += force * mass_;
-            break;
-        case ForceMode::impulse:
-            velocity_ += force / mass_;
-            break;
-        case ForceMode::velocityChange:
-            velocity_ += force;
-            break;
+        case ForceMode::force: force_ += force; break;
+        case ForceMode::acceleration: force_ += force * mass_; break;
+        case ForceMode::impulse: velocity_ += force / mass_; break;
+        case ForceMode::velocityChange: velocity_ += force; break;
     }
 }
 
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (kinematic_) return;
     switch (mode) {
-        case ForceMode::force:
-            torque_ += torque;
-            break;
-        case ForceMode::acceleration:
-            torque_ += torque * inertia();
-            break;
-        case ForceMode::impulse:
-            angularVelocity_ += torque / inertia();
-            break;
-        case ForceMode::velocityChange:
-            angularVelocity_ += torque;
-            break;
+        case ForceMode::force: torque_ += torque; break;
+        case ForceMode::acceleration: torque_ += torque * inertia(); break;
+        case ForceMode::impulse: angularVelocity_ += torque / inertia(); break;
+        case ForceMode::velocityChange: angularVelocity_ += torque; break;
     }
     const float spin = glm::length(angularVelocity_);
     if (spin > maxAngularVelocity_) angularVelocity_ *= maxAngularVelocity_ / spin;

@@ -71,7 +71,7 @@ private:
 
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
-    glm::vec3 force_{0.0f};    // this step's force, as an acceleration times mass
+    glm::vec3 force_{0.0f};  // this step's force, as an acceleration times mass
     glm::vec3 torque_{0.0f};
     glm::vec3 lastPosition_{0.0f};
 };

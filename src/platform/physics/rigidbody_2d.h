@@ -54,7 +54,7 @@ private:
     float drag_ = 0.0f;
 
     PhysicsWorld2D* physics_ = nullptr;
-    std::uint32_t slot_ = 0;  // its place among the 2D world's bodies
+    std::uint32_t slot_ = 0;    // its place among the 2D world's bodies
     glm::vec3 lastPose_{0.0f};  // x, y, turn of the transform when last synced
     float bodyAngle_ = 0.0f;
 };

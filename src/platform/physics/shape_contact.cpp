@@ -180,8 +180,8 @@ std::optional<ShapeContact> boxes(const WorldShape& a, const WorldShape& b) {
         axis /= std::sqrt(len2);
         float reach = 0.0f;
         for (int i = 0; i < 3; ++i)
-            reach += std::abs(glm::dot(ra[i], axis)) * a.halfExtents[i] +
-                     std::abs(glm::dot(rb[i], axis)) * b.halfExtents[i];
+            reach +=
+                std::abs(glm::dot(ra[i], axis)) * a.halfExtents[i] + std::abs(glm::dot(rb[i], axis)) * b.halfExtents[i];
         const float along = glm::dot(t, axis);
         const float depth = reach - std::abs(along);
         if (depth < 0.0f) return false;
@@ -214,26 +214,22 @@ std::optional<ShapeContact> ShapeContact::between(const WorldShape& a, const Wor
     switch (a.kind) {
         case Kind::sphere:
             switch (b.kind) {
-                case Kind::sphere:
-                    return spheres(a.center, a.radius, b.center, b.radius);
+                case Kind::sphere: return spheres(a.center, a.radius, b.center, b.radius);
                 case Kind::capsule:
                     return spheres(a.center, a.radius, closestOnSegment(b.segmentStart(), b.segmentEnd(), a.center),
                                    b.radius);
-                case Kind::box:
-                    return sphereBox(a.center, a.radius, b);
+                case Kind::box: return sphereBox(a.center, a.radius, b);
             }
             break;
         case Kind::capsule:
             switch (b.kind) {
-                case Kind::sphere:
-                    return flipped(between(b, a));
+                case Kind::sphere: return flipped(between(b, a));
                 case Kind::capsule: {
                     glm::vec3 ca, cb;
                     closestBetweenSegments(a.segmentStart(), a.segmentEnd(), b.segmentStart(), b.segmentEnd(), ca, cb);
                     return spheres(ca, a.radius, cb, b.radius);
                 }
-                case Kind::box:
-                    return capsuleBox(a, b);
+                case Kind::box: return capsuleBox(a, b);
             }
             break;
         case Kind::box:

@@ -122,15 +122,9 @@ std::optional<ShapeRayHit> ShapeRayHit::cast(const WorldShape& shape, const glm:
                                              const glm::vec3& direction, float maxDistance) {
     std::optional<ShapeRayHit> hit;
     switch (shape.kind) {
-        case WorldShape::Kind::sphere:
-            hit = castSphere(shape, origin, direction);
-            break;
-        case WorldShape::Kind::capsule:
-            hit = castCapsule(shape, origin, direction);
-            break;
-        case WorldShape::Kind::box:
-            hit = castBox(shape, origin, direction);
-            break;
+        case WorldShape::Kind::sphere: hit = castSphere(shape, origin, direction); break;
+        case WorldShape::Kind::capsule: hit = castCapsule(shape, origin, direction); break;
+        case WorldShape::Kind::box: hit = castBox(shape, origin, direction); break;
     }
     if (hit && hit->distance > maxDistance) return std::nullopt;
     return hit;

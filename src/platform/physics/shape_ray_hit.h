@@ -14,8 +14,8 @@ struct ShapeRayHit {
     glm::vec3 normal{0.0f};
 
     // direction must be unit length. A ray that starts inside the shape hits at distance 0.
-    static std::optional<ShapeRayHit> cast(const WorldShape& shape, const glm::vec3& origin,
-                                           const glm::vec3& direction, float maxDistance);
+    static std::optional<ShapeRayHit> cast(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance);
 };
 
 }  // namespace bd

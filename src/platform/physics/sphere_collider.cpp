@@ -7,7 +7,8 @@
 
 namespace bd {
 
-SphereCollider::SphereCollider(float radius, const glm::vec3& center) : center_(center), radius_(std::max(0.0f, radius)) {}
+SphereCollider::SphereCollider(float radius, const glm::vec3& center)
+    : center_(center), radius_(std::max(0.0f, radius)) {}
 
 void SphereCollider::setCenter(const glm::vec3& center) {
     center_ = center;

@@ -34,8 +34,7 @@ WorldShape WorldShape::box(const glm::vec3& center, const glm::quat& rotation, c
 
 Aabb WorldShape::bounds() const {
     switch (kind) {
-        case Kind::sphere:
-            return {center - glm::vec3(radius), center + glm::vec3(radius)};
+        case Kind::sphere: return {center - glm::vec3(radius), center + glm::vec3(radius)};
         case Kind::capsule: {
             const glm::vec3 reach = glm::abs(axis) * halfSegment + glm::vec3(radius);
             return {center - reach, center + reach};

@@ -8,7 +8,7 @@ enum class MeshKind { box, wedge, sphere, cylinder, disc, quad, capsule };
 
 struct Mesh {
     MeshKind kind = MeshKind::box;
-    glm::vec3 size{1.0f};   // extent along x, y, z, centred on the origin
+    glm::vec3 size{1.0f};  // extent along x, y, z, centred on the origin
     glm::vec3 center{0.0f};
 
     glm::vec3 boundsMin() const { return center - size * 0.5f; }

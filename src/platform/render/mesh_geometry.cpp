@@ -40,12 +40,12 @@ void MeshGeometry::addQuad(const glm::vec3& a, const glm::vec3& b, const glm::ve
 
 void MeshGeometry::addBox() {
     const float h = 0.5f;
-    addQuad({h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});        // +x
-    addQuad({-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h});    // -x
-    addQuad({-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});        // +y
-    addQuad({-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});    // -y
-    addQuad({h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});        // +z
-    addQuad({-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});    // -z
+    addQuad({h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});      // +x
+    addQuad({-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h});  // -x
+    addQuad({-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});      // +y
+    addQuad({-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});  // -y
+    addQuad({h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});      // +z
+    addQuad({-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});  // -z
 }
 
 // A slice of a disc seen from above: its point at -x, its wide end at +x spanning z.
@@ -53,9 +53,9 @@ void MeshGeometry::addWedge() {
     const float h = 0.5f;
     const glm::vec3 tipLow{-h, -h, 0.0f}, tipHigh{-h, h, 0.0f};
     const glm::vec3 leftLow{h, -h, -h}, leftHigh{h, h, -h}, rightLow{h, -h, h}, rightHigh{h, h, h};
-    addQuad(leftLow, leftHigh, rightHigh, rightLow);   // wide end (+x)
-    addQuad(rightLow, rightHigh, tipHigh, tipLow);     // +z side
-    addQuad(tipLow, tipHigh, leftHigh, leftLow);       // -z side
+    addQuad(leftLow, leftHigh, rightHigh, rightLow);  // wide end (+x)
+    addQuad(rightLow, rightHigh, tipHigh, tipLow);    // +z side
+    addQuad(tipLow, tipHigh, leftHigh, leftLow);      // -z side
     const auto triangle = [this](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
         const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
         const auto first = static_cast<std::uint16_t>(vertices.size());
@@ -141,7 +141,8 @@ void MeshGeometry::addCapsule(int segments, int ringsPerCap) {
         const float offset = upper ? 0.25f : -0.25f;
         for (int s = 0; s <= segments; ++s) {
             const float around = 2.0f * pi * float(s) / float(segments);
-            const glm::vec3 dir{std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)};
+            const glm::vec3 dir{std::sin(polar) * std::cos(around), std::cos(polar),
+                                std::sin(polar) * std::sin(around)};
             const glm::vec3 p{dir.x * 0.5f, dir.y * 0.25f + offset, dir.z * 0.5f};
             // The normal of a squashed sphere: the direction scaled by the inverse squash.
             vertices.push_back({p, glm::normalize(glm::vec3(dir.x * 0.25f, dir.y * 0.5f, dir.z * 0.25f))});

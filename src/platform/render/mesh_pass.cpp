@@ -177,7 +177,7 @@ void MeshPass::draw(const SceneBatcher& batches, const glm::mat4& viewProjection
     program_.use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 light = glm::length(settings.lightDirection) > 0.0f ? glm::normalize(settings.lightDirection)
-                                                                         : glm::vec3(0.0f, -1.0f, 0.0f);
+                                                                        : glm::vec3(0.0f, -1.0f, 0.0f);
     glUniform3fv(lightDirection_, 1, glm::value_ptr(light));
     glUniform3f(lightColor_, settings.lightColor.r, settings.lightColor.g, settings.lightColor.b);
     glUniform3f(ambient_, settings.ambientColor.r, settings.ambientColor.g, settings.ambientColor.b);

@@ -1,8 +1,8 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/render/placed_bounds.h"
 #include "platform/core/world.h"
+#include "platform/render/placed_bounds.h"
 #include "platform/render/visibility_system.h"
 
 namespace bd {

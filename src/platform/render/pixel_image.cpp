@@ -100,7 +100,8 @@ void PixelImage::dashedLine(glm::vec2 a, glm::vec2 b, float width, float dash, g
     const float length = glm::length(b - a);
     if (length <= 0.0f || dash <= 0.0f) return;
     const glm::vec2 step = (b - a) / length;
-    for (float s = 0.0f; s < length; s += 2.0f * dash) line(a + step * s, a + step * std::min(s + dash, length), width, color);
+    for (float s = 0.0f; s < length; s += 2.0f * dash)
+        line(a + step * s, a + step * std::min(s + dash, length), width, color);
 }
 
 void PixelImage::disc(glm::vec2 centre, float radius, glm::vec4 color) {

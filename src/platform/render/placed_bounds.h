@@ -21,9 +21,9 @@ inline void placedBounds(const glm::mat4& m, const Mesh& mesh, glm::vec3& min, g
     // extents, so every bit comes out as there.
     const __m128 m0 = _mm_loadu_ps(&m[0][0]), m1 = _mm_loadu_ps(&m[1][0]);
     const __m128 m2 = _mm_loadu_ps(&m[2][0]), m3 = _mm_loadu_ps(&m[3][0]);
-    const __m128 c = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0, _mm_set1_ps(mesh.center.x)),
-                                           _mm_mul_ps(m1, _mm_set1_ps(mesh.center.y))),
-                                _mm_add_ps(_mm_mul_ps(m2, _mm_set1_ps(mesh.center.z)), m3));
+    const __m128 c =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(m0, _mm_set1_ps(mesh.center.x)), _mm_mul_ps(m1, _mm_set1_ps(mesh.center.y))),
+                   _mm_add_ps(_mm_mul_ps(m2, _mm_set1_ps(mesh.center.z)), m3));
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     __m128 e = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(_mm_and_ps(m0, magnitude), _mm_set1_ps(h.x)));
     e = _mm_add_ps(e, _mm_mul_ps(_mm_and_ps(m1, magnitude), _mm_set1_ps(h.y)));

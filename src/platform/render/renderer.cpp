@@ -60,7 +60,8 @@ std::string Renderer::init(const std::filesystem::path& fontFile) {
     impl_ = std::make_unique<Impl>();  // a second init starts over, releasing the first one's objects
     if (std::string error = impl_->font.load(fontFile); !error.empty()) return error;
     if (!glGetString(GL_VERSION)) return "no current GLES 3 context to draw with";
-    for (std::string error : {impl_->sky.init(), impl_->meshes.init(), impl_->particles.init(), impl_->ui.init(impl_->font)})
+    for (std::string error :
+         {impl_->sky.init(), impl_->meshes.init(), impl_->particles.init(), impl_->ui.init(impl_->font)})
         if (!error.empty()) return "renderer: " + error;
     impl_->ready = true;
     return "";
@@ -70,8 +71,8 @@ bool Renderer::ready() const { return impl_->ready; }
 
 void Renderer::beginFrame() { impl_->stats = {}; }
 
-void Renderer::drawScene(VisibilitySystem& visibility, const RenderSettings& settings,
-                         glm::ivec2 framebufferPixels, float deltaTime) {
+void Renderer::drawScene(VisibilitySystem& visibility, const RenderSettings& settings, glm::ivec2 framebufferPixels,
+                         float deltaTime) {
     Impl& r = *impl_;
     // Effects move on whether or not anything sees them.
     r.simulator.update(visibility.particleSystems(), deltaTime);

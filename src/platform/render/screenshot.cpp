@@ -19,8 +19,7 @@ std::string writeScreenshot(const std::filesystem::path& file, glm::ivec2 size) 
     if (!glGetString(GL_VERSION)) return name + ": no current GLES context to read from";
     std::vector<unsigned char> pixels(std::size_t(size.x) * std::size_t(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         return name + ": reading the framebuffer failed (GL error " + std::to_string(error) + ")";

@@ -113,7 +113,8 @@ void UiPass::draw(const UiBatch& batch, glm::vec2 screenSize, glm::ivec2 framebu
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.use();
     glUniform2f(screenSize_, screenSize.x, screenSize.y);
-    glUniform1f(devicePixels_, std::min(float(framebufferPixels.x) / screenSize.x, float(framebufferPixels.y) / screenSize.y));
+    glUniform1f(devicePixels_,
+                std::min(float(framebufferPixels.x) / screenSize.x, float(framebufferPixels.y) / screenSize.y));
     glUniform1i(atlas_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);

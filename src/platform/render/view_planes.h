@@ -36,11 +36,11 @@ inline bool ViewPlanes::holds(const glm::vec3& min, const glm::vec3& max) const 
         return _mm_or_ps(_mm_and_ps(m, hi), _mm_andnot_ps(m, lo));
     };
     auto behind = [&](int at) {
-        const __m128 sum = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(x_ + at), pick(upX_ + at, loX, hiX)),
-                                  _mm_mul_ps(_mm_load_ps(y_ + at), pick(upY_ + at, loY, hiY))),
-                       _mm_mul_ps(_mm_load_ps(z_ + at), pick(upZ_ + at, loZ, hiZ))),
-            _mm_load_ps(w_ + at));
+        const __m128 sum =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(x_ + at), pick(upX_ + at, loX, hiX)),
+                                             _mm_mul_ps(_mm_load_ps(y_ + at), pick(upY_ + at, loY, hiY))),
+                                  _mm_mul_ps(_mm_load_ps(z_ + at), pick(upZ_ + at, loZ, hiZ))),
+                       _mm_load_ps(w_ + at));
         return _mm_movemask_ps(_mm_cmplt_ps(sum, _mm_setzero_ps()));
     };
     return (behind(0) | behind(4)) == 0;

@@ -31,8 +31,8 @@ constexpr std::uint64_t axisMask = (std::uint64_t{1} << 21) - 1;
 std::uint64_t cellKey(const glm::vec3& min, const glm::vec3& max, float size) {
     const glm::vec3 c = (min + max) * (0.5f / size);
     auto axis = [](float v) {
-        return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::clamp(std::floor(v), -1048576.0f, 1048575.0f)) +
-                                          1048576);
+        return static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(std::clamp(std::floor(v), -1048576.0f, 1048575.0f)) + 1048576);
     };
     return axis(c.x) << 42 | axis(c.y) << 21 | axis(c.z);
 }
@@ -267,9 +267,8 @@ VisibilitySystem::Verdict VisibilitySystem::judge(const Bounds& b, const Cuts& o
     }
     Verdict v = Verdict::outside;
     for (std::size_t k = 0; k < frusta_.size(); ++k) {
-        cuts[k] = static_cast<std::uint8_t>(outer[k] & Camera::behindOne
-                                                ? Camera::behindOne
-                                                : Camera::planesCut(frusta_[k], b.min, b.max, outer[k]));
+        cuts[k] = static_cast<std::uint8_t>(
+            outer[k] & Camera::behindOne ? Camera::behindOne : Camera::planesCut(frusta_[k], b.min, b.max, outer[k]));
         if (cuts[k] == 0) return Verdict::inside;  // wholly inside one view: every box within is seen
         if (!(cuts[k] & Camera::behindOne)) v = Verdict::crossing;
     }

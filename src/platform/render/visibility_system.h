@@ -9,8 +9,8 @@
 // Renderers at rest sit in a spatial partition, a grid of coarse groups with bounds around
 // their members, and blocks of groups above them: a block or group wholly inside a view or
 // wholly outside all of them is decided at once, only the groups a view's edge crosses are
-// looked at one by one, and none at all while the views stay as they were. A renderer that moved is held on its own until it has been
-// still for a frame, and read by every pass rather than told of every move while it flies.
+// looked at one by one, and none at all while the views stay as they were. A renderer that moved is held on its own
+// until it has been still for a frame, and read by every pass rather than told of every move while it flies.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -79,10 +79,10 @@ private:
     // Per handle, the name a renderer goes by while registered (its watch id).
     struct Entry {
         std::uint32_t slot = 0;
-        std::uint32_t group = 0;    // loose, or the group it rests in
-        std::uint32_t place = 0;    // in the group's members, or in loose_
-        std::uint32_t tellAt = 0;   // 1 + its place in leaving_ while it waits to be told
-        bool queued = false;        // in moved_
+        std::uint32_t group = 0;   // loose, or the group it rests in
+        std::uint32_t place = 0;   // in the group's members, or in loose_
+        std::uint32_t tellAt = 0;  // 1 + its place in leaving_ while it waits to be told
+        bool queued = false;       // in moved_
         bool live = false;
     };
     static constexpr std::uint32_t loose = ~std::uint32_t{0};

@@ -31,7 +31,7 @@ struct Column {
     const char* name;
     const char* type;
 };
-constexpr Column queueColumns[] = {{"id", "INTEGER"},     {"kind", "TEXT"},  {"level", "TEXT"},
+constexpr Column queueColumns[] = {{"id", "INTEGER"},        {"kind", "TEXT"},  {"level", "TEXT"},
                                    {"completed", "INTEGER"}, {"score", "REAL"}, {"time", "REAL"}};
 
 bool sameName(const unsigned char* text, const char* expected) {
@@ -166,8 +166,7 @@ bool Analytics::flush() {
         if (insert) {
             sqlite3_bind_int64(insert, 1, report.id);
             sqlite3_bind_text(insert, 2, report.kind.data(), static_cast<int>(report.kind.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, report.level.data(), static_cast<int>(report.level.size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, report.level.data(), static_cast<int>(report.level.size()), SQLITE_TRANSIENT);
             if (report.completed) sqlite3_bind_int(insert, 4, *report.completed ? 1 : 0);
             if (report.score) sqlite3_bind_double(insert, 5, *report.score);
             sqlite3_bind_double(insert, 6, report.time);
@@ -223,7 +222,8 @@ std::vector<AnalyticsReport> Analytics::pending() const {
     }
     reports.insert(reports.end(), inMemory_.begin(), inMemory_.end());
     // While the table cannot be trimmed, the oldest there are left out here.
-    if (reports.size() > capacity_) reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
+    if (reports.size() > capacity_)
+        reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
     return reports;
 }
 

@@ -5,7 +5,9 @@
 namespace bd {
 
 void Analytics::levelStarted(const std::string& levelName, double time) {
-    if (events_) events_->record(TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", traceText(levelName)}});
+    if (events_)
+        events_->record(
+            TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", traceText(levelName)}});
     append({0, "started", levelName, std::nullopt, std::nullopt, time});
 }
 

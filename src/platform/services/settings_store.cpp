@@ -121,9 +121,7 @@ std::string freeNameBeside(const fs::path& file, std::string_view infix) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file, TraceEvents* events) : file_(std::move(file)), events_(events) {
-    open();
-}
+SettingsStore::SettingsStore(fs::path file, TraceEvents* events) : file_(std::move(file)), events_(events) { open(); }
 
 SettingsStore::~SettingsStore() { close(); }
 
@@ -267,11 +265,11 @@ SettingsStore::Opened SettingsStore::checkSettingsTable(std::string& error) {
         int notNull = sqlite3_column_int(info, 3);
         int primaryKey = sqlite3_column_int(info, 5);
         if (columns == 0) {
-            rightShape = rightShape && equalsIgnoringCase(name, "key") && equalsIgnoringCase(type, "TEXT") &&
-                         primaryKey == 1;
+            rightShape =
+                rightShape && equalsIgnoringCase(name, "key") && equalsIgnoringCase(type, "TEXT") && primaryKey == 1;
         } else if (columns == 1) {
-            rightShape = rightShape && equalsIgnoringCase(name, "value") &&
-                         equalsIgnoringCase(type, "INTEGER") && notNull == 1 && primaryKey == 0;
+            rightShape = rightShape && equalsIgnoringCase(name, "value") && equalsIgnoringCase(type, "INTEGER") &&
+                         notNull == 1 && primaryKey == 0;
         }
         ++columns;
     }
@@ -282,10 +280,10 @@ SettingsStore::Opened SettingsStore::checkSettingsTable(std::string& error) {
     if (columns > 0) {
         // A view of the right columns cannot be written to either.
         sqlite3_stmt* kind = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE", -1,
-                           &kind, nullptr);
-        bool isTable = kind && sqlite3_step(kind) == SQLITE_ROW &&
-                       equalsIgnoringCase(sqlite3_column_text(kind, 0), "table");
+        sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE", -1, &kind,
+                           nullptr);
+        bool isTable =
+            kind && sqlite3_step(kind) == SQLITE_ROW && equalsIgnoringCase(sqlite3_column_text(kind, 0), "table");
         sqlite3_finalize(kind);
         if (!rightShape || columns != 2 || !isTable) {
             error = "its settings table does not have the columns key TEXT PRIMARY KEY, value INTEGER NOT NULL";
@@ -345,8 +343,7 @@ bool SettingsStore::moveAside(std::string& movedTo, std::string& error) {
             if (!pathExists(from)) continue;
             rc = renameNoReplace(from, withSuffix(target, suffix));
             if (rc != 0) {
-                error = "moved the file to " + target.string() + " but not " + from.string() + ": " +
-                        std::strerror(rc);
+                error = "moved the file to " + target.string() + " but not " + from.string() + ": " + std::strerror(rc);
                 return false;
             }
         }
@@ -469,8 +466,8 @@ int SettingsStore::getInt(std::string_view key, int defaultValue, IntRange range
             reportBadValue(key, "does not hold a whole number in range; using " + std::to_string(defaultValue));
         } else if (stored < range.min || stored > range.max) {
             result = static_cast<int>(stored < range.min ? range.min : range.max);
-            reportBadValue(key, "holds " + std::to_string(stored) + ", outside " + std::to_string(range.min) +
-                                    " to " + std::to_string(range.max) + "; using " + std::to_string(result));
+            reportBadValue(key, "holds " + std::to_string(stored) + ", outside " + std::to_string(range.min) + " to " +
+                                    std::to_string(range.max) + "; using " + std::to_string(result));
         } else {
             result = static_cast<int>(stored);
         }

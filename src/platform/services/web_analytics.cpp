@@ -153,7 +153,8 @@ std::vector<AnalyticsReport> Analytics::pending() const {
         }
     }
     reports.insert(reports.end(), inMemory_.begin(), inMemory_.end());
-    if (reports.size() > capacity_) reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
+    if (reports.size() > capacity_)
+        reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
     return reports;
 }
 

@@ -33,9 +33,7 @@ std::optional<int> wholeNumber(const std::string& text) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file, TraceEvents* events) : file_(std::move(file)), events_(events) {
-    open();
-}
+SettingsStore::SettingsStore(fs::path file, TraceEvents* events) : file_(std::move(file)), events_(events) { open(); }
 
 SettingsStore::~SettingsStore() { close(); }
 

@@ -25,7 +25,7 @@ EM_JS(char*, webStorageCheck, (), {
 EM_JS(char*, webStorageGet, (const char* key), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(key));
-        return value === null ? 0 : allocateUTF8(value);
+        return value == = null ? 0 : allocateUTF8(value);
     } catch (e) {
         return 0;
     }
@@ -43,8 +43,7 @@ EM_JS(char*, webStorageSet, (const char* key, const char* value), {
 EM_JS(void, webStorageRemove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
-    } catch (e) {
-    }
+    } catch (e) {}
 });
 
 // The keys joined by newlines (a key holding a newline is not one of ours).
@@ -54,7 +53,7 @@ EM_JS(char*, webStorageKeys, (const char* prefix), {
         const keys = [];
         for (let i = 0; i < window.localStorage.length; ++i) {
             const key = window.localStorage.key(i);
-            if (key !== null && key.startsWith(start) && key.indexOf("\n") < 0) keys.push(key);
+            if (key != = null && key.startsWith(start) && key.indexOf("\n") < 0) keys.push(key);
         }
         return allocateUTF8(keys.join("\n"));
     } catch (e) {

@@ -6,14 +6,14 @@
 namespace bd {
 namespace {
 
-EM_JS(int, webCanVibrate, (), { return typeof navigator !== "undefined" && typeof navigator.vibrate === "function"; });
+EM_JS(int, webCanVibrate, (),
+      { return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function"; });
 
 // The browser may refuse (no user gesture yet, a setting): that is no error for the game.
 EM_JS(void, webVibrate, (int first, int pause, int second), {
     try {
         navigator.vibrate(second > 0 ? [ first, pause, second ] : first);
-    } catch (e) {
-    }
+    } catch (e) {}
 });
 
 struct Pattern {

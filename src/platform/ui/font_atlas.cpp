@@ -16,8 +16,8 @@ namespace bd {
 namespace {
 
 constexpr float bakedSizes[] = {14.0f, 24.0f, 40.0f, 64.0f, 104.0f};
-constexpr int asciiFirst = 32, asciiCount = 95;     // ' ' .. '~'
-constexpr int latinFirst = 160, latinCount = 96;   // no-break space .. 'ÿ'
+constexpr int asciiFirst = 32, asciiCount = 95;   // ' ' .. '~'
+constexpr int latinFirst = 160, latinCount = 96;  // no-break space .. 'ÿ'
 constexpr int slotCount = asciiCount + latinCount;
 
 // The next code point of UTF-8 text; a broken sequence yields U+FFFD and one byte.
@@ -49,8 +49,8 @@ std::uint32_t nextCodepoint(std::string_view text, std::size_t& i) {
 
 struct FontAtlas::Baked {
     struct Glyph {
-        float u0, v0, u1, v1;              // atlas, v0 at the glyph's top
-        float left, top, right, bottom;    // from the pen, y up, in baked pixels
+        float u0, v0, u1, v1;            // atlas, v0 at the glyph's top
+        float left, top, right, bottom;  // from the pen, y up, in baked pixels
     };
     float size = 0.0f;
     std::vector<Glyph> glyphs;
@@ -175,7 +175,8 @@ void FontAtlas::wrap(std::string_view text, float size, float width, std::vector
         // box stands alone on its line.
         while (width > 0.0f && lineWidth(rest, size) > width) {
             std::size_t cut = std::string_view::npos;
-            for (std::size_t space = rest.find(' '); space != std::string_view::npos; space = rest.find(' ', space + 1)) {
+            for (std::size_t space = rest.find(' '); space != std::string_view::npos;
+                 space = rest.find(' ', space + 1)) {
                 if (lineWidth(rest.substr(0, space), size) > width) break;
                 cut = space;
             }
@@ -200,7 +201,9 @@ void FontAtlas::layoutText(std::string_view text, float size, const Rect& box, T
     const int row = static_cast<int>(alignment) / 3;     // top, middle, bottom
     // The block spans from the first line's ascent to the last line's descent.
     const float blockHeight = float(lines_.size() - 1) * lineHeight(size) + ascent(size) - descent(size);
-    const float blockTop = row == 0 ? box.y + box.h : row == 1 ? box.y + (box.h + blockHeight) * 0.5f : box.y + blockHeight;
+    const float blockTop = row == 0   ? box.y + box.h
+                           : row == 1 ? box.y + (box.h + blockHeight) * 0.5f
+                                      : box.y + blockHeight;
     float baseline = blockTop - ascent(size);
     for (std::string_view line : lines_) {
         const float w = lineWidth(line, size);

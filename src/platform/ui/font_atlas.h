@@ -57,8 +57,8 @@ private:
     std::vector<std::uint8_t> pixels_;
     glm::ivec2 atlasSize_{0};
     float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;  // per unit of em size
-    std::vector<float> advances_;                                // per glyph slot, per unit of em size
-    mutable std::vector<std::string_view> lines_;  // room kept between layouts
+    std::vector<float> advances_;                               // per glyph slot, per unit of em size
+    mutable std::vector<std::string_view> lines_;               // room kept between layouts
 };
 
 }  // namespace bd

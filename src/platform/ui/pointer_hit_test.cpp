@@ -49,11 +49,13 @@ bool shownUnder(const SceneObject& object, const std::vector<const Canvas*>& roo
         }
         if (const SceneObject* p = o->parent()) {
             const auto& siblings = p->transform().children();
-            hit.path.push_back(1 + std::size_t(std::find(siblings.begin(), siblings.end(), &o->transform()) - siblings.begin()));
+            hit.path.push_back(
+                1 + std::size_t(std::find(siblings.begin(), siblings.end(), &o->transform()) - siblings.begin()));
         }
     }
     if (!root) return false;
-    const auto at = std::find_if(roots.begin(), roots.end(), [&](const Canvas* c) { return &c->sceneObject() == root; });
+    const auto at =
+        std::find_if(roots.begin(), roots.end(), [&](const Canvas* c) { return &c->sceneObject() == root; });
     if (at == roots.end()) return false;
     hit.rank = std::size_t(at - roots.begin());
     // Only the way down from the root counts; the places above it are the same for all its hits.

@@ -51,10 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StepCase{"headlessCatchesUpALongFrame", bd::FrameLoop::defaultMaxFixedSteps, {0.21f, frame}, {12, 1}},
         StepCase{"headlessDropsWhatIsPastItsBound", bd::FrameLoop::defaultMaxFixedSteps, {0.5f, frame}, {20, 1}},
-        StepCase{"windowRunsAtMostFourAndDropsTheRest", bd::FrameLoop::interactiveMaxFixedSteps,
-                 {0.1f, frame, frame}, {4, 1, 1}},
-        StepCase{"windowAtItsFrameRateRunsOneAFrame", bd::FrameLoop::interactiveMaxFixedSteps,
-                 {frame, frame, frame}, {1, 1, 1}}),
+        StepCase{"windowRunsAtMostFourAndDropsTheRest",
+                 bd::FrameLoop::interactiveMaxFixedSteps,
+                 {0.1f, frame, frame},
+                 {4, 1, 1}},
+        StepCase{"windowAtItsFrameRateRunsOneAFrame",
+                 bd::FrameLoop::interactiveMaxFixedSteps,
+                 {frame, frame, frame},
+                 {1, 1, 1}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -28,12 +28,8 @@ TEST(LevelToolOptions, ContradictionsAreRefusedByName) {
         std::string named;
     };
     const row rows[] = {
-        {{"--level-map"}, "--level-map"},
-        {{"--level-map", "3"}, "--out"},
-        {{"--out", "m.png"}, "--level-map"},
-        {{"--night"}, "--level-map"},
-        {{"--play"}, "--check-levels"},
-        {{"--watch", "--headless"}, "--headless"},
+        {{"--level-map"}, "--level-map"}, {{"--level-map", "3"}, "--out"}, {{"--out", "m.png"}, "--level-map"},
+        {{"--night"}, "--level-map"},     {{"--play"}, "--check-levels"},  {{"--watch", "--headless"}, "--headless"},
     };
     for (const row& r : rows) {
         const auto result = bd::parseCommandLine(r.args);

@@ -2,8 +2,8 @@
 
 #include "platform/app/script.h"
 
-using bd::ScriptLine;
 using bd::parseScript;
+using bd::ScriptLine;
 
 TEST(Script, ReadsEveryInputWithTimesFramesAndComments) {
     const auto parsed = parseScript(
@@ -38,7 +38,9 @@ TEST(Script, ABadLineNamesTheFileAndTheLine) {
                          row{"@-2 release", "s.txt:1:"}, row{"-1 release", "s.txt:1:"}, row{"1 tap", "s.txt:1:"},
                          row{"1 release now", "s.txt:1:"}, row{"1", "s.txt:1:"}, row{"1 press 1 nan", "s.txt:1:"},
                          row{"1 press 1e300 2", "s.txt:1:"}, row{"1 move 5 -100001", "s.txt:1:"},
-                         row{"0.1 release\n\xef\xbb\xbf" "0.2 release", "s.txt:2:"}}) {
+                         row{"0.1 release\n\xef\xbb\xbf"
+                             "0.2 release",
+                             "s.txt:2:"}}) {
         const auto parsed = parseScript(r.text, "s.txt");
         EXPECT_EQ(parsed.error.rfind(r.expected, 0), 0u) << r.text << " -> " << parsed.error;
         EXPECT_TRUE(parsed.lines.empty());
@@ -46,7 +48,10 @@ TEST(Script, ABadLineNamesTheFileAndTheLine) {
 }
 
 TEST(Script, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
-    const auto parsed = parseScript("\xef\xbb\xbf" "0.1 press 540 900\n0.2 release\n", "s.txt");
+    const auto parsed = parseScript(
+        "\xef\xbb\xbf"
+        "0.1 press 540 900\n0.2 release\n",
+        "s.txt");
     ASSERT_TRUE(parsed.error.empty()) << parsed.error;
     ASSERT_EQ(parsed.lines.size(), 2u);
     EXPECT_DOUBLE_EQ(parsed.lines[0].time, 0.1);

@@ -24,10 +24,10 @@ TEST(WindowState, HiddenMinimisedOrUnfocusedPausesUntilEachComesBack) {
     struct row {
         SDL_WindowEventID away, back;
     };
-    for (const row r : {row{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
-                        row{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
-                        row{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED},
-                        row{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
+    for (const row r :
+         {row{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, row{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+          row{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED},
+          row{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
         bd::WindowState state;
         EXPECT_FALSE(state.paused()) << "a window that never had the focus plays";
         state.handle(windowEvent(r.away));

@@ -16,8 +16,13 @@ namespace {
 constexpr int rate = bd::Audio::sampleRate;
 
 bd::SoundRecipe beep(float seconds = 0.1f, float delay = 0.0f) {
-    return {"beep", {{.wave = bd::Wave::square, .startHz = 440.0f, .endHz = 440.0f, .delay = delay,
-                      .duration = seconds, .gain = 0.5f}}};
+    return {"beep",
+            {{.wave = bd::Wave::square,
+              .startHz = 440.0f,
+              .endHz = 440.0f,
+              .delay = delay,
+              .duration = seconds,
+              .gain = 0.5f}}};
 }
 
 float peak(const std::vector<float>& samples) {
@@ -29,8 +34,9 @@ float peak(const std::vector<float>& samples) {
 }  // namespace
 
 TEST(Synth, ARecipeRendersItsLayersOverTheirSpanAndTheSameEveryTime) {
-    const bd::SoundRecipe recipe{"two", {{.wave = bd::Wave::noise, .duration = 0.2f, .gain = 2.0f, .noiseSeed = 7},
-                                         {.wave = bd::Wave::sine, .delay = 0.25f, .duration = 0.1f}}};
+    const bd::SoundRecipe recipe{"two",
+                                 {{.wave = bd::Wave::noise, .duration = 0.2f, .gain = 2.0f, .noiseSeed = 7},
+                                  {.wave = bd::Wave::sine, .delay = 0.25f, .duration = 0.1f}}};
     const std::vector<float> a = bd::synthesize(recipe, rate);
     EXPECT_EQ(a.size(), static_cast<std::size_t>(std::lround(0.35 * rate)));
     EXPECT_LE(peak(a), 1.0f) << "loud layers are held inside full scale";
@@ -79,8 +85,9 @@ TEST(Audio, FramesOfSoundAddUpToWholeSamplesAndMutingSilencesAtOnce) {
     audio.play(0);
     audio.advance(0.5);
     EXPECT_EQ(audio.played(), 2) << "nothing starts while muted";
-    EXPECT_TRUE(std::all_of(heard.begin() + std::lround(0.1 * rate), heard.end(), [](std::int16_t s) { return s == 0; }))
-        << "what was playing stops too";
+    EXPECT_TRUE(std::all_of(heard.begin() + std::lround(0.1 * rate), heard.end(), [](std::int16_t s) {
+        return s == 0;
+    })) << "what was playing stops too";
 }
 
 TEST(Audio, WithNowhereToGoNothingPlays) {

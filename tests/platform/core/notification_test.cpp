@@ -45,8 +45,8 @@ TEST_F(CoreNotification, EntriesAreEqualOnlyWithSameObjectAndMethod) {
     notification.subscribe<&Listener::hit>(&a);
     notification.subscribe<&Listener::other>(&a);
     notification.subscribe<&Listener::hit>(&b);
-    notification.unsubscribe<&Listener::hit>(&c);      // never subscribed
-    notification.unsubscribe<&Listener::other>(&b);    // B is there, but with another method
+    notification.unsubscribe<&Listener::hit>(&c);    // never subscribed
+    notification.unsubscribe<&Listener::other>(&b);  // B is there, but with another method
     notification.raise();
     EXPECT_EQ(calls, (Calls{"A", "A.other", "B"}));
 

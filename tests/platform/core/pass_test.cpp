@@ -103,28 +103,29 @@ TEST_P(CorePassMidway, KeepsTheOrderAndSkipsOrDefersWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Core, CorePassMidway,
     ::testing::Values(
-        MidPassCase{"laterOneSwitchedOffIsSkipped", "a",
+        MidPassCase{"laterOneSwitchedOffIsSkipped",
+                    "a",
                     [](World&, SceneObject&, SceneObject&, SceneObject& c) { c.setActive(false); },
                     {"a.update", "c.deactivated", "b.update", "a.late", "b.late"}},
-        MidPassCase{"laterOneSwitchedOffAndOnWaitsForTheNextPass", "a",
+        MidPassCase{"laterOneSwitchedOffAndOnWaitsForTheNextPass",
+                    "a",
                     [](World&, SceneObject&, SceneObject& b, SceneObject&) {
                         b.setActive(false);
                         b.setActive(true);
                     },
                     {"a.update", "b.deactivated", "b.activated", "c.update", "a.late", "b.late", "c.late"}},
-        MidPassCase{"earlierOneSwitchedOffAndOnIsNotVisitedTwice", "c",
+        MidPassCase{"earlierOneSwitchedOffAndOnIsNotVisitedTwice",
+                    "c",
                     [](World&, SceneObject& a, SceneObject&, SceneObject&) {
                         a.setActive(false);
                         a.setActive(true);
                     },
-                    {"a.update", "b.update", "c.update", "a.deactivated", "a.activated", "a.late", "b.late",
-                     "c.late"}},
-        MidPassCase{"newcomerStartsInTheNextFrame", "b",
-                    [](World& w, SceneObject&, SceneObject&, SceneObject&) {
-                        w.findIncludingInactive("d")->setActive(true);
-                    },
-                    {"a.update", "b.update", "d.created", "d.activated", "c.update", "a.late", "b.late",
-                     "c.late"}}),
+                    {"a.update", "b.update", "c.update", "a.deactivated", "a.activated", "a.late", "b.late", "c.late"}},
+        MidPassCase{
+            "newcomerStartsInTheNextFrame",
+            "b",
+            [](World& w, SceneObject&, SceneObject&, SceneObject&) { w.findIncludingInactive("d")->setActive(true); },
+            {"a.update", "b.update", "d.created", "d.activated", "c.update", "a.late", "b.late", "c.late"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CorePass, ANewcomerOfAFrameStartsBeforeTheNextFramesUpdatesInCreationOrder) {

@@ -244,7 +244,8 @@ TEST_P(CoreRoutineEnd, AllRoutinesOfAnObjectEndWhenItIsDeactivated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Core, CoreRoutineEnd,
-    ::testing::Values(EndCase{"ownObjectDeactivated", [](SceneObject&, SceneObject& h, Stepper&) { h.setActive(false); },
+    ::testing::Values(EndCase{"ownObjectDeactivated",
+                              [](SceneObject&, SceneObject& h, Stepper&) { h.setActive(false); },
                               [](SceneObject&, SceneObject& h, Stepper&) { h.setActive(true); }, false},
                       EndCase{"parentDeactivated", [](SceneObject& p, SceneObject&, Stepper&) { p.setActive(false); },
                               [](SceneObject& p, SceneObject&, Stepper&) { p.setActive(true); }, false},

@@ -46,9 +46,8 @@ protected:
             sleeper.addComponent<RecordingComponent>(log, "s");
             sleeper.setActive(false);
         });
-        world.scenes().add("second", [this](World& w) {
-            w.createObject("b").addComponent<RecordingComponent>(log, "b");
-        });
+        world.scenes().add("second",
+                           [this](World& w) { w.createObject("b").addComponent<RecordingComponent>(log, "b"); });
     }
     Calls take() { return std::exchange(log, {}); }
     int sceneLoadedEvents(const std::string& name) {
@@ -216,8 +215,8 @@ TEST_F(CoreSceneLoading, DestroyWaitsForTheDestroyPhase) {
     world.runStartAndUpdate();
     world.runRoutinesAndDelayedCalls();
     world.runLateUpdate();
-    EXPECT_EQ(take(), (Calls{"d.start", "dc.start", "o.start", "d.update", "dc.update", "o.update", "d.late",
-                             "dc.late", "o.late"}));
+    EXPECT_EQ(take(), (Calls{"d.start", "dc.start", "o.start", "d.update", "dc.update", "o.update", "d.late", "dc.late",
+                             "o.late"}));
 
     world.runDestroys();
     EXPECT_EQ(take(), (Calls{"d.deactivated", "dc.deactivated", "d.destroyed", "dc.destroyed", "o.deactivated",

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/quaternion.hpp>
 #include <cstring>
+#include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,9 +72,7 @@ TEST_F(CoreTransform, RotationsAreExactlyTheNormalizedProducts) {
         return glm::quat(random.rangeFloat(-1, 1), random.rangeFloat(-1, 1), random.rangeFloat(-1, 1),
                          random.rangeFloat(-1, 1));
     };
-    auto same = [](const glm::quat& a, const glm::quat& b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    };
+    auto same = [](const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (int i = 0; i < 200; ++i) {
         parent.transform().setLocalRotation(anyTurn());
         const glm::quat toWorld = anyTurn();
@@ -176,9 +174,16 @@ TEST_P(CoreTransformWatch, AChangeAboveOrAtTheWatchedTransformTellsItOnce) {
 }
 
 const auto changesAbove = ::testing::Values(
-    WatchCase{"parentMoves", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalPosition({0, 5, 0}); }},
-    WatchCase{"childTurns", [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalRotation(aroundX(10)); }},
-    WatchCase{"parentScales", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalScale({1, 2, 3}); }},
+    WatchCase{"parentMoves",
+              [](SceneObject& p, SceneObject&, SceneObject&) {
+                  p.transform().setLocalPosition({0, 5, 0});
+              }},
+    WatchCase{"childTurns",
+              [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalRotation(aroundX(10)); }},
+    WatchCase{"parentScales",
+              [](SceneObject& p, SceneObject&, SceneObject&) {
+                  p.transform().setLocalScale({1, 2, 3});
+              }},
     WatchCase{"childReparented", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }});
 const auto caseName = [](const auto& param) { return std::string(param.param.name); };
 
@@ -228,7 +233,6 @@ TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
     EXPECT_EQ(log.moved, std::vector<std::uint32_t>{2});
 }
 
-
 // --- a world pose written at once
 
 void expectNear(const glm::mat4& actual, const glm::mat4& expected) {
@@ -273,19 +277,26 @@ TEST_P(CoreTransformPose, BehavesAsThePositionAndRotationWrittenOneByOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Core, CoreTransformPose,
-    ::testing::Values(
-        AfterPoseCase{"nothing", [](SceneObject&, SceneObject&, SceneObject&) {}},
-        AfterPoseCase{"parentMoves", [](SceneObject& p, SceneObject&, SceneObject&) { p.transform().setLocalPosition({0, 5, 0}); }},
-        AfterPoseCase{"parentTurnsAndScales",
-                      [](SceneObject& p, SceneObject&, SceneObject&) {
-                          p.transform().setLocalRotation(aroundX(30));
-                          p.transform().setLocalScale({1, 2, 3});
-                      }},
-        AfterPoseCase{"posedOnePlacedLocally",
-                      [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalPosition({0, 1, 0}); }},
-        AfterPoseCase{"posedOneScaled", [](SceneObject&, SceneObject& c, SceneObject&) { c.transform().setLocalScale(glm::vec3(5)); }},
-        AfterPoseCase{"reparentedKeepingLocal", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }},
-        AfterPoseCase{"reparentedKeepingWorld", [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, true); }}),
+    ::testing::Values(AfterPoseCase{"nothing", [](SceneObject&, SceneObject&, SceneObject&) {}},
+                      AfterPoseCase{"parentMoves",
+                                    [](SceneObject& p, SceneObject&, SceneObject&) {
+                                        p.transform().setLocalPosition({0, 5, 0});
+                                    }},
+                      AfterPoseCase{"parentTurnsAndScales",
+                                    [](SceneObject& p, SceneObject&, SceneObject&) {
+                                        p.transform().setLocalRotation(aroundX(30));
+                                        p.transform().setLocalScale({1, 2, 3});
+                                    }},
+                      AfterPoseCase{"posedOnePlacedLocally",
+                                    [](SceneObject&, SceneObject& c, SceneObject&) {
+                                        c.transform().setLocalPosition({0, 1, 0});
+                                    }},
+                      AfterPoseCase{"posedOneScaled", [](SceneObject&, SceneObject& c,
+                                                         SceneObject&) { c.transform().setLocalScale(glm::vec3(5)); }},
+                      AfterPoseCase{"reparentedKeepingLocal",
+                                    [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, false); }},
+                      AfterPoseCase{"reparentedKeepingWorld",
+                                    [](SceneObject&, SceneObject& c, SceneObject& o) { c.setParent(&o, true); }}),
     caseName);
 
 TEST_F(CoreTransform, AWorldPoseTellsWatchersAndCarriesTheChildren) {
@@ -311,9 +322,8 @@ TEST_F(CoreTransform, AWorldPoseWrittenAgainAfterAScaleChangeScalesTheNewWay) {
     child.transform().setWorldPose({2, 2, 2}, r);
     const glm::mat3 turn = glm::mat3_cast(r);
     EXPECT_EQ(child.transform().lossyScale(), glm::vec3(10));
-    EXPECT_EQ(child.transform().localToWorld(),
-              glm::mat4(glm::vec4(turn[0] * 10.0f, 0), glm::vec4(turn[1] * 10.0f, 0), glm::vec4(turn[2] * 10.0f, 0),
-                        glm::vec4(2, 2, 2, 1)));
+    EXPECT_EQ(child.transform().localToWorld(), glm::mat4(glm::vec4(turn[0] * 10.0f, 0), glm::vec4(turn[1] * 10.0f, 0),
+                                                          glm::vec4(turn[2] * 10.0f, 0), glm::vec4(2, 2, 2, 1)));
 }
 
 TEST_F(CoreTransform, AWorldPoseUnderAnUnevenlyScaledParentKeepsItsShear) {

@@ -67,25 +67,30 @@ TEST_P(ChangeTracking, AStillColliderBroughtOntoAMoverIsSeenByTheNextQueryAndSte
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, ChangeTracking,
-    ::testing::Values(
-        MoveCase{"itsParentMoves", [](Rig& r) { r.arm.transform().setLocalPosition({-5.0f, 0.0f, 0.0f}); }},
-        MoveCase{"theStandTurns",
-                 [](Rig& r) { r.stand.transform().setLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))); }},
-        MoveCase{"itsParentGrows", [](Rig& r) { r.arm.transform().setLocalScale(glm::vec3(25.0f)); }},
-        MoveCase{"itIsReparented", [](Rig& r) { r.post.setParent(&r.hook, false); }},
-        MoveCase{"itIsResized", [](Rig& r) { r.postCollider.setSize(glm::vec3(25.0f)); }},
-        MoveCase{"itIsMovedWhileSwitchedOff",
-                 [](Rig& r) {
-                     r.post.setActive(false);
-                     r.arm.transform().setLocalPosition({-5.0f, 0.0f, 0.0f});
-                     r.post.setActive(true);
-                 }},
-        MoveCase{"itsWayIsReadByAQueryFirst",
-                 [](Rig& r) {
-                     r.arm.transform().setLocalPosition({-4.0f, 0.0f, 0.0f});
-                     (void)r.physics.overlapSphere(glm::vec3(1.0f, 0.0f, 0.0f), 0.1f);
-                     r.arm.transform().setLocalPosition({-5.0f, 0.0f, 0.0f});
-                 }}),
+    ::testing::Values(MoveCase{"itsParentMoves",
+                               [](Rig& r) {
+                                   r.arm.transform().setLocalPosition({-5.0f, 0.0f, 0.0f});
+                               }},
+                      MoveCase{"theStandTurns",
+                               [](Rig& r) {
+                                   r.stand.transform().setLocalRotation(
+                                       glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+                               }},
+                      MoveCase{"itsParentGrows", [](Rig& r) { r.arm.transform().setLocalScale(glm::vec3(25.0f)); }},
+                      MoveCase{"itIsReparented", [](Rig& r) { r.post.setParent(&r.hook, false); }},
+                      MoveCase{"itIsResized", [](Rig& r) { r.postCollider.setSize(glm::vec3(25.0f)); }},
+                      MoveCase{"itIsMovedWhileSwitchedOff",
+                               [](Rig& r) {
+                                   r.post.setActive(false);
+                                   r.arm.transform().setLocalPosition({-5.0f, 0.0f, 0.0f});
+                                   r.post.setActive(true);
+                               }},
+                      MoveCase{"itsWayIsReadByAQueryFirst",
+                               [](Rig& r) {
+                                   r.arm.transform().setLocalPosition({-4.0f, 0.0f, 0.0f});
+                                   (void)r.physics.overlapSphere(glm::vec3(1.0f, 0.0f, 0.0f), 0.1f);
+                                   r.arm.transform().setLocalPosition({-5.0f, 0.0f, 0.0f});
+                               }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A body switched on above a still collider makes it look for contacts with what it already
@@ -140,9 +145,15 @@ TEST(ChangeTrackingBodies, AKinematicBodyReportsTheLastStepsMoveAndNothingOnceSt
         glm::vec3 distance;  // world move over the step
     };
     const Step steps[] = {
-        {[](SceneObject&, SceneObject& l) { l.transform().setLocalPosition({0.0f, 0.5f, 0.0f}); }, {0.0f, 0.5f, 0.0f}},
+        {[](SceneObject&, SceneObject& l) {
+             l.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
+         },
+         {0.0f, 0.5f, 0.0f}},
         {[](SceneObject&, SceneObject&) {}, glm::vec3(0.0f)},
-        {[](SceneObject& b, SceneObject&) { b.transform().setLocalPosition({1.0f, 0.0f, 0.0f}); }, {1.0f, 0.0f, 0.0f}},
+        {[](SceneObject& b, SceneObject&) {
+             b.transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+         },
+         {1.0f, 0.0f, 0.0f}},
         {[](SceneObject&, SceneObject&) {}, glm::vec3(0.0f)},
         {[](SceneObject&, SceneObject&) {}, glm::vec3(0.0f)},
     };

@@ -118,9 +118,13 @@ TEST_F(ContactEvents, AStillPairThatComesApartWithoutTheMoverMovingMeetsAgain) {
     const Case cases[] = {
         {"ball shrinks", [](ContactEvents& t, bool on) { t.ballCollider.setRadius(on ? 0.3f : 0.5f); }},
         {"slab narrows",
-         [](ContactEvents& t, bool on) { t.slabCollider.setSize(on ? glm::vec3(3.6f, 1.0f, 3.6f) : glm::vec3(4.0f, 1.0f, 4.0f)); }},
+         [](ContactEvents& t, bool on) {
+             t.slabCollider.setSize(on ? glm::vec3(3.6f, 1.0f, 3.6f) : glm::vec3(4.0f, 1.0f, 4.0f));
+         }},
         {"slab moves",
-         [](ContactEvents& t, bool on) { t.slab.transform().setPosition(on ? glm::vec3(-0.2f, 0.0f, -0.2f) : glm::vec3(0.0f)); }},
+         [](ContactEvents& t, bool on) {
+             t.slab.transform().setPosition(on ? glm::vec3(-0.2f, 0.0f, -0.2f) : glm::vec3(0.0f));
+         }},
     };
     holder.transform().setPosition({2.2f, 0.7f, 2.2f});
     step(3);

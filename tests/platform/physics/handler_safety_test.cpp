@@ -46,17 +46,20 @@ TEST(HandlerSafety, WhatAHandlerDoesMidDeliveryDecidesWhatFollowsAndNothingBreak
                      "ball trigger right", "holder trigger right", "right trigger ball"};
     const Case cases[] = {
         // The ball is gone: its entry into the right box is not delivered.
-        {"deactivate the holder", [](TwoBoxes& t) { t.holder.setActive(false); },
+        {"deactivate the holder",
+         [](TwoBoxes& t) { t.holder.setActive(false); },
          {"ball trigger left", "holder trigger left", "left trigger ball"}},
         {"switch the ball's collider off",
          [](TwoBoxes& t) { t.ball.getComponent<SphereCollider>()->setEnabled(false); },
          {"ball trigger left", "holder trigger left", "left trigger ball"}},
-        {"switch the right box off", [](TwoBoxes& t) { t.right.setActive(false); },
+        {"switch the right box off",
+         [](TwoBoxes& t) { t.right.setActive(false); },
          {"ball trigger left", "holder trigger left", "left trigger ball"}},
         // Destroying waits for the end of the frame; until then everything is delivered.
         {"destroy the holder", [](TwoBoxes& t) { t.world.destroy(t.holder); }, both},
         // Events found in this step still reach the objects that hold the colliders now.
-        {"move the ball out from under its holder", [](TwoBoxes& t) { t.ball.setParent(nullptr); },
+        {"move the ball out from under its holder",
+         [](TwoBoxes& t) { t.ball.setParent(nullptr); },
          {"ball trigger left", "holder trigger left", "left trigger ball", "ball trigger right", "right trigger ball"}},
         {"switch the left box off itself", [](TwoBoxes& t) { t.left.setActive(false); }, both},
     };

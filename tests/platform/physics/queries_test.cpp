@@ -86,7 +86,7 @@ TEST_F(Queries, ColliderShapesFollowTheObjectsTransformAndScale) {
 
     const WorldShape c = capsule.worldShape();
     EXPECT_NEAR(std::abs(c.axis.y), 1.0f, 1e-5f);
-    EXPECT_NEAR(c.radius, 1.5f, 1e-5f);                // across the axis: the larger of 3 and 1
+    EXPECT_NEAR(c.radius, 1.5f, 1e-5f);                     // across the axis: the larger of 3 and 1
     EXPECT_NEAR(c.halfSegment, 2.0f * 1.0f - 1.5f, 1e-5f);  // half of 2 * 2 long, less the cap
 }
 

@@ -12,11 +12,10 @@ namespace {
 struct KindCase {
     std::string name;
     bd::MeshKind kind;
-    bool flat;             // no inside: faces come in back-to-back pairs
-    glm::vec3 reach;       // how far the unit shape reaches on each axis
+    bool flat;        // no inside: faces come in back-to-back pairs
+    glm::vec3 reach;  // how far the unit shape reaches on each axis
 };
 void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
-
 
 class MeshGeometryKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -49,16 +48,15 @@ TEST_P(MeshGeometryKinds, FillsTheUnitBoxAndFacesOutward) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, MeshGeometryKinds,
-    ::testing::Values(KindCase{"box", bd::MeshKind::box, false, glm::vec3(0.5f)},
-                      KindCase{"wedge", bd::MeshKind::wedge, false, glm::vec3(0.5f)},
-                      KindCase{"sphere", bd::MeshKind::sphere, false, glm::vec3(0.5f)},
-                      KindCase{"cylinder", bd::MeshKind::cylinder, false, glm::vec3(0.5f)},
-                      KindCase{"capsule", bd::MeshKind::capsule, false, glm::vec3(0.5f)},
-                      KindCase{"disc", bd::MeshKind::disc, true, {0.5f, 0.0f, 0.5f}},
-                      KindCase{"quad", bd::MeshKind::quad, true, {0.5f, 0.5f, 0.0f}}),
-    [](const ::testing::TestParamInfo<KindCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, MeshGeometryKinds,
+                         ::testing::Values(KindCase{"box", bd::MeshKind::box, false, glm::vec3(0.5f)},
+                                           KindCase{"wedge", bd::MeshKind::wedge, false, glm::vec3(0.5f)},
+                                           KindCase{"sphere", bd::MeshKind::sphere, false, glm::vec3(0.5f)},
+                                           KindCase{"cylinder", bd::MeshKind::cylinder, false, glm::vec3(0.5f)},
+                                           KindCase{"capsule", bd::MeshKind::capsule, false, glm::vec3(0.5f)},
+                                           KindCase{"disc", bd::MeshKind::disc, true, {0.5f, 0.0f, 0.5f}},
+                                           KindCase{"quad", bd::MeshKind::quad, true, {0.5f, 0.5f, 0.0f}}),
+                         [](const ::testing::TestParamInfo<KindCase>& c) { return c.param.name; });
 
 TEST(MeshGeometry, TheWedgeNarrowsToAnEdgeAtMinusX) {
     const bd::MeshGeometry g = bd::MeshGeometry::build(bd::MeshKind::wedge);

@@ -43,8 +43,9 @@ TEST(OffscreenContext, EachContextDrawsIntoItsOwnFramebufferOfItsSize) {
 int partlyCoveredPixelsOfADiagonal(int samples) {
     bd::OffscreenContext c;
     if (std::string error = c.create({32, 32}, samples); !error.empty()) return -1;
-    const char* vs = "#version 300 es\nvoid main() { vec2 p[3] = vec2[3](vec2(-1, -1), vec2(1, -1), vec2(1, 1));"
-                     " gl_Position = vec4(p[gl_VertexID], 0, 1); }";
+    const char* vs =
+        "#version 300 es\nvoid main() { vec2 p[3] = vec2[3](vec2(-1, -1), vec2(1, -1), vec2(1, 1));"
+        " gl_Position = vec4(p[gl_VertexID], 0, 1); }";
     const char* fs = "#version 300 es\nprecision mediump float; out vec4 o; void main() { o = vec4(1); }";
     const GLuint program = glCreateProgram();
     for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {

@@ -39,9 +39,9 @@ TEST_F(RendererOutput, AScreenshotIsAPngOfTheFramebufferTopRowFirst) {
     ASSERT_NE(png, nullptr) << stbi_failure_reason();
     EXPECT_EQ(w, size.x);
     EXPECT_EQ(h, size.y);
-    EXPECT_EQ(png[0], 255);                                       // first row: the white band
-    EXPECT_EQ(png[std::size_t((h - 1) * w) * 4], 0);              // last row: black
-    EXPECT_EQ(png[3], 255);                                       // opaque
+    EXPECT_EQ(png[0], 255);                           // first row: the white band
+    EXPECT_EQ(png[std::size_t((h - 1) * w) * 4], 0);  // last row: black
+    EXPECT_EQ(png[3], 255);                           // opaque
     stbi_image_free(png);
 }
 

@@ -32,7 +32,6 @@ struct HiddenCase {
 };
 void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
 
-
 class RendererHides : public glSceneFixture, public ::testing::WithParamInterface<HiddenCase> {};
 
 TEST_P(RendererHides, NothingOfTheBoxIsDrawn) {
@@ -48,11 +47,17 @@ TEST_P(RendererHides, NothingOfTheBoxIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererHides,
-    ::testing::Values(
-        HiddenCase{"disabledRenderer", [](bd::SceneObject&, bd::MeshRenderer& r) { r.setEnabled(false); }},
-        HiddenCase{"inactiveObject", [](bd::SceneObject& o, bd::MeshRenderer&) { o.setActive(false); }},
-        HiddenCase{"behindTheCamera", [](bd::SceneObject& o, bd::MeshRenderer&) { o.transform().setPosition({0, 0, -10}); }},
-        HiddenCase{"beyondTheFarPlane", [](bd::SceneObject& o, bd::MeshRenderer&) { o.transform().setPosition({0, 0, 2000}); }}),
+    ::testing::Values(HiddenCase{"disabledRenderer",
+                                 [](bd::SceneObject&, bd::MeshRenderer& r) { r.setEnabled(false); }},
+                      HiddenCase{"inactiveObject", [](bd::SceneObject& o, bd::MeshRenderer&) { o.setActive(false); }},
+                      HiddenCase{"behindTheCamera",
+                                 [](bd::SceneObject& o, bd::MeshRenderer&) {
+                                     o.transform().setPosition({0, 0, -10});
+                                 }},
+                      HiddenCase{"beyondTheFarPlane",
+                                 [](bd::SceneObject& o, bd::MeshRenderer&) {
+                                     o.transform().setPosition({0, 0, 2000});
+                                 }}),
     [](const ::testing::TestParamInfo<HiddenCase>& c) { return c.param.name; });
 
 TEST_F(RendererScene, ADisabledCameraDrawsNothingAtAll) {
@@ -123,8 +128,8 @@ TEST_F(RendererScene, ATransparentSphereBlendsWithWhatLiesBehindIt) {
             bd::makeMaterial("glass", {0.0f, 0.0f, 1.0f, 0.5f}, true));
     drawScene();
     const glm::vec4 mixed = centre();
-    EXPECT_GT(mixed.b, 0.2f);                   // the sphere shows
-    EXPECT_GT(mixed.r, 0.25f * wall.r);         // and the wall through it
+    EXPECT_GT(mixed.b, 0.2f);            // the sphere shows
+    EXPECT_GT(mixed.r, 0.25f * wall.r);  // and the wall through it
     EXPECT_LT(mixed.r, 0.75f * wall.r);
 }
 

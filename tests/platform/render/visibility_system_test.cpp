@@ -176,7 +176,8 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
         // second camera on and off.
         bd::Transform& eye = cameras[0]->transform();
         if (frame / 20 % 2 == 0)
-            eye.setRotation(bd::rotationFromEuler(10.0f * std::sin(0.05f * float(frame)), 25.0f * std::sin(0.03f * float(frame))));
+            eye.setRotation(
+                bd::rotationFromEuler(10.0f * std::sin(0.05f * float(frame)), 25.0f * std::sin(0.03f * float(frame))));
         if (frame % 50 == 0) eye.setPosition(eye.position() + glm::vec3(0.0f, 4.0f * unit(random), 0.0f));
         if (frame % 60 == 30) cameras[1]->setEnabled(!cameras[1]->enabled());
         if (frame % 80 == 79) cameras[0]->setEnabled(false);
@@ -186,8 +187,13 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
             bd::SceneObject& o = *objects[std::size_t(random()) % objects.size()];
             auto* r = o.getComponent<bd::MeshRenderer>();
             switch (random() % 6) {
-                case 0: o.transform().setPosition(o.transform().position() + glm::vec3(unit(random), unit(random), unit(random))); break;
-                case 1: o.transform().setPosition({40.0f * unit(random), 30.0f * unit(random), 40.0f * unit(random)}); break;
+                case 0:
+                    o.transform().setPosition(o.transform().position() +
+                                              glm::vec3(unit(random), unit(random), unit(random)));
+                    break;
+                case 1:
+                    o.transform().setPosition({40.0f * unit(random), 30.0f * unit(random), 40.0f * unit(random)});
+                    break;
                 case 2: r->setEnabled(!r->enabled()); break;
                 case 3: o.setActive(!o.activeSelf()); break;
                 case 4: r->setMesh({bd::MeshKind::box, glm::vec3(0.2f + 3.0f * std::abs(unit(random)))}); break;
@@ -195,7 +201,8 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
             }
         }
         if (frame % 9 == 0)
-            holders[std::size_t(frame) % holders.size()]->transform().setLocalPosition({10.0f * unit(random), 0.0f, 0.0f});
+            holders[std::size_t(frame) % holders.size()]->transform().setLocalPosition(
+                {10.0f * unit(random), 0.0f, 0.0f});
 
         std::vector<bd::Camera::Frustum> views;
         for (const bd::Camera* c : visibility.cameras())

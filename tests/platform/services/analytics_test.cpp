@@ -128,9 +128,10 @@ TEST_F(AnalyticsTest, QueueTableOfAnotherShapeKeepsReportsInMemoryButProgressOnD
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE analytics_queue(payload BLOB); INSERT INTO analytics_queue VALUES(x'00');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "CREATE TABLE analytics_queue(payload BLOB); INSERT INTO analytics_queue VALUES(x'00');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     {

@@ -21,11 +21,8 @@ TEST(BoundedRead, ReadsUpToTheLimitAndRefusesWhatCannotBeAFileByName) {
         const char* reason;  // nullptr: read whole
     };
     const row rows[] = {
-        {dir / "exact.txt", nullptr},
-        {dir / "over.txt", "larger than 100 bytes"},
-        {dir / "folder", "is a folder"},
-        {dir / "nothing.txt", "missing"},
-        {"/dev/zero", "larger than 100 bytes"},  // never ends: stops at the limit
+        {dir / "exact.txt", nullptr},     {dir / "over.txt", "larger than 100 bytes"}, {dir / "folder", "is a folder"},
+        {dir / "nothing.txt", "missing"}, {"/dev/zero", "larger than 100 bytes"},  // never ends: stops at the limit
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.file.string());

@@ -77,12 +77,9 @@ TEST_F(DataFolderTest, FailedReadsNameTheFileAndTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"levels/level099.json", "missing"},
-        {"nowhere/level001.json", "missing"},
-        {"levels/level001.json/inner", "missing"},
-        {"dangling.json", "missing"},
-        {"levels", "not a regular file"},
-        {"", "no file name"},
+        {"levels/level099.json", "missing"},       {"nowhere/level001.json", "missing"},
+        {"levels/level001.json/inner", "missing"}, {"dangling.json", "missing"},
+        {"levels", "not a regular file"},          {"", "no file name"},
     };
     DataFolder data(root);
     for (const Case& c : cases) {

@@ -120,7 +120,8 @@ TEST_F(SettingsStoreTest, EverySaveIsTraced) {
     store.setInt("unlockedLevelNumber", 2);
     store.setInt("timesPlayed", 1);
     ASSERT_EQ(events.pending().size(), 2u);
-    EXPECT_EQ(events.pending()[0], (TraceEvents::Event{{"type", "saved"}, {"key", "unlockedLevelNumber"}, {"value", 2}}));
+    EXPECT_EQ(events.pending()[0],
+              (TraceEvents::Event{{"type", "saved"}, {"key", "unlockedLevelNumber"}, {"value", 2}}));
     EXPECT_EQ(events.pending()[1], (TraceEvents::Event{{"type", "saved"}, {"key", "timesPlayed"}, {"value", 1}}));
 }
 
@@ -168,31 +169,35 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarted) {
         {"a text file", [](const fs::path& f) { writeFile(f, "coinsNumber=125\n"); }},
         {"a truncated database",
          [](const fs::path& f) {
-             runSql(f, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                       "INSERT INTO settings SELECT printf('highScore_%d%.100c', i, 'x'), i FROM n;");
+             runSql(f,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                    "INSERT INTO settings SELECT printf('highScore_%d%.100c', i, 'x'), i FROM n;");
              fs::resize_file(f, fs::file_size(f) / 2);
          }},
         {"settings table of another shape",
          [](const fs::path& f) {
-             runSql(f, "CREATE TABLE settings(key TEXT, value TEXT, note TEXT); "
-                       "INSERT INTO settings VALUES('coinsNumber', 'many', 'mine');");
+             runSql(f,
+                    "CREATE TABLE settings(key TEXT, value TEXT, note TEXT); "
+                    "INSERT INTO settings VALUES('coinsNumber', 'many', 'mine');");
          }},
         {"an index that disagrees with its table",
          [](const fs::path& f) {
-             runSql(f, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
-                       "CREATE TABLE other(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
-                       "INSERT INTO settings VALUES('coinsNumber', 9000); INSERT INTO other VALUES('a', 1); "
-                       // The two indexes swap pages (3 and 5): each is a sound tree of the other's keys,
-                       // so a lookup of coinsNumber finds nothing while the table holds it.
-                       "PRAGMA writable_schema = ON; "
-                       "UPDATE sqlite_master SET rootpage = 8 - rootpage "
-                       "WHERE name IN ('sqlite_autoindex_settings_1', 'sqlite_autoindex_other_1');");
+             runSql(f,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                    "CREATE TABLE other(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                    "INSERT INTO settings VALUES('coinsNumber', 9000); INSERT INTO other VALUES('a', 1); "
+                    // The two indexes swap pages (3 and 5): each is a sound tree of the other's keys,
+                    // so a lookup of coinsNumber finds nothing while the table holds it.
+                    "PRAGMA writable_schema = ON; "
+                    "UPDATE sqlite_master SET rootpage = 8 - rootpage "
+                    "WHERE name IN ('sqlite_autoindex_settings_1', 'sqlite_autoindex_other_1');");
          }},
         {"settings is a view",
          [](const fs::path& f) {
-             runSql(f, "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
-                       "CREATE VIEW settings AS SELECT key, value FROM t;");
+             runSql(f,
+                    "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER NOT NULL); "
+                    "CREATE VIEW settings AS SELECT key, value FROM t;");
          }},
     };
     for (const UnreadableCase& c : cases) {
@@ -519,14 +524,15 @@ TEST_F(SettingsStoreTest, WriteInterruptedByACrashIsRolledBackOnTheNextStart) {
 
 TEST_F(SettingsStoreTest, BadValuesAreReportedByKeyAndTheFileAsItWasIsKeptAside) {
     // NULL needs the constraint put back by hand after the insert, as an editor could.
-    runSql(file, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); "
-                 "INSERT INTO settings VALUES('coinsNumber', 'lots'), ('isDay', 2.5), "
-                 "('timesPlayed', 99999999999), ('highScore_1', 40), ('highScore_2', x'00ff'), "
-                 "('highScore_3', NULL), ('highScore_4', 9223372036854775807), "
-                 "('unlockedLevelNumber', -1), ('highScore_5', 2147483647), ('highScore_6', 1000); "
-                 "PRAGMA writable_schema = ON; "
-                 "UPDATE sqlite_master SET sql = 'CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)' "
-                 "WHERE name = 'settings';");
+    runSql(file,
+           "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); "
+           "INSERT INTO settings VALUES('coinsNumber', 'lots'), ('isDay', 2.5), "
+           "('timesPlayed', 99999999999), ('highScore_1', 40), ('highScore_2', x'00ff'), "
+           "('highScore_3', NULL), ('highScore_4', 9223372036854775807), "
+           "('unlockedLevelNumber', -1), ('highScore_5', 2147483647), ('highScore_6', 1000); "
+           "PRAGMA writable_schema = ON; "
+           "UPDATE sqlite_master SET sql = 'CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)' "
+           "WHERE name = 'settings';");
     const std::string valuesBefore = quotedValues(file);
     ASSERT_NE(valuesBefore.find("unlockedLevelNumber=-1"), std::string::npos) << valuesBefore;
     struct Case {
@@ -579,12 +585,16 @@ class EnvironmentVariable {
 public:
     EnvironmentVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) saved_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvironmentVariable() {
-        if (saved_) setenv(name_, saved_->c_str(), 1);
-        else unsetenv(name_);
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:

@@ -59,8 +59,8 @@ TEST_F(FontAtlasTest, WidthsGrowWithTheTextAndTheSize) {
 TEST_F(FontAtlasTest, CharactersItCannotShowTakeTheQuestionMarksPlace) {
     EXPECT_FLOAT_EQ(font.lineWidth("\xE2\x82\xAC", 30), font.lineWidth("?", 30));  // the euro sign
     EXPECT_FLOAT_EQ(font.lineWidth("\xC3\xA9", 30), font.lineWidth("\xC3\xA9", 30));
-    EXPECT_NE(font.lineWidth("\xC3\xA9", 30), font.lineWidth("?", 30));           // e acute is baked
-    EXPECT_FLOAT_EQ(font.lineWidth("\xC3", 30), font.lineWidth("?", 30));         // cut-off sequence
+    EXPECT_NE(font.lineWidth("\xC3\xA9", 30), font.lineWidth("?", 30));    // e acute is baked
+    EXPECT_FLOAT_EQ(font.lineWidth("\xC3", 30), font.lineWidth("?", 30));  // cut-off sequence
 }
 
 TEST_F(FontAtlasTest, LongLinesBreakBetweenWordsWithinTheWidth) {
@@ -83,7 +83,6 @@ struct AlignCase {
     int row;     // 0 top, 1 middle, 2 bottom
 };
 void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
-
 
 class FontAtlasAlign : public FontAtlasTest, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -112,18 +111,17 @@ TEST_P(FontAtlasAlign, TheTextSitsInsideItsBoxOnTheAlignedSide) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Alignments, FontAtlasAlign,
-    ::testing::Values(AlignCase{"topLeft", bd::TextAlignment::topLeft, 0, 0},
-                      AlignCase{"top", bd::TextAlignment::top, 1, 0},
-                      AlignCase{"topRight", bd::TextAlignment::topRight, 2, 0},
-                      AlignCase{"left", bd::TextAlignment::left, 0, 1},
-                      AlignCase{"center", bd::TextAlignment::center, 1, 1},
-                      AlignCase{"right", bd::TextAlignment::right, 2, 1},
-                      AlignCase{"bottomLeft", bd::TextAlignment::bottomLeft, 0, 2},
-                      AlignCase{"bottom", bd::TextAlignment::bottom, 1, 2},
-                      AlignCase{"bottomRight", bd::TextAlignment::bottomRight, 2, 2}),
-    [](const ::testing::TestParamInfo<AlignCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Alignments, FontAtlasAlign,
+                         ::testing::Values(AlignCase{"topLeft", bd::TextAlignment::topLeft, 0, 0},
+                                           AlignCase{"top", bd::TextAlignment::top, 1, 0},
+                                           AlignCase{"topRight", bd::TextAlignment::topRight, 2, 0},
+                                           AlignCase{"left", bd::TextAlignment::left, 0, 1},
+                                           AlignCase{"center", bd::TextAlignment::center, 1, 1},
+                                           AlignCase{"right", bd::TextAlignment::right, 2, 1},
+                                           AlignCase{"bottomLeft", bd::TextAlignment::bottomLeft, 0, 2},
+                                           AlignCase{"bottom", bd::TextAlignment::bottom, 1, 2},
+                                           AlignCase{"bottomRight", bd::TextAlignment::bottomRight, 2, 2}),
+                         [](const ::testing::TestParamInfo<AlignCase>& c) { return c.param.name; });
 
 TEST_F(FontAtlasTest, GlyphsPointIntoInkedPartsOfTheAtlas) {
     std::vector<bd::GlyphQuad> glyphs;

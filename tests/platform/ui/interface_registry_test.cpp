@@ -157,30 +157,29 @@ TEST_P(FindActiveButtonCase, FindsTheFirstCreatedActiveButtonOfThatName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindActiveButtonCase,
-    ::testing::Values(
-        SameNameCase{"bothActive", [](SceneObject&, SceneObject&) {}, 0},
-        SameNameCase{"firstHidden", [](SceneObject& f, SceneObject&) { f.setActive(false); }, 1},
-        SameNameCase{"firstBackLater",
-                     [](SceneObject& f, SceneObject&) {
-                         f.setActive(false);
-                         f.setActive(true);
-                     },
-                     0},
-        SameNameCase{"firstButtonOff",
-                     [](SceneObject& f, SceneObject&) { f.components()[0]->setEnabled(false); }, 2},
-        SameNameCase{"bothOfFirstOff",
-                     [](SceneObject& f, SceneObject&) {
-                         f.components()[0]->setEnabled(false);
-                         f.components()[1]->setEnabled(false);
-                     },
-                     1},
-        SameNameCase{"renamed", [](SceneObject& f, SceneObject&) { f.setName("elsewhere"); }, 1},
-        SameNameCase{"noneLeft",
-                     [](SceneObject& f, SceneObject& s) {
-                         f.setActive(false);
-                         s.setActive(false);
-                     },
-                     -1}),
+    ::testing::Values(SameNameCase{"bothActive", [](SceneObject&, SceneObject&) {}, 0},
+                      SameNameCase{"firstHidden", [](SceneObject& f, SceneObject&) { f.setActive(false); }, 1},
+                      SameNameCase{"firstBackLater",
+                                   [](SceneObject& f, SceneObject&) {
+                                       f.setActive(false);
+                                       f.setActive(true);
+                                   },
+                                   0},
+                      SameNameCase{"firstButtonOff",
+                                   [](SceneObject& f, SceneObject&) { f.components()[0]->setEnabled(false); }, 2},
+                      SameNameCase{"bothOfFirstOff",
+                                   [](SceneObject& f, SceneObject&) {
+                                       f.components()[0]->setEnabled(false);
+                                       f.components()[1]->setEnabled(false);
+                                   },
+                                   1},
+                      SameNameCase{"renamed", [](SceneObject& f, SceneObject&) { f.setName("elsewhere"); }, 1},
+                      SameNameCase{"noneLeft",
+                                   [](SceneObject& f, SceneObject& s) {
+                                       f.setActive(false);
+                                       s.setActive(false);
+                                   },
+                                   -1}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(InterfaceRegistry, AWorldThatIsGoneLeavesNothingForTheNextAtItsPlace) {
