@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test bench cost fuzz clean
+.PHONY: all deps build play test bench cost fuzz format clean
 
 all: build
 
@@ -85,6 +85,10 @@ soak: build
 # One target alone: make fuzz-settings-store (any FUZZ_TARGETS name, with - for _).
 fuzz-%:
 	$(MAKE) fuzz FUZZ_TARGETS=$(subst -,_,$*)
+
+# Writes every C++ source as .clang-format says; make test checks that nothing is left to write.
+format: deps
+	clang-format -i $$(git ls-files '*.cpp' '*.h' | grep -v '^cmake/web-include/')
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web
