@@ -21,17 +21,20 @@ constexpr int maxBufferSide = 4096;
 constexpr double maxPixelRatio = 2.0;
 constexpr double maxBufferPixels = 1.4e6;
 
+// clang-format off
 EM_JS(void, webCanvasBox, (double* out), {
     const canvas = document.getElementById("canvas");
-    const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, width : 1, height : 1};
+    const r = canvas ? canvas.getBoundingClientRect() : { left : 0, top : 0, width : 1, height : 1 };
     HEAPF64[(out >> 3) + 0] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
     HEAPF64[(out >> 3) + 2] = r.width;
     HEAPF64[(out >> 3) + 3] = r.height;
 });
+// clang-format on
 
 // The strips the notch and the home bar cover (CSS pixels: left, bottom, right, top) and the
 // layout viewport's size, read through a hidden element padded by the safe area.
+// clang-format off
 EM_JS(void, webSafeArea, (double* out), {
     let probe = document.getElementById("safe-area-probe");
     if (!probe) {
@@ -50,6 +53,7 @@ EM_JS(void, webSafeArea, (double* out), {
     HEAPF64[(out >> 3) + 4] = window.innerWidth;
     HEAPF64[(out >> 3) + 5] = window.innerHeight;
 });
+// clang-format on
 
 EM_BOOL onContextLost(int, const void*, void* self) {
     static_cast<WebCanvas*>(self)->setLost(true);

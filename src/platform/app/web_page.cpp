@@ -21,13 +21,16 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* self) {
     return EM_TRUE;
 }
 
+// clang-format off
 EM_JS(void, webNotify, (const char* name, const char* detail), {
     let value = null;
     try {
         value = JSON.parse(UTF8ToString(detail));
-    } catch (e) {}
+    } catch (e) {
+    }
     window.dispatchEvent(new CustomEvent("boxdive:" + UTF8ToString(name), {detail : value}));
 });
+// clang-format on
 
 }  // namespace
 

@@ -31,7 +31,9 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
                : EM_FALSE;
 }
 
+// clang-format off
 EM_JS(int, webHasTouchScreen, (), { return (navigator.maxTouchPoints || 0) > 0 || "ontouchstart" in window; });
+// clang-format on
 
 // The browser counts left, middle, right; the game left, right, middle.
 int gameButton(int browserButton) {

@@ -12,13 +12,17 @@ namespace bd {
 namespace {
 
 // The page's player (boxdive-page.js) keeps its own copy of the samples.
+// clang-format off
 EM_JS(void, webSoundClip, (int sound, const float* samples, int count, int rate), {
     if (Module.boxdiveSound) Module.boxdiveSound.clip(sound, HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, webSoundPlay, (int sound, float gain, float rate), {
     if (Module.boxdiveSound) Module.boxdiveSound.play(sound, gain, rate);
 });
+// clang-format on
 
 }  // namespace
 

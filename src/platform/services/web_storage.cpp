@@ -11,6 +11,7 @@ namespace {
 
 // Strings handed back to C++ are malloc'ed by the JavaScript side and freed here; null for none.
 // Reading window.localStorage itself throws where the browser forbids storage.
+// clang-format off
 EM_JS(char*, webStorageCheck, (), {
     try {
         const probe = "boxdive:probe";
@@ -21,16 +22,20 @@ EM_JS(char*, webStorageCheck, (), {
         return allocateUTF8(String(e && e.message ? e.message : e));
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, webStorageGet, (const char* key), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(key));
-        return value == = null ? 0 : allocateUTF8(value);
+        return value === null ? 0 : allocateUTF8(value);
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, webStorageSet, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -39,27 +44,33 @@ EM_JS(char*, webStorageSet, (const char* key, const char* value), {
         return allocateUTF8(String(e && e.message ? e.message : e));
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, webStorageRemove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
-    } catch (e) {}
+    } catch (e) {
+    }
 });
+// clang-format on
 
 // The keys joined by newlines (a key holding a newline is not one of ours).
+// clang-format off
 EM_JS(char*, webStorageKeys, (const char* prefix), {
     try {
         const start = UTF8ToString(prefix);
         const keys = [];
         for (let i = 0; i < window.localStorage.length; ++i) {
             const key = window.localStorage.key(i);
-            if (key != = null && key.startsWith(start) && key.indexOf("\n") < 0) keys.push(key);
+            if (key !== null && key.startsWith(start) && key.indexOf("\n") < 0) keys.push(key);
         }
         return allocateUTF8(keys.join("\n"));
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
 std::optional<std::string> taken(char* text) {
     if (!text) return std::nullopt;

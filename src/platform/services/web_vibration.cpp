@@ -6,15 +6,19 @@
 namespace bd {
 namespace {
 
-EM_JS(int, webCanVibrate, (),
-      { return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function"; });
+// clang-format off
+EM_JS(int, webCanVibrate, (), { return typeof navigator !== "undefined" && typeof navigator.vibrate === "function"; });
+// clang-format on
 
 // The browser may refuse (no user gesture yet, a setting): that is no error for the game.
+// clang-format off
 EM_JS(void, webVibrate, (int first, int pause, int second), {
     try {
         navigator.vibrate(second > 0 ? [ first, pause, second ] : first);
-    } catch (e) {}
+    } catch (e) {
+    }
 });
+// clang-format on
 
 struct Pattern {
     int first, pause, second;  // milliseconds
