@@ -16,6 +16,7 @@
 
 #include "game/GlobalGameManager.h"
 #include "look/lookDirector.h"
+#include "offscreen_gpu.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_loop.h"
@@ -31,28 +32,10 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr glm::ivec2 framebuffer{540, 960};
 constexpr float dt = 1.0f / 60.0f;
 
-struct Gpu {
-    bd::OffscreenContext context;
-    bd::Renderer renderer;
-    std::string error;
-
-    static Gpu& get() {
-        static Gpu gpu;
-        return gpu;
-    }
-
-private:
-    Gpu() {
-        error = context.create(framebuffer);
-        if (!error.empty()) return;
-        std::string fontError;
-        const auto font = bd::findUiFont(fontError);
-        error = font.empty() ? fontError : renderer.init(font);
-    }
-};
+using benchgpu::framebuffer;
+using benchgpu::Gpu;
 
 // A frame's line as the probe writes it: the character on the top platform, the camera behind.
 Json line(const char* state, bool fever, int playerLevel) {

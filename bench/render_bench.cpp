@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "game/GlobalGameManager.h"
+#include "offscreen_gpu.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_loop.h"
@@ -37,29 +38,10 @@
 
 namespace {
 
-constexpr glm::ivec2 framebuffer{540, 960};
 constexpr float dt = 1.0f / 60.0f;
 
-// One context and renderer for the whole run; null with the reason when this machine has none.
-struct Gpu {
-    bd::OffscreenContext context;
-    bd::Renderer renderer;
-    std::string error;
-
-    static Gpu& get() {
-        static Gpu gpu;
-        return gpu;
-    }
-
-private:
-    Gpu() {
-        error = context.create(framebuffer);
-        if (!error.empty()) return;
-        std::string fontError;
-        const auto font = bd::findUiFont(fontError);
-        error = font.empty() ? fontError : renderer.init(font);
-    }
-};
+using benchgpu::framebuffer;
+using benchgpu::Gpu;
 
 void picture(const std::string& name) {
     if (const char* dir = std::getenv("BOXDIVE_BENCH_PICTURES"))

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/GlobalGameManager.h"
+#include "headless_game.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_loop.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr float frameTime = 1.0f / 60.0f;
 constexpr int frameLimit = 20000;
 // The tutorial is the shortest level to play through.
 constexpr int playedLevel = 0;
@@ -70,21 +70,15 @@ void BM_EndPanelFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        bd::EngineConfig config;
-        config.saveFile = folder / "progress.db";
-        config.dataDir = BOXDIVE_SOURCE_DATA_DIR;
-        auto engine = std::make_unique<bd::Engine>(config);
-        bd::FrameLoop loop(*engine);
-        bd::World& world = engine->world();
-        scenes::registerAll(world);
-        autoPlayer player(world, engine->input(), scenes::autoplayTuning);
-        loop.setInputSource([&] { player.feed(); });
-        bd::bootLaunchScene(world, scenes::launch);
-        GlobalGameManager::instance->currentLevel = playedLevel;
+        auto game = std::make_unique<benchgame::HeadlessGame>(folder);
+        bd::World& world = game->world();
+        autoPlayer player(world, game->engine->input(), scenes::autoplayTuning);
+        game->loop->setInputSource([&] { player.feed(); });
+        game->boot(playedLevel);
         double saveFrame = -1.0;
         for (int frame = 0; frame < frameLimit && saveFrame < 0.0; ++frame) {
             const auto start = std::chrono::steady_clock::now();
-            loop.runFrame(frameTime);
+            game->frame();
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             bool saves = false;
             for (const auto& e : world.events().take()) saves = saves || e.value("type", "") == "saved";
@@ -97,7 +91,6 @@ void BM_EndPanelFrame(benchmark::State& state) {
         }
         saved = saved && saveFrame >= 0.0;
         state.SetIterationTime(saveFrame < 0.0 ? 0.0 : saveFrame);
-        engine.reset();
     }
     std::filesystem::remove_all(folder);
     if (!saved) state.SkipWithError("the built-in player never reached the end panel's saves");

@@ -114,19 +114,6 @@ bool Analytics::canRead() const { return tableReady_ && store_.db_; }
 
 bool Analytics::canWrite() const { return tableReady_ && store_.db_ && store_.writable_; }
 
-void Analytics::append(AnalyticsReport report) {
-    report.id = nextId_++;
-    inMemory_.push_back(std::move(report));
-    if (flush()) return;
-    while (inMemory_.size() > capacity_) dropOldestInMemory();
-}
-
-void Analytics::dropOldestInMemory() {
-    inMemory_.erase(inMemory_.begin());
-    ++dropped_;
-    droppedUnsaved_ = true;
-}
-
 bool Analytics::flush() {
     if (!canWrite()) return inMemory_.empty() && !acknowledgeUnsaved_ && !droppedUnsaved_;
     sqlite3* db = store_.db_;
@@ -225,21 +212,6 @@ std::vector<AnalyticsReport> Analytics::pending() const {
     if (reports.size() > capacity_)
         reports.erase(reports.begin(), reports.end() - static_cast<std::ptrdiff_t>(capacity_));
     return reports;
-}
-
-int64_t Analytics::dropped() const { return dropped_; }
-
-void Analytics::acknowledge(int64_t upToId, int64_t droppedSent) {
-    // Remembered too, so what was sent is not offered again when the delete cannot be written.
-    acknowledgedUpTo_ = std::max(acknowledgedUpTo_, upToId);
-    std::erase_if(inMemory_, [upToId](const AnalyticsReport& report) { return report.id <= upToId; });
-    if (droppedSent > 0) {
-        dropped_ = std::max<int64_t>(0, dropped_ - droppedSent);
-        droppedUnsaved_ = true;
-    }
-    if (!tableReady_) return;
-    acknowledgeUnsaved_ = true;
-    flush();
 }
 
 }  // namespace bd
