@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "platform/app/command_line.h"
 #include "platform/app/event_types.h"
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-bool printableLine(const std::string& text) {
-    for (char c : text)
-        if (c < 0x20 || c >= 0x7f) return false;
-    return !text.empty();
-}
+using fuzzcheck::printableLine;
+using fuzzcheck::require;
 
 bool sizeOk(int w, int h) { return w > 0 && h > 0 && w <= 16384 && h <= 16384; }
 

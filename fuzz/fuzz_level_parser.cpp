@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "level/levelFileReader.h"
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzcheck::printableLine;
+using fuzzcheck::require;
 
 bool boxesOk(const std::vector<int>& boxes) {
     for (int b : boxes) {

@@ -7,19 +7,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "platform/app/script.h"
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-bool printableLine(const std::string& text) {
-    for (char c : text)
-        if (c < 0x20 || c >= 0x7f) return false;
-    return !text.empty();
-}
+using fuzzcheck::printableLine;
+using fuzzcheck::require;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/settings_store.h"
@@ -19,9 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzcheck::printableLine;
+using fuzzcheck::require;
 
 // Removed when the fuzzer exits.
 struct Folder {
