@@ -53,6 +53,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class FreeFlight;
 
     void onActivated() final;
     void onDeactivated() final;
