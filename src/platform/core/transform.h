@@ -12,12 +12,6 @@ namespace bd {
 class SceneObject;
 class Transform;
 
-// Up to four world poses, a lane each, as a batch of flying bodies works them out.
-struct WorldPoseLanes {
-    alignas(16) float x[4], y[4], z[4];
-    alignas(16) float qx[4], qy[4], qz[4], qw[4];
-};
-
 // Observer of transforms: told when a watched transform's world matrix may have changed, by its
 // own change or an ancestor's. A system that keeps derived data (a collider's placed shape, a
 // renderer's bounds) keeps a list of what moved instead of re-reading everything it holds.
@@ -69,9 +63,6 @@ public:
     // from them directly, and the local values are worked out from the parent only when
     // someone asks for them. `rotation` is of unit length.
     void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
-    // The poses of lane k for transforms[k], for each lane set in `lanes`, in lane order: each
-    // comes out as setWorldPose would write it, and the matrices are built four at a time.
-    static void setWorldPoses(Transform* const* transforms, unsigned lanes, const WorldPoseLanes& poses);
 
     // The reads are inline: a flying piece asks for them every step, and they are nearly
     // always already worked out.
@@ -128,10 +119,6 @@ private:
 
     void markDirty();
     void tellMoved();
-    // The two halves of a pose written in world space around its matrix: false from the first
-    // where the pose must go through the local values instead.
-    bool beginWorldPose();
-    void endWorldPose(const glm::quat& rotation);
     void refresh() const {
         if (dirty_) recompute();
     }

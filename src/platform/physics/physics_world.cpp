@@ -11,7 +11,6 @@
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/physics/free_flight.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_ray_hit.h"
 
@@ -540,61 +539,55 @@ float length(__m128 a) {
 }  // namespace
 
 void PhysicsWorld::integrate(float dt) {
-    FreeFlight flying(dt, gravity_, maxSpeed);
-    // Kinematic bodies carry no force: pushes do nothing to them.
-    for (std::uint32_t slot : dynamicSlots_) {
-        Rigidbody& b = *bodies_[slot];
-        Transform& t = *bodyTransforms_[slot];
-        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
-        // world pose is all there is to it, worked out with the others like it.
-        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
-            flying.add(b, t);
-            continue;
-        }
-        // Its writes may move what the ones waiting read.
-        flying.flush();
-        integrateOne(b, t, dt);
-    }
-}
-
-void PhysicsWorld::integrateOne(Rigidbody& b, Transform& t, float dt) {
     // The same sums as glm's, a vector at a time: every body ends where the scalar sums put it.
     const __m128 step = _mm_set1_ps(dt);
     const __m128 gravity = lanes(gravity_);
     const __m128 zero = _mm_setzero_ps();
-    __m128 acceleration = _mm_div_ps(lanes(b.force_), _mm_set1_ps(b.mass_));
-    if (b.useGravity_) acceleration = _mm_add_ps(acceleration, gravity);
-    __m128 v = _mm_add_ps(lanes(b.velocity_), _mm_mul_ps(acceleration, step));
-    if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
-    __m128 w = lanes(b.angularVelocity_);
-    b.force_ = b.torque_ = glm::vec3(0.0f);
-    // Without drag the division is by one exactly: left out.
-    if (b.drag_ != 0.0f) v = _mm_div_ps(v, _mm_set1_ps(1.0f + b.drag_ * dt));
-    if (b.angularDrag_ != 0.0f) w = _mm_div_ps(w, _mm_set1_ps(1.0f + b.angularDrag_ * dt));
-    if (!finiteLanes(v)) v = zero;
-    if (!finiteLanes(w)) w = zero;
-    const float speed = length(v);
-    if (speed > maxSpeed) v = _mm_mul_ps(v, _mm_set1_ps(maxSpeed / speed));
-    const float spin = length(w);
-    if (spin > b.maxAngularVelocity_) w = _mm_mul_ps(w, _mm_set1_ps(b.maxAngularVelocity_ / spin));
-    store(b.velocity_, v);
-    store(b.angularVelocity_, w);
+    // Kinematic bodies carry no force: pushes do nothing to them.
+    for (std::uint32_t slot : dynamicSlots_) {
+        Rigidbody& b = *bodies_[slot];
+        __m128 acceleration = _mm_div_ps(lanes(b.force_), _mm_set1_ps(b.mass_));
+        if (b.useGravity_) acceleration = _mm_add_ps(acceleration, gravity);
+        __m128 v = _mm_add_ps(lanes(b.velocity_), _mm_mul_ps(acceleration, step));
+        if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
+        __m128 w = lanes(b.angularVelocity_);
+        b.force_ = b.torque_ = glm::vec3(0.0f);
+        // Without drag the division is by one exactly: left out.
+        if (b.drag_ != 0.0f) v = _mm_div_ps(v, _mm_set1_ps(1.0f + b.drag_ * dt));
+        if (b.angularDrag_ != 0.0f) w = _mm_div_ps(w, _mm_set1_ps(1.0f + b.angularDrag_ * dt));
+        if (!finiteLanes(v)) v = zero;
+        if (!finiteLanes(w)) w = zero;
+        const float speed = length(v);
+        if (speed > maxSpeed) v = _mm_mul_ps(v, _mm_set1_ps(maxSpeed / speed));
+        const float spin = length(w);
+        if (spin > b.maxAngularVelocity_) w = _mm_mul_ps(w, _mm_set1_ps(b.maxAngularVelocity_ / spin));
+        store(b.velocity_, v);
+        store(b.angularVelocity_, w);
 
-    const bool moves = nonZero(v) != 0;
-    const bool turns = nonZero(w) != 0;
-    if (!moves && !turns) return;
-    // Both read before either is written: a write makes the transform work its matrices out
-    // again on the next read.
-    glm::vec3 position = t.position();
-    glm::quat turned = t.rotation();
-    if (turns) {
-        // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
-        const __m128 q = _mm_loadu_ps(&turned.x);
-        _mm_storeu_ps(&turned.x, quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
+        const bool moves = nonZero(v) != 0;
+        const bool turns = nonZero(w) != 0;
+        if (!moves && !turns) continue;
+        Transform& t = *bodyTransforms_[slot];
+        // Both read before either is written: a write makes the transform work its matrices out
+        // again on the next read.
+        glm::vec3 position = t.position();
+        glm::quat turned = t.rotation();
+        if (turns) {
+            // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
+            const __m128 q = _mm_loadu_ps(&turned.x);
+            _mm_storeu_ps(&turned.x,
+                          quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
+        }
+        if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
+        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
+        // world pose is all there is to it, written at once.
+        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
+            t.setWorldPose(position, turned);
+            continue;
+        }
+        if (moves) t.setPosition(position);
+        if (turns) t.setRotation(turned);
     }
-    if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
-    if (moves) t.setPosition(position);
-    if (turns) t.setRotation(turned);
 }
 #else
 void PhysicsWorld::integrate(float dt) {

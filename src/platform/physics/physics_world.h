@@ -111,8 +111,6 @@ private:
     void settle();
     void deliver();
     void integrate(float dt);
-    // A body that is not flying free, on its own.
-    void integrateOne(Rigidbody& body, Transform& transform, float dt);
     void respond();
     bool alive(const Collider* collider, std::uint32_t contactId) const;
 

@@ -53,7 +53,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    friend class FreeFlight;
 
     void onActivated() final;
     void onDeactivated() final;
