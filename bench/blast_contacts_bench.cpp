@@ -1,10 +1,7 @@
-// The end-of-level blast as contact work, through our physics and through Bullet's collision
-// world side by side: the same shapes, the same motion, computed here, so both only find
-// contacts. 40 x 40 unit boxes; a trigger sphere grows from the middle to radius 30 (the
-// growth routine's law); every box it reaches breaks into three pieces that fly away and fall.
+// The end-of-level blast as contact work alone: the shapes and their motion are computed here,
+// so the physics world only finds contacts. 40 x 40 unit boxes; a trigger sphere grows from the middle to radius 30
+// (the growth routine's law); every box it reaches breaks into three pieces that fly away and fall.
 #include <benchmark/benchmark.h>
-
-#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -86,7 +83,7 @@ private:
     double worst_ = 0.0;
 };
 
-void ourPhysics(benchmark::State& state) {
+void blastContacts(benchmark::State& state) {
     std::size_t contacts = 0;
     WorstStep worst;
     for (auto _ : state) {
@@ -135,75 +132,6 @@ void ourPhysics(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
     state.counters["worstStepMs"] = worst.worst();
 }
-BENCHMARK(ourPhysics)->Unit(benchmark::kMillisecond);
-
-void bulletCollisionWorld(benchmark::State& state) {
-    std::size_t contacts = 0;
-    WorstStep worst;
-    for (auto _ : state) {
-        state.PauseTiming();
-        btDefaultCollisionConfiguration configuration;
-        btCollisionDispatcher dispatcher(&configuration);
-        btDbvtBroadphase broadphase;
-        btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-        world.setForceUpdateAllAabbs(false);
-        Blast blast;
-        btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-        btBoxShape pieceShape(btVector3(pieceSize / 2, pieceSize / 2, pieceSize / 2));
-        btSphereShape sphereShape(blast.radius);
-        std::vector<std::unique_ptr<btCollisionObject>> boxes, pieces;
-        for (const glm::vec3& p : blast.boxes) {
-            auto box = std::make_unique<btCollisionObject>();
-            box->setCollisionShape(&boxShape);
-            box->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            box->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            world.addCollisionObject(box.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            boxes.push_back(std::move(box));
-        }
-        btCollisionObject sphere;
-        sphere.setCollisionShape(&sphereShape);
-        sphere.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        sphere.setActivationState(DISABLE_DEACTIVATION);
-        world.addCollisionObject(&sphere);
-        world.performDiscreteCollisionDetection();
-        state.ResumeTiming();
-
-        for (int s = 1; s <= steps; ++s) {
-            const float t = s * dt;
-            blast.advance(t, [&](std::size_t b) {
-                world.removeCollisionObject(boxes[b].get());
-                for (int k = 0; k < piecesPerBox; ++k) {
-                    auto piece = std::make_unique<btCollisionObject>();
-                    piece->setCollisionShape(&pieceShape);
-                    piece->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-                    piece->setActivationState(DISABLE_DEACTIVATION);
-                    world.addCollisionObject(piece.get());
-                    pieces.push_back(std::move(piece));
-                }
-            });
-            sphereShape.setUnscaledRadius(blast.radius);
-            world.updateSingleAabb(&sphere);
-            for (std::size_t k = 0; k < pieces.size(); ++k) {
-                const glm::vec3 p = Blast::pieceAt(blast.pieces[k], t);
-                pieces[k]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            }
-            worst.time([&] { world.performDiscreteCollisionDetection(); });
-            for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
-                benchmark::DoNotOptimize(dispatcher.getManifoldByIndexInternal(m)->getNumContacts());
-        }
-        contacts += pieces.size();
-
-        state.PauseTiming();
-        for (auto& piece : pieces) world.removeCollisionObject(piece.get());
-        for (std::size_t b = 0; b < boxes.size(); ++b)
-            if (!blast.broken[b]) world.removeCollisionObject(boxes[b].get());
-        world.removeCollisionObject(&sphere);
-        state.ResumeTiming();
-    }
-    state.counters["pieces"] = static_cast<double>(contacts) / static_cast<double>(state.iterations());
-    state.counters["worstStepMs"] = worst.worst();
-}
-BENCHMARK(bulletCollisionWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(blastContacts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
