@@ -107,9 +107,9 @@ void Transform::setRotation(const glm::quat& r) {
     markDirty();
 }
 
-void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
+bool Transform::beginWorldPose() {
     if (parent_) parent_->refresh();
-    if (!parent_ || !parent_->similar_) return setPoseThroughLocal(*this, p, r);
+    if (!parent_ || !parent_->similar_) return false;
     // The news first, while the old matrix is still here for children placed under it.
     if (!dirty_ && !(watches_.empty() && children_.empty())) tellMoved();
     // Clean, its scale is still what it was: nothing above or here changed since.
@@ -117,11 +117,83 @@ void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
         worldScale_ = parent_->worldScale_ * localScale_;
         similar_ = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
     }
-    placeTurned(world_, r, worldScale_, p);
+    return true;
+}
+
+void Transform::endWorldPose(const glm::quat& r) {
+    ++changes_;
     worldRotation_ = r;
     dirty_ = false;
     localStale_ = true;
     inverseStale_ = inverseRotationStale_ = true;
+}
+
+void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
+    if (!beginWorldPose()) return setPoseThroughLocal(*this, p, r);
+    placeTurned(world_, r, worldScale_, p);
+    endWorldPose(r);
+}
+
+void Transform::setWorldPoses(Transform* const* transforms, unsigned lanes, const WorldPoseLanes& poses) {
+    auto position = [&](unsigned k) { return glm::vec3(poses.x[k], poses.y[k], poses.z[k]); };
+    auto rotation = [&](unsigned k) { return glm::quat(poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]); };
+#if defined(__SSE2__)
+    alignas(16) float sx[4] = {1.0f, 1.0f, 1.0f, 1.0f}, sy[4] = {1.0f, 1.0f, 1.0f, 1.0f},
+                      sz[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    unsigned built = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        if (!(lanes >> k & 1u)) continue;
+        Transform& t = *transforms[k];
+        if (!t.beginWorldPose()) {
+            setPoseThroughLocal(t, position(k), rotation(k));
+            continue;
+        }
+        sx[k] = t.worldScale_.x;
+        sy[k] = t.worldScale_.y;
+        sz[k] = t.worldScale_.z;
+        built |= 1u << k;
+    }
+    if (built == 0) return;
+    // The entries of placeTurned, a lane per transform: the same products and sums.
+    const __m128 x = _mm_load_ps(poses.qx), y = _mm_load_ps(poses.qy);
+    const __m128 z = _mm_load_ps(poses.qz), w = _mm_load_ps(poses.qw);
+    const __m128 one = _mm_set1_ps(1.0f);
+    auto twice = [](__m128 a) { return _mm_add_ps(a, a); };
+    auto sum = [](__m128 a, __m128 b, __m128 c, __m128 d) { return _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d)); };
+    auto difference = [](__m128 a, __m128 b, __m128 c, __m128 d) {
+        return _mm_sub_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d));
+    };
+    const __m128 scaleX = _mm_load_ps(sx), scaleY = _mm_load_ps(sy), scaleZ = _mm_load_ps(sz);
+    __m128 c0x = _mm_mul_ps(_mm_sub_ps(one, twice(sum(y, y, z, z))), scaleX);
+    __m128 c0y = _mm_mul_ps(twice(sum(x, y, w, z)), scaleX);
+    __m128 c0z = _mm_mul_ps(twice(difference(x, z, w, y)), scaleX);
+    __m128 c1x = _mm_mul_ps(twice(difference(x, y, w, z)), scaleY);
+    __m128 c1y = _mm_mul_ps(_mm_sub_ps(one, twice(sum(x, x, z, z))), scaleY);
+    __m128 c1z = _mm_mul_ps(twice(sum(y, z, w, x)), scaleY);
+    __m128 c2x = _mm_mul_ps(twice(sum(x, z, w, y)), scaleZ);
+    __m128 c2y = _mm_mul_ps(twice(difference(y, z, w, x)), scaleZ);
+    __m128 c2z = _mm_mul_ps(_mm_sub_ps(one, twice(sum(x, x, y, y))), scaleZ);
+    __m128 c0w = _mm_setzero_ps(), c1w = _mm_setzero_ps(), c2w = _mm_setzero_ps();
+    // A lane per transform becomes a column per transform.
+    _MM_TRANSPOSE4_PS(c0x, c0y, c0z, c0w);
+    _MM_TRANSPOSE4_PS(c1x, c1y, c1z, c1w);
+    _MM_TRANSPOSE4_PS(c2x, c2y, c2z, c2w);
+    const __m128 column0[4] = {c0x, c0y, c0z, c0w};
+    const __m128 column1[4] = {c1x, c1y, c1z, c1w};
+    const __m128 column2[4] = {c2x, c2y, c2z, c2w};
+    for (unsigned k = 0; k < 4; ++k) {
+        if (!(built >> k & 1u)) continue;
+        Transform& t = *transforms[k];
+        _mm_storeu_ps(&t.world_[0][0], column0[k]);
+        _mm_storeu_ps(&t.world_[1][0], column1[k]);
+        _mm_storeu_ps(&t.world_[2][0], column2[k]);
+        t.world_[3] = glm::vec4(position(k), 1.0f);
+        t.endWorldPose(rotation(k));
+    }
+#else
+    for (unsigned k = 0; k < 4; ++k)
+        if (lanes >> k & 1u) transforms[k]->setWorldPose(position(k), rotation(k));
+#endif
 }
 
 [[gnu::noinline]] void Transform::tellMoved() {
@@ -200,6 +272,7 @@ void Transform::markDirty() {
     if (dirty_) return;
     if (localStale_) settleLocal();
     dirty_ = true;
+    ++changes_;
     for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
     for (Transform* c : children_) c->markDirty();
 }

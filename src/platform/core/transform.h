@@ -12,6 +12,13 @@ namespace bd {
 class SceneObject;
 class Transform;
 
+// Four world poses, a lane each, where a batch of flying bodies keeps them: each pointer is
+// to four floats, 16-byte aligned.
+struct WorldPoseLanes {
+    const float *x, *y, *z;
+    const float *qx, *qy, *qz, *qw;
+};
+
 // Observer of transforms: told when a watched transform's world matrix may have changed, by its
 // own change or an ancestor's. A system that keeps derived data (a collider's placed shape, a
 // renderer's bounds) keeps a list of what moved instead of re-reading everything it holds.
@@ -63,6 +70,9 @@ public:
     // from them directly, and the local values are worked out from the parent only when
     // someone asks for them. `rotation` is of unit length.
     void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
+    // The poses of lane k for transforms[k], for each lane set in `lanes`, in lane order: each
+    // comes out as setWorldPose would write it, and the matrices are built four at a time.
+    static void setWorldPoses(Transform* const* transforms, unsigned lanes, const WorldPoseLanes& poses);
 
     // The reads are inline: a flying piece asks for them every step, and they are nearly
     // always already worked out.
@@ -91,6 +101,11 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     bool isAncestorOf(const Transform& other) const;
+    // Goes up at every change of the world matrix, whoever made it: a system that keeps a copy
+    // of the pose (a body in flight) knows when to read it again.
+    std::uint32_t changes() const { return changes_; }
+    // Changed since its world matrix was last worked out.
+    bool worldStale() const { return dirty_; }
     bool watchedBy(const TransformWatcher& watcher) const {
         for (const Watch& w : watches_)
             if (w.watcher == &watcher) return true;
@@ -119,6 +134,10 @@ private:
 
     void markDirty();
     void tellMoved();
+    // The two halves of a pose written in world space around its matrix: false from the first
+    // where the pose must go through the local values instead.
+    bool beginWorldPose();
+    void endWorldPose(const glm::quat& rotation);
     void refresh() const {
         if (dirty_) recompute();
     }
@@ -136,6 +155,7 @@ private:
     mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
+    std::uint32_t changes_ = 0;
     mutable bool dirty_ = true;
     mutable bool localStale_ = false;  // never while dirty_
     // The world matrix turns and scales alike on every axis (no ancestor scales unevenly),

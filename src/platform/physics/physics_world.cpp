@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/flight_set.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_ray_hit.h"
 
@@ -203,11 +204,14 @@ void PhysicsWorld::add(Rigidbody& body) {
         watchKinematic(body, true);
     else
         insertSorted(dynamicSlots_, slot);
+    // A dynamic body above a flying one moves it: the flights are checked again.
+    if (!body.kinematic_ && !body.transform().children().empty()) flights_.landAll();
     bodyByObject_.try_emplace(&body.sceneObject(), &body);
     forgetBodiesBelow(body.sceneObject());
 }
 
 void PhysicsWorld::remove(Rigidbody& body) {
+    flights_.land(body);
     if (body.kinematic_)
         watchKinematic(body, false);
     else
@@ -229,6 +233,7 @@ void PhysicsWorld::kinematicChanged(Rigidbody& body) {
     } else {
         watchKinematic(body, false);
         insertSorted(dynamicSlots_, body.slot_);
+        if (!body.transform().children().empty()) flights_.landAll();
     }
 }
 
@@ -538,56 +543,82 @@ float length(__m128 a) {
 }
 }  // namespace
 
+bool PhysicsWorld::mayFly(const Transform& t) const {
+    // A body with no collider of ours on it or below touches nothing; with no dynamic body above
+    // it, nothing else this step moves it.
+    if (!t.parent() || !t.children().empty() || t.watchedBy(*this)) return false;
+    for (const Transform* above = t.parent(); above; above = above->parent()) {
+        const auto it = bodyByObject_.find(&above->sceneObject());
+        if (it != bodyByObject_.end() && it->second->physics_ == this && !it->second->kinematic_) return false;
+    }
+    return true;
+}
+
 void PhysicsWorld::integrate(float dt) {
+    // Bodies in flight first: one that someone else moved reads its pose again, one that may
+    // fly no more lands and moves on its own below.
+    for (std::size_t i = 0; i < flights_.size();) {
+        const Transform& t = flights_.transform(i);
+        const bool moved = flights_.moved(i);
+        if (moved ? !mayFly(t) : !t.children().empty() || t.watchedBy(*this)) {
+            flights_.land(flights_.body(i));
+            continue;
+        }
+        if (moved) flights_.reread(i);
+        ++i;
+    }
+    // Kinematic bodies carry no force: pushes do nothing to them.
+    for (std::uint32_t slot : dynamicSlots_) {
+        Rigidbody& b = *bodies_[slot];
+        if (b.flight_ != FlightSet::none) continue;
+        Transform& t = *bodyTransforms_[slot];
+        if (mayFly(t)) {
+            flights_.join(b, dt);
+            continue;
+        }
+        integrateOne(b, t, dt);
+    }
+    flights_.integrate(dt, gravity_, maxSpeed);
+}
+
+void PhysicsWorld::integrateOne(Rigidbody& b, Transform& t, float dt) {
     // The same sums as glm's, a vector at a time: every body ends where the scalar sums put it.
     const __m128 step = _mm_set1_ps(dt);
     const __m128 gravity = lanes(gravity_);
     const __m128 zero = _mm_setzero_ps();
-    // Kinematic bodies carry no force: pushes do nothing to them.
-    for (std::uint32_t slot : dynamicSlots_) {
-        Rigidbody& b = *bodies_[slot];
-        __m128 acceleration = _mm_div_ps(lanes(b.force_), _mm_set1_ps(b.mass_));
-        if (b.useGravity_) acceleration = _mm_add_ps(acceleration, gravity);
-        __m128 v = _mm_add_ps(lanes(b.velocity_), _mm_mul_ps(acceleration, step));
-        if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
-        __m128 w = lanes(b.angularVelocity_);
-        b.force_ = b.torque_ = glm::vec3(0.0f);
-        // Without drag the division is by one exactly: left out.
-        if (b.drag_ != 0.0f) v = _mm_div_ps(v, _mm_set1_ps(1.0f + b.drag_ * dt));
-        if (b.angularDrag_ != 0.0f) w = _mm_div_ps(w, _mm_set1_ps(1.0f + b.angularDrag_ * dt));
-        if (!finiteLanes(v)) v = zero;
-        if (!finiteLanes(w)) w = zero;
-        const float speed = length(v);
-        if (speed > maxSpeed) v = _mm_mul_ps(v, _mm_set1_ps(maxSpeed / speed));
-        const float spin = length(w);
-        if (spin > b.maxAngularVelocity_) w = _mm_mul_ps(w, _mm_set1_ps(b.maxAngularVelocity_ / spin));
-        store(b.velocity_, v);
-        store(b.angularVelocity_, w);
+    __m128 acceleration = _mm_div_ps(lanes(b.force_), _mm_set1_ps(b.mass_));
+    if (b.useGravity_) acceleration = _mm_add_ps(acceleration, gravity);
+    __m128 v = _mm_add_ps(lanes(b.velocity_), _mm_mul_ps(acceleration, step));
+    if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
+    __m128 w = lanes(b.angularVelocity_);
+    b.force_ = b.torque_ = glm::vec3(0.0f);
+    // Without drag the division is by one exactly: left out.
+    if (b.drag_ != 0.0f) v = _mm_div_ps(v, _mm_set1_ps(1.0f + b.drag_ * dt));
+    if (b.angularDrag_ != 0.0f) w = _mm_div_ps(w, _mm_set1_ps(1.0f + b.angularDrag_ * dt));
+    if (!finiteLanes(v)) v = zero;
+    if (!finiteLanes(w)) w = zero;
+    const float speed = length(v);
+    if (speed > maxSpeed) v = _mm_mul_ps(v, _mm_set1_ps(maxSpeed / speed));
+    const float spin = length(w);
+    if (spin > b.maxAngularVelocity_) w = _mm_mul_ps(w, _mm_set1_ps(b.maxAngularVelocity_ / spin));
+    store(b.velocity_, v);
+    store(b.angularVelocity_, w);
 
-        const bool moves = nonZero(v) != 0;
-        const bool turns = nonZero(w) != 0;
-        if (!moves && !turns) continue;
-        Transform& t = *bodyTransforms_[slot];
-        // Both read before either is written: a write makes the transform work its matrices out
-        // again on the next read.
-        glm::vec3 position = t.position();
-        glm::quat turned = t.rotation();
-        if (turns) {
-            // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
-            const __m128 q = _mm_loadu_ps(&turned.x);
-            _mm_storeu_ps(&turned.x,
-                          quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
-        }
-        if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
-        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
-        // world pose is all there is to it, written at once.
-        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
-            t.setWorldPose(position, turned);
-            continue;
-        }
-        if (moves) t.setPosition(position);
-        if (turns) t.setRotation(turned);
+    const bool moves = nonZero(v) != 0;
+    const bool turns = nonZero(w) != 0;
+    if (!moves && !turns) return;
+    // Both read before either is written: a write makes the transform work its matrices out
+    // again on the next read.
+    glm::vec3 position = t.position();
+    glm::quat turned = t.rotation();
+    if (turns) {
+        // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
+        const __m128 q = _mm_loadu_ps(&turned.x);
+        _mm_storeu_ps(&turned.x, quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
     }
+    if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
+    if (moves) t.setPosition(position);
+    if (turns) t.setRotation(turned);
 }
 #else
 void PhysicsWorld::integrate(float dt) {

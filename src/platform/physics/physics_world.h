@@ -20,6 +20,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/physics/collider_proxy.h"
+#include "platform/physics/flight_set.h"
 #include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
 #include "platform/physics/physics_world_2d.h"
@@ -111,6 +112,9 @@ private:
     void settle();
     void deliver();
     void integrate(float dt);
+    bool mayFly(const Transform& transform) const;
+    // A body that does not fly, on its own.
+    void integrateOne(Rigidbody& body, Transform& transform, float dt);
     void respond();
     bool alive(const Collider* collider, std::uint32_t contactId) const;
 
@@ -134,6 +138,7 @@ private:
     std::vector<Transform*> bodyTransforms_;  // by slot, beside bodies_
     std::vector<std::uint32_t> freeBodies_;
     std::vector<std::uint32_t> dynamicSlots_;  // slots of the dynamic bodies, in slot order
+    FlightSet flights_;                        // of those, the ones flying free
     // Kinematic bodies whose transform moved, or that moved at the last step and may have
     // stopped: the ones whose velocity needs working out.
     std::vector<std::uint32_t> kinematicMoved_;

@@ -16,8 +16,26 @@ namespace {
 constexpr float minMass = 1e-4f;
 }  // namespace
 
+void Rigidbody::land() {
+    if (flight_ != FlightSet::none && physics_) physics_->flights_.land(*this);
+}
+
+glm::vec3 Rigidbody::velocity() const {
+    return flight_ != FlightSet::none && physics_ ? physics_->flights_.velocity(flight_) : velocity_;
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+    return flight_ != FlightSet::none && physics_ ? physics_->flights_.angularVelocity(flight_) : angularVelocity_;
+}
+
+void Rigidbody::setUseGravity(bool use) {
+    land();
+    useGravity_ = use;
+}
+
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
+    land();
     kinematic_ = kinematic;
     velocity_ = glm::vec3(0.0f);
     angularVelocity_ = glm::vec3(0.0f);
@@ -26,22 +44,37 @@ void Rigidbody::setKinematic(bool kinematic) {
     if (physics_) physics_->kinematicChanged(*this);
 }
 
-void Rigidbody::setMass(float mass) { mass_ = std::max(minMass, mass); }
-void Rigidbody::setDrag(float drag) { drag_ = std::max(0.0f, drag); }
-void Rigidbody::setAngularDrag(float drag) { angularDrag_ = std::max(0.0f, drag); }
-void Rigidbody::setMaxAngularVelocity(float limit) { maxAngularVelocity_ = std::max(0.0f, limit); }
+void Rigidbody::setMass(float mass) {
+    land();
+    mass_ = std::max(minMass, mass);
+}
+void Rigidbody::setDrag(float drag) {
+    land();
+    drag_ = std::max(0.0f, drag);
+}
+void Rigidbody::setAngularDrag(float drag) {
+    land();
+    angularDrag_ = std::max(0.0f, drag);
+}
+void Rigidbody::setMaxAngularVelocity(float limit) {
+    land();
+    maxAngularVelocity_ = std::max(0.0f, limit);
+}
 void Rigidbody::setSolverIterations(int iterations) { solverIterations_ = std::max(1, iterations); }
 
 void Rigidbody::setVelocity(const glm::vec3& velocity) {
+    land();
     if (!kinematic_) velocity_ = velocity;
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
+    land();
     if (!kinematic_) angularVelocity_ = velocity;
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (kinematic_) return;
+    land();
     switch (mode) {
         case ForceMode::force: force_ += force; break;
         case ForceMode::acceleration: force_ += force * mass_; break;
@@ -52,6 +85,7 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (kinematic_) return;
+    land();
     switch (mode) {
         case ForceMode::force: torque_ += torque; break;
         case ForceMode::acceleration: torque_ += torque * inertia(); break;

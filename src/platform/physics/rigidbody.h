@@ -20,7 +20,7 @@ public:
     float mass() const { return mass_; }
     void setMass(float mass);
     bool useGravity() const { return useGravity_; }
-    void setUseGravity(bool use) { useGravity_ = use; }
+    void setUseGravity(bool use);
     // Velocity lost per second, as a fraction: v /= 1 + drag * dt.
     float drag() const { return drag_; }
     void setDrag(float drag);
@@ -34,9 +34,9 @@ public:
     void setSolverIterations(int iterations);
 
     // A kinematic body's velocity is how fast its transform moved over the last step.
-    glm::vec3 velocity() const { return velocity_; }
+    glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& velocity);
-    glm::vec3 angularVelocity() const { return angularVelocity_; }
+    glm::vec3 angularVelocity() const;
     void setAngularVelocity(const glm::vec3& velocity);
 
     // Pushes do nothing to a kinematic body.
@@ -53,13 +53,18 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class FlightSet;
 
     void onActivated() final;
     void onDeactivated() final;
     void onDestroyed() final;
+    // Out of the physics world's flight set, its state back in these fields: before anything
+    // reads or changes them.
+    void land();
 
     PhysicsWorld* physics_ = nullptr;
     std::uint32_t slot_ = 0;
+    std::uint32_t flight_ = 0xffffffffu;  // its place in the flight set while it flies
 
     bool kinematic_ = false;
     bool useGravity_ = true;

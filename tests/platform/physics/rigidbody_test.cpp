@@ -4,6 +4,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "physics_scene.h"
 #include "platform/physics/box_collider.h"
@@ -155,6 +157,83 @@ TEST_F(RigidbodyMotion, AbsurdPushesDoNotBreakTheNumbers) {
     EXPECT_TRUE(std::isfinite(glm::length(b.velocity())));
     const glm::quat q = o.transform().rotation();
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x));
+}
+
+// Pieces that touch nothing fly in the world's dense set, four at a time; each must end exactly
+// where glm's sums for a body on its own put it, whatever its neighbours do, and whoever else
+// pushes it or moves its transform.
+TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
+    struct Case {
+        glm::vec3 velocity, spin, push, twist;
+        bool gravity;
+        float mass, drag, angularDrag, maxSpin;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{1.0f, 4.0f, -2.0f}, {0.3f, -2.0f, 5.0f}, {}, {}, true, 1.0f, 0.0f, 0.05f, 7.0f},
+        {{-3.0f, 0.5f, 0.0f}, {}, {0.0f, 20.0f, 0.0f}, {}, true, 2.5f, 0.4f, 0.0f, 7.0f},
+        {{}, {9.0f, 9.0f, 9.0f}, {}, {0.0f, 0.0f, 3.0f}, false, 1.0f, 0.0f, 1.5f, 2.0f},
+        {{5000.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {}, {}, false, 0.5f, 0.0f, 0.05f, 7.0f},
+        {{nan, 0.0f, 0.0f}, {0.0f, nan, 0.0f}, {}, {}, true, 1.0f, 0.1f, 0.05f, 7.0f},
+        {{}, {}, {}, {}, false, 1.0f, 0.0f, 0.05f, 7.0f},  // at rest: never written
+    };
+    SceneObject& box = object("box");
+    std::vector<SceneObject*> pieces;
+    for (const Case& c : cases) {
+        SceneObject& piece = object("piece", {1.0f, 2.0f, 3.0f}, &box);
+        piece.transform().setRotation(glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f)));
+        Rigidbody& b = body(piece, c.gravity);
+        b.setMass(c.mass);
+        b.setDrag(c.drag);
+        b.setAngularDrag(c.angularDrag);
+        b.setMaxAngularVelocity(c.maxSpin);
+        b.setVelocity(c.velocity);
+        b.setAngularVelocity(c.spin);
+        pieces.push_back(&piece);
+    }
+    for (int round = 0; round < 20; ++round) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (round == 3) pieces[i]->getComponent<Rigidbody>()->addForce(cases[i].push);
+            if (round == 3) pieces[i]->getComponent<Rigidbody>()->addTorque(cases[i].twist);
+        }
+        // Moved by others: a piece shrinks, the box they came from is carried off.
+        if (round == 7) pieces[1]->transform().setLocalScale(glm::vec3(0.5f));
+        if (round == 9) box.transform().setPosition({0.0f, -2.0f, 0.5f});
+        // glm's sums for each body on its own, the model the world keeps to.
+        std::vector<glm::vec3> velocities, spins, positions;
+        std::vector<glm::quat> rotations;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Case& c = cases[i];
+            const Rigidbody& b = *pieces[i]->getComponent<Rigidbody>();
+            glm::vec3 v = b.velocity() + ((round == 3 ? c.push / c.mass : glm::vec3(0.0f)) +
+                                          (c.gravity ? physics.gravity() : glm::vec3(0.0f))) *
+                                             dt;
+            glm::vec3 w = b.angularVelocity();
+            if (round == 3 && c.twist != glm::vec3(0.0f)) w += c.twist / b.inertia() * dt;
+            v /= 1.0f + c.drag * dt;
+            w /= 1.0f + c.angularDrag * dt;
+            auto finite = [](glm::vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); };
+            if (!finite(v)) v = glm::vec3(0.0f);
+            if (!finite(w)) w = glm::vec3(0.0f);
+            if (glm::length(v) > 1000.0f) v *= 1000.0f / glm::length(v);
+            if (glm::length(w) > c.maxSpin) w *= c.maxSpin / glm::length(w);
+            const glm::quat q = pieces[i]->transform().rotation();
+            const glm::quat turn(0.0f, w.x, w.y, w.z);
+            velocities.push_back(v);
+            spins.push_back(w);
+            positions.push_back(pieces[i]->transform().position() + v * dt);
+            rotations.push_back(w == glm::vec3(0.0f) ? q : glm::normalize(q + (turn * q) * (0.5f * dt)));
+        }
+        step();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            SCOPED_TRACE("case " + std::to_string(i) + ", step " + std::to_string(round));
+            const Rigidbody& b = *pieces[i]->getComponent<Rigidbody>();
+            EXPECT_EQ(b.velocity(), velocities[i]);
+            EXPECT_EQ(b.angularVelocity(), spins[i]);
+            EXPECT_EQ(pieces[i]->transform().position(), positions[i]);
+            EXPECT_EQ(pieces[i]->transform().rotation(), rotations[i]);
+        }
+    }
 }
 
 TEST_F(RigidbodyMotion, ABodyDroppedOnAFloorComesToRestOnItWithOneContact) {
