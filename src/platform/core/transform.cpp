@@ -107,7 +107,7 @@ void Transform::setRotation(const glm::quat& r) {
     markDirty();
 }
 
-bool Transform::beginWorldPose() {
+[[gnu::always_inline]] inline bool Transform::beginWorldPose() {
     if (parent_) parent_->refresh();
     if (!parent_ || !parent_->similar_) return false;
     // The news first, while the old matrix is still here for children placed under it.
@@ -121,8 +121,12 @@ bool Transform::beginWorldPose() {
 }
 
 void Transform::endWorldPose(const glm::quat& r) {
-    ++changes_;
     worldRotation_ = r;
+    finishWorldPose();
+}
+
+void Transform::finishWorldPose() {
+    ++changes_;
     dirty_ = false;
     localStale_ = true;
     inverseStale_ = inverseRotationStale_ = true;
@@ -138,8 +142,9 @@ void Transform::setWorldPoses(Transform* const* transforms, unsigned lanes, cons
     auto position = [&](unsigned k) { return glm::vec3(poses.x[k], poses.y[k], poses.z[k]); };
     auto rotation = [&](unsigned k) { return glm::quat(poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]); };
 #if defined(__SSE2__)
-    alignas(16) float sx[4] = {1.0f, 1.0f, 1.0f, 1.0f}, sy[4] = {1.0f, 1.0f, 1.0f, 1.0f},
-                      sz[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 scaleX = one, scaleY = one, scaleZ = one, scaleW = one;
+    __m128* scales[4] = {&scaleX, &scaleY, &scaleZ, &scaleW};
     unsigned built = 0;
     for (unsigned k = 0; k < 4; ++k) {
         if (!(lanes >> k & 1u)) continue;
@@ -148,22 +153,21 @@ void Transform::setWorldPoses(Transform* const* transforms, unsigned lanes, cons
             setPoseThroughLocal(t, position(k), rotation(k));
             continue;
         }
-        sx[k] = t.worldScale_.x;
-        sy[k] = t.worldScale_.y;
-        sz[k] = t.worldScale_.z;
+        // Lane k's scale, turned into rows below.
+        *scales[k] = _mm_movelh_ps(_mm_loadl_pi(one, reinterpret_cast<const __m64*>(&t.worldScale_.x)),
+                                   _mm_load_ss(&t.worldScale_.z));
         built |= 1u << k;
     }
     if (built == 0) return;
+    _MM_TRANSPOSE4_PS(scaleX, scaleY, scaleZ, scaleW);
     // The entries of placeTurned, a lane per transform: the same products and sums.
     const __m128 x = _mm_load_ps(poses.qx), y = _mm_load_ps(poses.qy);
     const __m128 z = _mm_load_ps(poses.qz), w = _mm_load_ps(poses.qw);
-    const __m128 one = _mm_set1_ps(1.0f);
     auto twice = [](__m128 a) { return _mm_add_ps(a, a); };
     auto sum = [](__m128 a, __m128 b, __m128 c, __m128 d) { return _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d)); };
     auto difference = [](__m128 a, __m128 b, __m128 c, __m128 d) {
         return _mm_sub_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d));
     };
-    const __m128 scaleX = _mm_load_ps(sx), scaleY = _mm_load_ps(sy), scaleZ = _mm_load_ps(sz);
     __m128 c0x = _mm_mul_ps(_mm_sub_ps(one, twice(sum(y, y, z, z))), scaleX);
     __m128 c0y = _mm_mul_ps(twice(sum(x, y, w, z)), scaleX);
     __m128 c0z = _mm_mul_ps(twice(difference(x, z, w, y)), scaleX);
@@ -174,21 +178,29 @@ void Transform::setWorldPoses(Transform* const* transforms, unsigned lanes, cons
     __m128 c2y = _mm_mul_ps(twice(difference(y, z, w, x)), scaleZ);
     __m128 c2z = _mm_mul_ps(_mm_sub_ps(one, twice(sum(x, x, y, y))), scaleZ);
     __m128 c0w = _mm_setzero_ps(), c1w = _mm_setzero_ps(), c2w = _mm_setzero_ps();
+    __m128 px = _mm_load_ps(poses.x), py = _mm_load_ps(poses.y), pz = _mm_load_ps(poses.z), pw = one;
+    __m128 qx = x, qy = y, qz = z, qw = w;
     // A lane per transform becomes a column per transform.
     _MM_TRANSPOSE4_PS(c0x, c0y, c0z, c0w);
     _MM_TRANSPOSE4_PS(c1x, c1y, c1z, c1w);
     _MM_TRANSPOSE4_PS(c2x, c2y, c2z, c2w);
+    _MM_TRANSPOSE4_PS(px, py, pz, pw);
+    _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
     const __m128 column0[4] = {c0x, c0y, c0z, c0w};
     const __m128 column1[4] = {c1x, c1y, c1z, c1w};
     const __m128 column2[4] = {c2x, c2y, c2z, c2w};
+    const __m128 column3[4] = {px, py, pz, pw};
+    const __m128 turn[4] = {qx, qy, qz, qw};  // x, y, z, w: as glm lays a quaternion out
+    static_assert(sizeof(glm::quat) == 4 * sizeof(float));
     for (unsigned k = 0; k < 4; ++k) {
         if (!(built >> k & 1u)) continue;
         Transform& t = *transforms[k];
         _mm_storeu_ps(&t.world_[0][0], column0[k]);
         _mm_storeu_ps(&t.world_[1][0], column1[k]);
         _mm_storeu_ps(&t.world_[2][0], column2[k]);
-        t.world_[3] = glm::vec4(position(k), 1.0f);
-        t.endWorldPose(rotation(k));
+        _mm_storeu_ps(&t.world_[3][0], column3[k]);
+        _mm_storeu_ps(&t.worldRotation_.x, turn[k]);
+        t.finishWorldPose();
     }
 #else
     for (unsigned k = 0; k < 4; ++k)

@@ -138,6 +138,7 @@ private:
     // where the pose must go through the local values instead.
     bool beginWorldPose();
     void endWorldPose(const glm::quat& rotation);
+    void finishWorldPose();  // the matrix and rotation stored
     void refresh() const {
         if (dirty_) recompute();
     }
