@@ -10,9 +10,17 @@ void ObjectPoolerFreeSlots::append(bool isFree) {
     if (isFree) set(slot, true);
 }
 
+std::size_t ObjectPoolerFreeSlots::takeFirstAbove() {
+    if (top_ == 0) return none;
+    const std::size_t group = lowestBit(top_);
+    low_ = group * 64 + lowestBit(words_[group]);
+    return takeFromLowestWord();
+}
+
 void ObjectPoolerFreeSlots::clear() {
     size_ = 0;
-    slots_.clear();
-    words_.clear();
+    slots_.assign(1, 0);
+    words_.assign(1, 0);
     top_ = 0;
+    low_ = 0;
 }
