@@ -60,12 +60,6 @@ SceneObject* SceneObject::findDescendant(std::string_view name) const {
     return nullptr;
 }
 
-void SceneObject::setActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
-    activeSelf_ = active;
-    refreshActivation();
-}
-
 void SceneObject::dontDestroyOnLoad() {
     if (parent()) {
         Log::error("only a root object can survive scene loads: '" + *name_ + "'");
@@ -79,6 +73,8 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     components_.push_back(std::move(component));
     world_->registerComponent(c);
+    componentsMayBePlain_ = (components_.size() == 1 || componentsMayBePlain_) && c.hooks_ == 0 && !c.ownsActivated_;
+    componentsPlain_ = false;
     if (awake_ && activeInHierarchy_) {
         c.created_ = true;
         c.onCreated();
@@ -100,7 +96,14 @@ void SceneObject::refreshActivation() {
     const bool wanted = activeSelf_ && !destroyed_ && (!p || p->activeInHierarchy_);
     if (wanted == activeInHierarchy_) return;
     activeInHierarchy_ = wanted;
-    if (awake_) runActivationHooks(wanted);
+    if (wanted && componentsPlain_)
+        activatePlainComponents();
+    else if (awake_)
+        runActivationHooks(wanted);
+    if (transform_.childCount() != 0) refreshChildren();
+}
+
+void SceneObject::refreshChildren() {
     // Hooks may re-parent or reorder children; walk by index and let each child re-derive.
     for (std::size_t i = 0; i < transform_.childCount(); ++i) transform_.child(i)->sceneObject().refreshActivation();
 }
@@ -125,6 +128,14 @@ void SceneObject::activateComponents() {
             if (c.ownsActivated_) c.onActivated();
         }
     }
+    // Created and started are for good, so once plain, plain until another component comes.
+    if (componentsMayBePlain_ && !componentsPlain_) componentsPlain_ = componentsArePlain();
+}
+
+bool SceneObject::componentsArePlain() const {
+    for (const auto& c : components_)
+        if (!c->created_ || !c->started_) return false;
+    return true;
 }
 
 void SceneObject::deactivateComponents() {

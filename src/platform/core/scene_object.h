@@ -47,7 +47,18 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void setActive(bool active);
+    void setActive(bool active) {
+        if (activeSelf_ == active || destroyed_) return;
+        activeSelf_ = active;
+        // Off until now, so inactive in the hierarchy too. A pooled copy being handed out
+        // switches on here, inline, with no hook to run.
+        if (active && switchesOnAlone()) {
+            activeInHierarchy_ = true;
+            activatePlainComponents();
+        } else {
+            refreshActivation();
+        }
+    }
 
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
@@ -102,9 +113,29 @@ private:
     void awaken();
     // Recomputes active-in-hierarchy from the parent, running hooks for what changed.
     void refreshActivation();
+    void refreshChildren();
     void runActivationHooks(bool nowActive);
     void activateComponents();
     void deactivateComponents();
+    // Every component created and started, with no activation hook and in no pass: switching
+    // them on runs no hook and touches no list, so it is a loop of flags and counts.
+    bool componentsArePlain() const;
+    void activatePlainComponents() {
+        // Plain objects have a component, so the first needs no check.
+        const std::unique_ptr<Component>* next = components_.begin();
+        const std::unique_ptr<Component>* const end = components_.end();
+        do {
+            Component& c = **next;
+            if (c.enabled_ && !c.activeNotified_) c.countActivation();
+        } while (++next != end);
+    }
+    // Switching on now would run no hook and reach no other object: plain components, no
+    // children, and no parent or an active one.
+    bool switchesOnAlone() const {
+        const Transform* parent = transform_.parent();
+        return componentsPlain_ && transform_.childCount() == 0 &&
+               (!parent || parent->sceneObject().activeInHierarchy_);
+    }
 
     World* world_;
     const std::string* name_;  // kept by the world's name table
@@ -118,6 +149,11 @@ private:
     bool survivesLoads_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    // There are components, and none has an activation hook or a per-frame hook (so they may
+    // become plain)...
+    bool componentsMayBePlain_ = false;
+    // ...and each has been created and started since: plain (implies awake_).
+    bool componentsPlain_ = false;
 };
 
 }  // namespace bd
