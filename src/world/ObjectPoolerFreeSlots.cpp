@@ -3,10 +3,9 @@
 void ObjectPoolerFreeSlots::append(bool isFree) {
     const std::size_t slot = size_++;
     if (slot >= capacity) return;
-    if (slot / 64 >= slots_.size()) {
-        slots_.push_back(0);
-        if ((slot / 64) / 64 >= words_.size()) words_.push_back(0);
-    }
+    // slots_ has its first word from the start, so low_ always names a word.
+    if (slot % 64 == 0 && slot != 0) slots_.push_back(0);
+    if (slot % (64 * 64) == 0) words_.push_back(0);
     if (isFree) set(slot, true);
 }
 
@@ -20,7 +19,7 @@ std::size_t ObjectPoolerFreeSlots::takeFirstAbove() {
 void ObjectPoolerFreeSlots::clear() {
     size_ = 0;
     slots_.assign(1, 0);
-    words_.assign(1, 0);
+    words_.clear();
     top_ = 0;
     low_ = 0;
 }

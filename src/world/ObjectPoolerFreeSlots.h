@@ -23,7 +23,6 @@ public:
         const bool wasEmpty = word == 0;
         word = isFree ? (word | mask) : (word & ~mask);
         if (wasEmpty != (word == 0)) summarise(slot / 64, word != 0);
-        if (isFree && slot / 64 < low_) low_ = slot / 64;
     }
     bool isFree(std::size_t slot) const {
         return slot < size_ && slot < capacity && (slots_[slot / 64] >> (slot % 64) & 1u) != 0;
@@ -57,6 +56,8 @@ private:
     std::size_t takeFirstAbove();
     // Word `word` of the slots became empty or not: its bit one level up, and the top's.
     void summarise(std::size_t word, bool nonEmpty) {
+        // A word below low_ is empty, so one there gaining a slot comes through here.
+        if (nonEmpty && word < low_) low_ = word;
         std::uint64_t& group = words_[word / 64];
         const bool wasEmpty = group == 0;
         const std::uint64_t mask = std::uint64_t{1} << (word % 64);
@@ -67,10 +68,9 @@ private:
         }
     }
 
-    // One word of each level even when empty, so low_ always names a word.
     std::size_t size_ = 0;
-    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1);  // a bit per slot
-    std::vector<std::uint64_t> words_ = std::vector<std::uint64_t>(1);  // a bit per non-empty word of slots_
-    std::uint64_t top_ = 0;                                             // a bit per non-empty word of words_
-    std::size_t low_ = 0;                                               // every word of slots_ below it is empty
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1);  // a bit per slot; a word even when empty
+    std::vector<std::uint64_t> words_;  // a bit per non-empty word of slots_ that holds slots
+    std::uint64_t top_ = 0;             // a bit per non-empty word of words_
+    std::size_t low_ = 0;               // every word of slots_ below it is empty
 };

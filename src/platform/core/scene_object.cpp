@@ -73,8 +73,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     components_.push_back(std::move(component));
     world_->registerComponent(c);
-    componentsMayBePlain_ = (components_.size() == 1 || componentsMayBePlain_) && c.hooks_ == 0 && !c.ownsActivated_;
-    componentsPlain_ = false;
+    plainness_ = Plainness::unknown;
     if (awake_ && activeInHierarchy_) {
         c.created_ = true;
         c.onCreated();
@@ -96,10 +95,12 @@ void SceneObject::refreshActivation() {
     const bool wanted = activeSelf_ && !destroyed_ && (!p || p->activeInHierarchy_);
     if (wanted == activeInHierarchy_) return;
     activeInHierarchy_ = wanted;
-    if (wanted && componentsPlain_)
+    if (wanted && plainness_ == Plainness::yes) {
         activatePlainComponents();
-    else if (awake_)
+    } else if (awake_) {
         runActivationHooks(wanted);
+        if (wanted && plainness_ == Plainness::unknown) plainness_ = plainnessNow();
+    }
     if (transform_.childCount() != 0) refreshChildren();
 }
 
@@ -128,14 +129,17 @@ void SceneObject::activateComponents() {
             if (c.ownsActivated_) c.onActivated();
         }
     }
-    // Created and started are for good, so once plain, plain until another component comes.
-    if (componentsMayBePlain_ && !componentsPlain_) componentsPlain_ = componentsArePlain();
 }
 
-bool SceneObject::componentsArePlain() const {
-    for (const auto& c : components_)
-        if (!c->created_ || !c->started_) return false;
-    return true;
+SceneObject::Plainness SceneObject::plainnessNow() const {
+    if (components_.empty()) return Plainness::no;
+    Plainness now = Plainness::yes;
+    for (const auto& c : components_) {
+        if (c->hooks_ != 0 || c->ownsActivated_) return Plainness::no;
+        // Created and started are for good: plain once they are.
+        if (!c->created_ || !c->started_) now = Plainness::unknown;
+    }
+    return now;
 }
 
 void SceneObject::deactivateComponents() {

@@ -117,11 +117,14 @@ private:
     void runActivationHooks(bool nowActive);
     void activateComponents();
     void deactivateComponents();
-    // Every component created and started, with no activation hook and in no pass: switching
-    // them on runs no hook and touches no list, so it is a loop of flags and counts.
-    bool componentsArePlain() const;
+    // Plain: there are components, each created and started, with no activation hook and in
+    // no pass; switching them on runs no hook and touches no list, so it is a loop of flags and
+    // counts. Looked for when an object is switched on again, not when it is built (most
+    // objects never are); settled once known, until another component comes.
+    enum class Plainness : std::uint8_t { unknown, no, yes };
+    Plainness plainnessNow() const;
     void activatePlainComponents() {
-        // Plain objects have a component, so the first needs no check.
+        // A plain object has a component, so the first needs no check.
         const std::unique_ptr<Component>* next = components_.begin();
         const std::unique_ptr<Component>* const end = components_.end();
         do {
@@ -133,7 +136,7 @@ private:
     // children, and no parent or an active one.
     bool switchesOnAlone() const {
         const Transform* parent = transform_.parent();
-        return componentsPlain_ && transform_.childCount() == 0 &&
+        return plainness_ == Plainness::yes && transform_.childCount() == 0 &&
                (!parent || parent->sceneObject().activeInHierarchy_);
     }
 
@@ -149,11 +152,7 @@ private:
     bool survivesLoads_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    // There are components, and none has an activation hook or a per-frame hook (so they may
-    // become plain)...
-    bool componentsMayBePlain_ = false;
-    // ...and each has been created and started since: plain (implies awake_).
-    bool componentsPlain_ = false;
+    Plainness plainness_ = Plainness::unknown;  // yes implies awake_
 };
 
 }  // namespace bd
