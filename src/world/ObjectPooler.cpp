@@ -41,7 +41,7 @@ void ObjectPooler::onDestroyed() {
     if (SharedInstance == this) SharedInstance = nullptr;
 }
 
-bd::SceneObject* ObjectPooler::GetPooledObject(int layer) {
+bd::SceneObject* ObjectPooler::requestTheLongWay(int layer) {
     if (layer < 0 || layer >= static_cast<int>(layerCount)) return grow(layer);
     Layer& of = layers_[static_cast<std::size_t>(layer)];
     ObjectPoolerFreeSlots& freeOfLayer = of.free;

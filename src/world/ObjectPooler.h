@@ -29,7 +29,25 @@ public:
 
     // The earliest-made copy of that layer that is not active in the hierarchy, still inactive;
     // or a new copy if the layer may grow; or nullptr.
-    bd::SceneObject* GetPooledObject(int layer);
+    bd::SceneObject* GetPooledObject(int layer) {
+        // Inline, the request of a run: the copy handed out last was switched on, and the lowest
+        // free copy is still inactive. Anything else goes the long way.
+        if (static_cast<unsigned>(layer) < layerCount) {
+            Layer& of = layers_[static_cast<std::size_t>(layer)];
+            bd::SceneObject* const* copyOfSlot = of.copyOfSlot.data();
+            const bool lastWasTaken =
+                of.handedOut == ObjectPoolerFreeSlots::none || copyOfSlot[of.handedOut]->activeInHierarchy();
+            if (lastWasTaken && of.free.lowestWordHasFree()) {
+                const std::size_t slot = of.free.takeFromLowestWord();
+                if (!copyOfSlot[slot]->activeInHierarchy()) {
+                    of.handedOut = slot;
+                    return copyOfSlot[slot];
+                }
+                // Switched on since it was marked: off the set now, like the long way does.
+            }
+        }
+        return requestTheLongWay(layer);
+    }
     // Deactivates every copy whose world y is above yPos.
     void deactivateUselessObjects(float yPos);
     void deactivateCurrentPathObjects(float yPos);
@@ -45,6 +63,7 @@ private:
         std::size_t slot = 0;  // its place among the copies of its layer
     };
 
+    bd::SceneObject* requestTheLongWay(int layer);
     bd::SceneObject* addCopy(const bd::ObjectTemplate& objectTemplate);
     // No free copy of that layer: a new one if the layer may grow, or nullptr.
     bd::SceneObject* grow(int layer);

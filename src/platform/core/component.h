@@ -117,12 +117,20 @@ private:
 
     // Every switch of activeNotified_ goes through here, so the world's pass lists follow.
     void setActiveNotified(bool active) {
-        activeNotified_ = active;
-        if (active) {
-            ++activations_;
-            if (firstCall_ != notListed) dropCallsOfEarlierActivations();
-        }
-        if (hooks_ != 0 || !started_) passListsFollow(active);
+        if (active)
+            countActivation();
+        else
+            activeNotified_ = false;
+        if (!inNoPass()) passListsFollow(active);
+    }
+    // Started, with no per-frame hook: no pass list has it or ever will.
+    bool inNoPass() const { return hooks_ == 0 && started_; }
+    // Switched on, and the last activation's delayed calls dropped. On its own only for a
+    // component inNoPass(); every other goes through setActiveNotified.
+    void countActivation() {
+        activeNotified_ = true;
+        ++activations_;
+        if (firstCall_ != notListed) dropCallsOfEarlierActivations();
     }
     void passListsFollow(bool active);
     void dropCallsOfEarlierActivations();

@@ -60,12 +60,6 @@ SceneObject* SceneObject::findDescendant(std::string_view name) const {
     return nullptr;
 }
 
-void SceneObject::setActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
-    activeSelf_ = active;
-    refreshActivation();
-}
-
 void SceneObject::dontDestroyOnLoad() {
     if (parent()) {
         Log::error("only a root object can survive scene loads: '" + *name_ + "'");
@@ -79,6 +73,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     components_.push_back(std::move(component));
     world_->registerComponent(c);
+    plainness_ = Plainness::unknown;
     if (awake_ && activeInHierarchy_) {
         c.created_ = true;
         c.onCreated();
@@ -100,7 +95,16 @@ void SceneObject::refreshActivation() {
     const bool wanted = activeSelf_ && !destroyed_ && (!p || p->activeInHierarchy_);
     if (wanted == activeInHierarchy_) return;
     activeInHierarchy_ = wanted;
-    if (awake_) runActivationHooks(wanted);
+    if (wanted && plainness_ == Plainness::yes) {
+        activatePlainComponents();
+    } else if (awake_) {
+        runActivationHooks(wanted);
+        if (wanted && plainness_ == Plainness::unknown) plainness_ = plainnessNow();
+    }
+    if (transform_.childCount() != 0) refreshChildren();
+}
+
+void SceneObject::refreshChildren() {
     // Hooks may re-parent or reorder children; walk by index and let each child re-derive.
     for (std::size_t i = 0; i < transform_.childCount(); ++i) transform_.child(i)->sceneObject().refreshActivation();
 }
@@ -125,6 +129,17 @@ void SceneObject::activateComponents() {
             if (c.ownsActivated_) c.onActivated();
         }
     }
+}
+
+SceneObject::Plainness SceneObject::plainnessNow() const {
+    if (components_.empty()) return Plainness::no;
+    Plainness now = Plainness::yes;
+    for (const auto& c : components_) {
+        if (c->hooks_ != 0 || c->ownsActivated_) return Plainness::no;
+        // Created and started are for good: plain once they are.
+        if (!c->created_ || !c->started_) now = Plainness::unknown;
+    }
+    return now;
 }
 
 void SceneObject::deactivateComponents() {

@@ -47,7 +47,18 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void setActive(bool active);
+    void setActive(bool active) {
+        if (activeSelf_ == active || destroyed_) return;
+        activeSelf_ = active;
+        // Off until now, so inactive in the hierarchy too. A pooled copy being handed out
+        // switches on here, inline, with no hook to run.
+        if (active && switchesOnAlone()) {
+            activeInHierarchy_ = true;
+            activatePlainComponents();
+        } else {
+            refreshActivation();
+        }
+    }
 
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
@@ -102,9 +113,32 @@ private:
     void awaken();
     // Recomputes active-in-hierarchy from the parent, running hooks for what changed.
     void refreshActivation();
+    void refreshChildren();
     void runActivationHooks(bool nowActive);
     void activateComponents();
     void deactivateComponents();
+    // Plain: there are components, each created and started, with no activation hook and in
+    // no pass; switching them on runs no hook and touches no list, so it is a loop of flags and
+    // counts. Looked for when an object is switched on again, not when it is built (most
+    // objects never are); settled once known, until another component comes.
+    enum class Plainness : std::uint8_t { unknown, no, yes };
+    Plainness plainnessNow() const;
+    void activatePlainComponents() {
+        // A plain object has a component, so the first needs no check.
+        const std::unique_ptr<Component>* next = components_.begin();
+        const std::unique_ptr<Component>* const end = components_.end();
+        do {
+            Component& c = **next;
+            if (c.enabled_ && !c.activeNotified_) c.countActivation();
+        } while (++next != end);
+    }
+    // Switching on now would run no hook and reach no other object: plain components, no
+    // children, and no parent or an active one.
+    bool switchesOnAlone() const {
+        const Transform* parent = transform_.parent();
+        return plainness_ == Plainness::yes && transform_.childCount() == 0 &&
+               (!parent || parent->sceneObject().activeInHierarchy_);
+    }
 
     World* world_;
     const std::string* name_;  // kept by the world's name table
@@ -118,6 +152,7 @@ private:
     bool survivesLoads_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    Plainness plainness_ = Plainness::unknown;  // yes implies awake_
 };
 
 }  // namespace bd

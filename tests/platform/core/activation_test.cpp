@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,108 @@ TEST_F(CoreActivation, DisabledComponentStartsWhenFirstEnabled) {
     test::runFrame(world);
     EXPECT_EQ(take(), (Calls{"a.start", "a.update", "a.late"}));
 }
+
+// A copy like the pool's: no activation hook and no per-frame hook, only a deactivation hook
+// and a delayed call. Once created and started, switching it on runs no hook at all; the rules
+// must hold the same whatever surrounds it.
+class Hookless : public Component {
+public:
+    explicit Hookless(std::vector<std::string>& log) : log_(log) {}
+    void onDeactivated() override { log_.push_back("copy.deactivated"); }
+    const OperationTable& operationTable() const override {
+        static constexpr NamedOperation operations[] = {operation<&Hookless::ping>("ping")};
+        static constexpr OperationTable table{operations, {}};
+        return table;
+    }
+
+private:
+    void ping() { log_.push_back("copy.ping"); }
+    std::vector<std::string>& log_;
+};
+static_assert(!Component::ownsActivated<Hookless>() && Component::hooksOf<Hookless>() == 0);
+
+struct HooklessCase {
+    const char* name;
+    // Done while the copy is off, before it is switched on again.
+    std::function<void(World&, SceneObject& copy, Calls& log)> arrange;
+    Calls hooksOfTheSwitch;
+    bool switchedOn;   // its components were switched on (counted, earlier calls dropped)
+    bool activeAfter;  // and it stayed on
+};
+
+class CoreActivationHookless : public CoreActivation, public ::testing::WithParamInterface<HooklessCase> {};
+
+TEST_P(CoreActivationHookless, SwitchingOnKeepsEveryRule) {
+    const HooklessCase& c = GetParam();
+    SceneObject& copy = world.createObject("copy");
+    Hookless& first = copy.addComponent<Hookless>(log);
+    Hookless& second = copy.addComponent<Hookless>(log);
+    for (int round = 0; round < 2; ++round) {  // created, started, and used once before
+        copy.setActive(false);
+        copy.setActive(true);
+        test::runFrame(world);
+    }
+    first.invoke("ping", 0.05);  // belongs to this use: gone once the copy is switched on again
+    second.setEnabled(false);
+    copy.setActive(false);
+    const std::uint32_t firstBefore = first.activations(), secondBefore = second.activations();
+    c.arrange(world, copy, log);
+    take();
+
+    copy.setActive(true);
+    EXPECT_EQ(take(), c.hooksOfTheSwitch);
+    EXPECT_EQ(copy.activeInHierarchy(), c.activeAfter);
+    EXPECT_EQ(first.isActiveAndEnabled(), c.activeAfter);
+    EXPECT_EQ(first.activations(), firstBefore + (c.switchedOn ? 1u : 0u));
+    EXPECT_FALSE(second.isActiveAndEnabled());  // disabled stays off, uncounted
+    EXPECT_EQ(second.activations(), secondBefore);
+    test::runFrames(world, 10);
+    const Calls later = take();
+    EXPECT_EQ(std::count(later.begin(), later.end(), "copy.ping"), c.switchedOn ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreActivationHookless,
+    ::testing::Values(
+        HooklessCase{"alone", [](World&, SceneObject&, Calls&) {}, {}, true, true},
+        HooklessCase{"underAnActiveParent",
+                     [](World& world, SceneObject& copy, Calls&) { copy.setParent(&world.createObject("parent")); },
+                     {},
+                     true,
+                     true},
+        HooklessCase{"underAnInactiveParent",
+                     [](World& world, SceneObject& copy, Calls&) {
+                         SceneObject& parent = world.createObject("parent");
+                         parent.setActive(false);
+                         copy.setParent(&parent);
+                     },
+                     {},
+                     false,
+                     false},
+        HooklessCase{"withAChild",
+                     [](World& world, SceneObject& copy, Calls& log) {
+                         world.createObject("child", &copy).addComponent<RecordingComponent>(log, "child");
+                     },
+                     {"child.created", "child.activated"},
+                     true,
+                     true},
+        HooklessCase{"withAChildThatSwitchesItOffAgain",
+                     [](World& world, SceneObject& copy, Calls& log) {
+                         auto& child =
+                             world.createObject("child", &copy).addComponent<RecordingComponent>(log, "child");
+                         child.react = [&copy](std::string_view hook) {
+                             if (hook == "activated") copy.setActive(false);
+                         };
+                     },
+                     {"child.created", "child.activated", "copy.deactivated", "child.deactivated"},
+                     true,
+                     false},
+        HooklessCase{"withAComponentAddedSince",
+                     [](World&, SceneObject& copy, Calls& log) { copy.addComponent<RecordingComponent>(log, "added"); },
+                     {"added.created", "added.activated"},
+                     true,
+                     true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace bd
