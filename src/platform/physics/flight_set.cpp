@@ -69,11 +69,6 @@ void FlightSet::landAll() {
     while (!bodies_.empty()) land(*bodies_.back());
 }
 
-bool FlightSet::moved(std::size_t i) const {
-    const Transform& t = *transforms_[i];
-    return t.changes() != seen_[i] || t.worldStale();
-}
-
 void FlightSet::reread(std::size_t i) {
     Transform& t = *transforms_[i];
     const glm::vec3 p = t.position();

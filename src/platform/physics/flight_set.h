@@ -10,10 +10,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/transform.h"
+
 namespace bd {
 
 class Rigidbody;
-class Transform;
 
 class FlightSet {
 public:
@@ -29,7 +30,10 @@ public:
     Rigidbody& body(std::size_t i) const { return *bodies_[i]; }
     Transform& transform(std::size_t i) const { return *transforms_[i]; }
     // Whether someone other than the set changed its transform since the set wrote it.
-    bool moved(std::size_t i) const;
+    bool moved(std::size_t i) const {
+        const Transform& t = *transforms_[i];
+        return t.changes() != seen_[i] || t.worldStale();
+    }
     // The pose read again from the transform.
     void reread(std::size_t i);
 
