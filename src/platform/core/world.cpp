@@ -160,6 +160,16 @@ void World::destroyAll() {
 
 // --- scenes
 
+void World::tearDownScene() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o && !o->destroyed_ && !o->parent() && !o->survivesLoads_) destroyNow(*o);
+    }
+    std::erase_if(destroyQueue_, [](SceneObject* o) { return o->destroyed_; });
+    graveyard_.clear();
+    compact();
+}
+
 void World::loadScene(const std::string& name) {
     if (!scenes_.has(name)) {
         Log::error("there is no scene named '" + name + "'");
@@ -171,13 +181,7 @@ void World::loadScene(const std::string& name) {
 bool World::carryOutPendingLoad() {
     if (pendingLoad_.empty()) return false;
     const std::string name = std::exchange(pendingLoad_, {});
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o && !o->destroyed_ && !o->parent() && !o->survivesLoads_) destroyNow(*o);
-    }
-    std::erase_if(destroyQueue_, [](SceneObject* o) { return o->destroyed_; });
-    graveyard_.clear();
-    compact();
+    tearDownScene();
     sceneName_ = name;
     ++loadCount_;
     beginBuild();

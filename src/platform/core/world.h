@@ -134,6 +134,7 @@ private:
     void destroyNow(SceneObject& object);
     void compact();
     void destroyAll();
+    void tearDownScene();
 
     NameTable names_;  // before the objects, which point into it
     std::vector<std::unique_ptr<SceneObject>> objects_;
