@@ -63,6 +63,7 @@ public:
         detail::constructingFor = previous;
         owned->hooks_ = Component::hooksOf<T>();
         owned->ownsActivated_ = Component::ownsActivated<T>();
+        owned->ownsDestroyed_ = Component::ownsDestroyed<T>();
         T& component = *owned;
         attach(std::move(owned));
         return component;

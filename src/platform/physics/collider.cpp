@@ -27,7 +27,10 @@ void Collider::onActivated() {
 }
 
 void Collider::onDeactivated() {
-    if (physics_) physics_->remove(*this);
+    if (physics_ && world().tearingDown())
+        physics_->removeInTeardown(*this, world());
+    else if (physics_)
+        physics_->remove(*this);
 }
 
 void Collider::onDestroyed() {

@@ -9,6 +9,7 @@
 #include "platform/core/quat_lanes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
@@ -183,6 +184,28 @@ void PhysicsWorld::remove(Collider& collider) {
     p.chain.clear();
     freeProxies_.push_back(index);
     collider.physics_ = nullptr;
+}
+
+void PhysicsWorld::removeInTeardown(Collider& collider, World& world) {
+    const std::uint32_t index = collider.proxy_;
+    ColliderProxy& p = proxies_[index];
+    if (p.inGrid) leaving_.push_back(index);
+    p.inGrid = false;
+    collider.transform().removeWatcher(*this, index);
+    p.collider = nullptr;
+    p.body = nullptr;
+    p.chain.clear();
+    if (goneInTeardown_.empty()) world.sweepAfterTeardown(*this);
+    goneInTeardown_.push_back(index);
+    collider.physics_ = nullptr;
+}
+
+void PhysicsWorld::sweepAfterTeardown() {
+    // The slots come free in the order their colliders went, as one remove after another.
+    std::erase_if(moverSet_, [&](std::uint32_t index) { return !proxies_[index].collider; });
+    for (const std::uint32_t index : goneInTeardown_) proxies_[index].mover = false;
+    freeProxies_.insert(freeProxies_.end(), goneInTeardown_.begin(), goneInTeardown_.end());
+    goneInTeardown_.clear();
 }
 
 void PhysicsWorld::add(Rigidbody& body) {

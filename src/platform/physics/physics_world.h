@@ -18,6 +18,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/pair_set.h"
@@ -31,8 +32,9 @@ namespace bd {
 class Collider;
 class Rigidbody;
 class SceneObject;
+class World;
 
-class PhysicsWorld final : private TransformWatcher {
+class PhysicsWorld final : private TransformWatcher, private TeardownSweep {
 public:
     static constexpr std::uint32_t allLayers = 0xffffffffu;
 
@@ -69,6 +71,10 @@ private:
 
     void add(Collider& collider);
     void remove(Collider& collider);
+    // As remove, while `world` tears a scene down: its slot is free and it leaves the movers
+    // when the teardown ends, once for all of them.
+    void removeInTeardown(Collider& collider, World& world);
+    void sweepAfterTeardown() override;
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     Rigidbody* bodyOf(const Collider& collider);
@@ -120,6 +126,7 @@ private:
     SpatialHash grid_;
     std::vector<ColliderProxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
+    std::vector<std::uint32_t> goneInTeardown_;  // proxies to free at its end, in the order they went
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> joining_;    // switched on since the grid was last asked
     std::vector<std::uint32_t> leaving_;    // switched off since then, in the order they went

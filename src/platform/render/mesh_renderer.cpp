@@ -36,7 +36,10 @@ void MeshRenderer::onActivated() {
 }
 
 void MeshRenderer::onDeactivated() {
-    if (visibility_) visibility_->remove(*this);
+    if (visibility_ && world().tearingDown())
+        visibility_->removeInTeardown(*this, world());
+    else if (visibility_)
+        visibility_->remove(*this);
     visibility_ = nullptr;
     visible_ = false;
 }
