@@ -23,8 +23,10 @@ void letGo(Owned* items, std::uint32_t capacity) {
 }  // namespace
 
 ComponentList::~ComponentList() {
-    // First to last, as the components were added.
-    for (std::uint32_t i = 0; i < size_; ++i) items_[i].reset();
+    // First to last, as the components were added; a component's destructor does not reach
+    // back into its object's list.
+    Owned* const items = items_;
+    for (Owned *it = items, *end = items + size_; it != end; ++it) delete it->release();
     if (items_ != inline_) letGo(items_, capacity_);
 }
 

@@ -52,6 +52,8 @@ public:
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
     bool destroyPending() const { return destroyPending_; }
+    // Destroyed, its memory not yet gone: until the end of its frame, or of its scene's teardown.
+    bool destroyed() const { return destroyed_; }
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {

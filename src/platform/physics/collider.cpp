@@ -27,9 +27,11 @@ void Collider::onActivated() {
 }
 
 void Collider::onDeactivated() {
-    if (physics_ && world().tearingDown())
-        physics_->removeInTeardown(*this, world());
-    else if (physics_)
+    if (!physics_) return;
+    World& w = world();
+    if (w.tearingDown())
+        physics_->removeInTeardown(*this, w);
+    else
         physics_->remove(*this);
 }
 

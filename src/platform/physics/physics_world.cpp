@@ -191,20 +191,23 @@ void PhysicsWorld::removeInTeardown(Collider& collider, World& world) {
     ColliderProxy& p = proxies_[index];
     if (p.inGrid) leaving_.push_back(index);
     p.inGrid = false;
-    collider.transform().removeWatcher(*this, index);
+    // Its watch stays until the sweep: most transforms go with their colliders.
     p.collider = nullptr;
     p.body = nullptr;
     p.chain.clear();
     if (goneInTeardown_.empty()) world.sweepAfterTeardown(*this);
-    goneInTeardown_.push_back(index);
+    goneInTeardown_.push_back({index, &collider.transform()});
     collider.physics_ = nullptr;
 }
 
 void PhysicsWorld::sweepAfterTeardown() {
     // The slots come free in the order their colliders went, as one remove after another.
     std::erase_if(moverSet_, [&](std::uint32_t index) { return !proxies_[index].collider; });
-    for (const std::uint32_t index : goneInTeardown_) proxies_[index].mover = false;
-    freeProxies_.insert(freeProxies_.end(), goneInTeardown_.begin(), goneInTeardown_.end());
+    for (const Gone& gone : goneInTeardown_) {
+        proxies_[gone.index].mover = false;
+        if (!gone.transform->sceneObject().destroyed()) gone.transform->removeWatcher(*this, gone.index);
+        freeProxies_.push_back(gone.index);
+    }
     goneInTeardown_.clear();
 }
 
@@ -271,7 +274,10 @@ void PhysicsWorld::forEachColliderBelow(const Transform& root, F&& visit) {
 
 const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root) {
     below_.clear();
-    forEachColliderBelow(root, [&](std::uint32_t index) { below_.push_back(proxies_[index].collider); });
+    // A collider gone in a teardown still under way is no longer ours.
+    forEachColliderBelow(root, [&](std::uint32_t index) {
+        if (Collider* c = proxies_[index].collider) below_.push_back(c);
+    });
     return below_;
 }
 

@@ -126,7 +126,12 @@ private:
     SpatialHash grid_;
     std::vector<ColliderProxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
-    std::vector<std::uint32_t> goneInTeardown_;  // proxies to free at its end, in the order they went
+    // Proxies to free at the teardown's end, in the order they went, with their transforms.
+    struct Gone {
+        std::uint32_t index;
+        Transform* transform;
+    };
+    std::vector<Gone> goneInTeardown_;
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> joining_;    // switched on since the grid was last asked
     std::vector<std::uint32_t> leaving_;    // switched off since then, in the order they went

@@ -136,14 +136,17 @@ void VisibilitySystem::removeInTeardown(MeshRenderer& renderer, World& world) {
     if (!registered(renderer)) return;
     const std::uint32_t h = renderer.visibilityHandle_;
     Entry& e = entries_[h];
-    if (watched_[e.slot]) {
-        renderer.transform().removeWatcher(*this, h);
-        watched_[e.slot] = false;
-    }
+    // Its watch stays until the sweep: most transforms go with their renderers.
     if (e.tellAt) leaving_[e.tellAt - 1] = nullptr;
     e.tellAt = 0;
     e.live = false;
     if (gone_++ == 0) world.sweepAfterTeardown(*this);
+}
+
+void VisibilitySystem::stopWatchingIfItStays(std::uint32_t slot) {
+    if (!watched_[slot]) return;
+    MeshRenderer& r = *renderers_[slot];
+    if (!r.sceneObject().destroyed()) r.transform().removeWatcher(*this, handles_[slot]);
 }
 
 void VisibilitySystem::sweepAfterTeardown() {
@@ -151,6 +154,7 @@ void VisibilitySystem::sweepAfterTeardown() {
     if (gone_ == renderers_.size()) {
         // All of them: the names start again from the first, as in a system just made.
         gone_ = 0;
+        for (std::uint32_t slot = 0; slot < renderers_.size(); ++slot) stopWatchingIfItStays(slot);
         renderers_.clear();
         transforms_.clear();
         bounds_.clear();
@@ -179,6 +183,7 @@ void VisibilitySystem::sweepAfterTeardown() {
         const std::uint32_t h = handles_[slot];
         Entry& e = entries_[h];
         if (!e.live) {
+            stopWatchingIfItStays(slot);
             sweptTo_[slot] = loose;
             freeHandles_.push_back(h);
             continue;

@@ -94,6 +94,8 @@ private:
 
     void transformMoved(std::uint32_t handle) override;
     void sweepAfterTeardown() override;
+    // A renderer gone in a teardown whose transform stays must not tell this system any more.
+    void stopWatchingIfItStays(std::uint32_t slot);
     void refreshMoved();
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
