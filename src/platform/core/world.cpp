@@ -273,6 +273,7 @@ void World::runRoutinesAndDelayedCalls() {
 void World::runLateUpdate() { hookCalls_.lateUpdates += runPass(lateUpdates_, &Component::lateUpdate); }
 
 void World::runDestroys() {
+    if (destroyQueue_.empty()) return;  // most frames destroy nothing
     // Destroyed hooks may ask for more destroys; take them in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         SceneObject* o = destroyQueue_[i];
