@@ -103,6 +103,9 @@ public:
     // flag and a count (most of a pooled copy's components).
     template <class T>
     static constexpr bool ownsActivated();
+    // Whether class T has a destroyed hook of its own: a scene torn down calls only those.
+    template <class T>
+    static constexpr bool ownsDestroyed();
 
 private:
     friend class SceneObject;
@@ -148,6 +151,7 @@ private:
     bool started_ = false;
     bool activeNotified_ = false;  // onActivated ran and onDeactivated has not
     bool ownsActivated_ = true;
+    bool ownsDestroyed_ = true;
 };
 
 namespace detail {
@@ -187,6 +191,14 @@ template <class T>
 constexpr bool Component::ownsActivated() {
     if constexpr (requires { &T::onActivated; })
         return detail::ownHook(&T::onActivated);
+    else
+        return true;
+}
+
+template <class T>
+constexpr bool Component::ownsDestroyed() {
+    if constexpr (requires { &T::onDestroyed; })
+        return detail::ownHook(&T::onDestroyed);
     else
         return true;
 }

@@ -63,6 +63,8 @@ public:
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
     bool destroyPending() const { return destroyPending_; }
+    // Destroyed, its memory not yet gone: until the end of its frame, or of its scene's teardown.
+    bool destroyed() const { return destroyed_; }
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
@@ -74,6 +76,7 @@ public:
         detail::constructingFor = previous;
         owned->hooks_ = Component::hooksOf<T>();
         owned->ownsActivated_ = Component::ownsActivated<T>();
+        owned->ownsDestroyed_ = Component::ownsDestroyed<T>();
         T& component = *owned;
         attach(std::move(owned));
         return component;

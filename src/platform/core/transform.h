@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/block_allocator.h"
+
 namespace bd {
 
 class SceneObject;
@@ -97,7 +99,8 @@ public:
     glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
 
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
+    using Children = std::vector<Transform*, BlockAllocator<Transform*>>;
+    const Children& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
     Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     bool isAncestorOf(const Transform& other) const;
@@ -149,8 +152,8 @@ private:
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    std::vector<Watch> watches_;
+    Children children_;
+    std::vector<Watch, BlockAllocator<Watch>> watches_;
     // Of a pose written in world space, worked out when asked for (localStale_).
     mutable glm::vec3 localPosition_{0.0f};
     mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -124,7 +124,7 @@ void World::destroyNow(SceneObject& object) {
     for (SceneObject* o : subtree) {
         o->destroyed_ = true;
         for (auto& c : o->components_)
-            if (c->created_) c->onDestroyed();
+            if (c->created_ && c->ownsDestroyed_) c->onDestroyed();
     }
     object.transform().setParentRaw(nullptr, false);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -134,7 +134,8 @@ void World::destroyNow(SceneObject& object) {
             if (c->firstCall_ != Component::notListed) delayedCalls_.cancelAllOf(*c);
             componentDeactivated(*c);
         }
-        graveyard_.push_back(std::move(objects_[o->worldIndex_]));
+        // A teardown frees every object it destroyed in its last pass.
+        if (!tearingDown_) graveyard_.push_back(std::move(objects_[o->worldIndex_]));
         --liveObjects_;
     }
     subtree.clear();
@@ -149,13 +150,41 @@ void World::compact() {
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = static_cast<std::uint32_t>(i);
 }
 
-void World::destroyAll() {
-    // Children go with their roots; walk until nothing is left.
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i] && !objects_[i]->destroyed_ && !objects_[i]->parent()) destroyNow(*objects_[i]);
-    destroyQueue_.clear();
+void World::sweepAfterTeardown(TeardownSweep& facility) {
+    if (std::find(sweeps_.begin(), sweeps_.end(), &facility) == sweeps_.end()) sweeps_.push_back(&facility);
+}
+
+void World::tearDown(bool survivorsStay) {
+    tearingDown_ = true;
+    // Roots one after another, as a destroy of each would; objects made by their hooks are
+    // roots further on and go too.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject* o = objects_[i].get();
+        if (o && !o->destroyed_ && !o->parent() && !(survivorsStay && o->survivesLoads_)) destroyNow(*o);
+    }
+    // A sweep may not ask for another.
+    for (TeardownSweep* facility : std::exchange(sweeps_, {})) facility->sweepAfterTeardown();
+    tearingDown_ = false;
+    std::erase_if(destroyQueue_, [](SceneObject* o) { return o->destroyed_; });
     graveyard_.clear();
-    compact();
+    // The memory in one pass that closes the list up as well.
+    std::size_t kept = 0;
+    for (std::unique_ptr<SceneObject>& o : objects_) {
+        if (!o) continue;
+        if (o->destroyed_) {
+            o.reset();
+            continue;
+        }
+        o->worldIndex_ = static_cast<std::uint32_t>(kept);
+        if (&objects_[kept] != &o) objects_[kept] = std::move(o);
+        ++kept;
+    }
+    objects_.resize(kept);
+}
+
+void World::destroyAll() {
+    tearDown(false);
+    destroyQueue_.clear();
 }
 
 // --- scenes
@@ -171,13 +200,7 @@ void World::loadScene(const std::string& name) {
 bool World::carryOutPendingLoad() {
     if (pendingLoad_.empty()) return false;
     const std::string name = std::exchange(pendingLoad_, {});
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject* o = objects_[i].get();
-        if (o && !o->destroyed_ && !o->parent() && !o->survivesLoads_) destroyNow(*o);
-    }
-    std::erase_if(destroyQueue_, [](SceneObject* o) { return o->destroyed_; });
-    graveyard_.clear();
-    compact();
+    tearDown(true);
     sceneName_ = name;
     ++loadCount_;
     beginBuild();
@@ -250,6 +273,7 @@ void World::runRoutinesAndDelayedCalls() {
 void World::runLateUpdate() { hookCalls_.lateUpdates += runPass(lateUpdates_, &Component::lateUpdate); }
 
 void World::runDestroys() {
+    if (destroyQueue_.empty()) return;  // most frames destroy nothing
     // Destroyed hooks may ask for more destroys; take them in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         SceneObject* o = destroyQueue_[i];

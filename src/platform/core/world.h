@@ -17,6 +17,7 @@
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scene_registry.h"
+#include "platform/core/teardown_sweep.h"
 #include "platform/core/time.h"
 #include "platform/core/trace_events.h"
 
@@ -66,6 +67,10 @@ public:
     bool loadPending() const { return !pendingLoad_.empty(); }
     bool carryOutPendingLoad();
     const std::string& sceneName() const { return sceneName_; }
+    // While a scene is torn down (or the world goes), a facility may only mark what leaves it
+    // and ask to be swept once, when the last hook has run and before the memory goes.
+    bool tearingDown() const { return tearingDown_; }
+    void sweepAfterTeardown(TeardownSweep& facility);
     int loadCount() const { return loadCount_; }
     // Raised after a scene's objects are created and activated; the argument is its name.
     Notification<const std::string&> sceneLoaded;
@@ -134,6 +139,10 @@ private:
     void destroyNow(SceneObject& object);
     void compact();
     void destroyAll();
+    // Destroys every root (and its subtree) but the survivors, if they stay: the same hooks in
+    // the same order as one destroy after another, then the facilities' sweeps, then the
+    // memory of all of them in one pass.
+    void tearDown(bool survivorsStay);
 
     NameTable names_;  // before the objects, which point into it
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -148,8 +157,10 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneObject*> subtreeScratch_;
     std::vector<SceneObject*> pendingAwake_;
+    std::vector<TeardownSweep*> sweeps_;
     std::size_t liveObjects_ = 0;
     int buildDepth_ = 0;
+    bool tearingDown_ = false;
 
     SceneRegistry scenes_;
     std::string pendingLoad_;

@@ -27,7 +27,12 @@ void Collider::onActivated() {
 }
 
 void Collider::onDeactivated() {
-    if (physics_) physics_->remove(*this);
+    if (!physics_) return;
+    World& w = world();
+    if (w.tearingDown())
+        physics_->removeInTeardown(*this, w);
+    else
+        physics_->remove(*this);
 }
 
 void Collider::onDestroyed() {

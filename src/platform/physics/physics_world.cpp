@@ -9,6 +9,7 @@
 #include "platform/core/quat_lanes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/flight_set.h"
@@ -186,6 +187,31 @@ void PhysicsWorld::remove(Collider& collider) {
     collider.physics_ = nullptr;
 }
 
+void PhysicsWorld::removeInTeardown(Collider& collider, World& world) {
+    const std::uint32_t index = collider.proxy_;
+    ColliderProxy& p = proxies_[index];
+    if (p.inGrid) leaving_.push_back(index);
+    p.inGrid = false;
+    // Its watch stays until the sweep: most transforms go with their colliders.
+    p.collider = nullptr;
+    p.body = nullptr;
+    p.chain.clear();
+    if (goneInTeardown_.empty()) world.sweepAfterTeardown(*this);
+    goneInTeardown_.push_back({index, &collider.transform()});
+    collider.physics_ = nullptr;
+}
+
+void PhysicsWorld::sweepAfterTeardown() {
+    // The slots come free in the order their colliders went, as one remove after another.
+    std::erase_if(moverSet_, [&](std::uint32_t index) { return !proxies_[index].collider; });
+    for (const Gone& gone : goneInTeardown_) {
+        proxies_[gone.index].mover = false;
+        if (!gone.transform->sceneObject().destroyed()) gone.transform->removeWatcher(*this, gone.index);
+        freeProxies_.push_back(gone.index);
+    }
+    goneInTeardown_.clear();
+}
+
 void PhysicsWorld::add(Rigidbody& body) {
     std::uint32_t slot;
     if (!freeBodies_.empty()) {
@@ -253,7 +279,10 @@ void PhysicsWorld::forEachColliderBelow(const Transform& root, F&& visit) {
 
 const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root) {
     below_.clear();
-    forEachColliderBelow(root, [&](std::uint32_t index) { below_.push_back(proxies_[index].collider); });
+    // A collider gone in a teardown still under way is no longer ours.
+    forEachColliderBelow(root, [&](std::uint32_t index) {
+        if (Collider* c = proxies_[index].collider) below_.push_back(c);
+    });
     return below_;
 }
 

@@ -18,6 +18,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/flight_set.h"
@@ -32,8 +33,9 @@ namespace bd {
 class Collider;
 class Rigidbody;
 class SceneObject;
+class World;
 
-class PhysicsWorld final : private TransformWatcher {
+class PhysicsWorld final : private TransformWatcher, private TeardownSweep {
 public:
     static constexpr std::uint32_t allLayers = 0xffffffffu;
 
@@ -70,6 +72,10 @@ private:
 
     void add(Collider& collider);
     void remove(Collider& collider);
+    // As remove, while `world` tears a scene down: its slot is free and it leaves the movers
+    // when the teardown ends, once for all of them.
+    void removeInTeardown(Collider& collider, World& world);
+    void sweepAfterTeardown() override;
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     Rigidbody* bodyOf(const Collider& collider);
@@ -124,6 +130,12 @@ private:
     SpatialHash grid_;
     std::vector<ColliderProxy> proxies_;
     std::vector<std::uint32_t> freeProxies_;
+    // Proxies to free at the teardown's end, in the order they went, with their transforms.
+    struct Gone {
+        std::uint32_t index;
+        Transform* transform;
+    };
+    std::vector<Gone> goneInTeardown_;
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> joining_;    // switched on since the grid was last asked
     std::vector<std::uint32_t> leaving_;    // switched off since then, in the order they went

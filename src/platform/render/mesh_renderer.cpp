@@ -36,7 +36,13 @@ void MeshRenderer::onActivated() {
 }
 
 void MeshRenderer::onDeactivated() {
-    if (visibility_) visibility_->remove(*this);
+    if (visibility_) {
+        World& w = world();
+        if (w.tearingDown())
+            visibility_->removeInTeardown(*this, w);
+        else
+            visibility_->remove(*this);
+    }
     visibility_ = nullptr;
     visible_ = false;
 }

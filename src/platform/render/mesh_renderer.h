@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/block_allocator.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
 #include "platform/render/material_override.h"
@@ -15,14 +16,16 @@ class VisibilitySystem;
 
 class MeshRenderer : public Component {
 public:
+    using Materials = std::vector<MaterialRef, BlockAllocator<MaterialRef>>;
+
     MeshRenderer() = default;
     MeshRenderer(Mesh mesh, MaterialRef material) : mesh_(mesh), materials_{std::move(material)} {}
 
     const Mesh& mesh() const { return mesh_; }
     void setMesh(const Mesh& mesh);
 
-    const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }
-    void setSharedMaterials(std::vector<MaterialRef> materials) { materials_ = std::move(materials); }
+    const Materials& sharedMaterials() const { return materials_; }
+    void setSharedMaterials(Materials materials) { materials_ = std::move(materials); }
     MaterialRef sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void setSharedMaterial(MaterialRef material);
 
@@ -46,7 +49,7 @@ private:
     friend class VisibilitySystem;
 
     Mesh mesh_;
-    std::vector<MaterialRef> materials_;
+    Materials materials_;
     MaterialOverride override_;
     bool visible_ = false;
     VisibilitySystem* visibility_ = nullptr;

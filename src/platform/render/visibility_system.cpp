@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/placed_bounds.h"
@@ -129,6 +130,102 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     movedAt_.pop_back();
     watched_.pop_back();
     handles_.pop_back();
+}
+
+void VisibilitySystem::removeInTeardown(MeshRenderer& renderer, World& world) {
+    if (!registered(renderer)) return;
+    const std::uint32_t h = renderer.visibilityHandle_;
+    Entry& e = entries_[h];
+    // Its watch stays until the sweep: most transforms go with their renderers.
+    if (e.tellAt) leaving_[e.tellAt - 1] = nullptr;
+    e.tellAt = 0;
+    e.live = false;
+    if (gone_++ == 0) world.sweepAfterTeardown(*this);
+}
+
+void VisibilitySystem::stopWatchingIfItStays(std::uint32_t slot) {
+    if (!watched_[slot]) return;
+    MeshRenderer& r = *renderers_[slot];
+    if (!r.sceneObject().destroyed()) r.transform().removeWatcher(*this, handles_[slot]);
+}
+
+void VisibilitySystem::sweepAfterTeardown() {
+    if (gone_ == 0) return;
+    if (gone_ == renderers_.size()) {
+        // All of them: the names start again from the first, as in a system just made.
+        gone_ = 0;
+        for (std::uint32_t slot = 0; slot < renderers_.size(); ++slot) stopWatchingIfItStays(slot);
+        renderers_.clear();
+        transforms_.clear();
+        bounds_.clear();
+        movedAt_.clear();
+        watched_.clear();
+        handles_.clear();
+        entries_.clear();
+        freeHandles_.clear();
+        moved_.clear();
+        loose_.clear();
+        for (Group& g : groups_) {
+            if (g.members.empty()) continue;
+            --blocks_[g.block].count[static_cast<int>(g.seen)];
+            g.seen = Seen::none;
+            g.members.clear();
+        }
+        return;
+    }
+    gone_ = 0;
+    // The renderers still registered close up in their order; the groups and the loose list
+    // keep theirs, under the new slots.
+    const auto count = static_cast<std::uint32_t>(renderers_.size());
+    sweptTo_.resize(count);
+    std::uint32_t kept = 0;
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        const std::uint32_t h = handles_[slot];
+        Entry& e = entries_[h];
+        if (!e.live) {
+            stopWatchingIfItStays(slot);
+            sweptTo_[slot] = loose;
+            freeHandles_.push_back(h);
+            continue;
+        }
+        sweptTo_[slot] = kept;
+        if (kept != slot) {
+            renderers_[kept] = renderers_[slot];
+            transforms_[kept] = transforms_[slot];
+            bounds_[kept] = bounds_[slot];
+            movedAt_[kept] = movedAt_[slot];
+            watched_[kept] = watched_[slot];
+            handles_[kept] = h;
+            e.slot = kept;
+        }
+        ++kept;
+    }
+    renderers_.resize(kept);
+    transforms_.resize(kept);
+    bounds_.resize(kept);
+    movedAt_.resize(kept);
+    watched_.resize(kept);
+    handles_.resize(kept);
+    auto keepSwept = [&](std::vector<std::uint32_t>& slots) {
+        std::size_t n = 0;
+        for (const std::uint32_t slot : slots) {
+            const std::uint32_t to = sweptTo_[slot];
+            if (to == loose) continue;
+            entryOf(to).place = static_cast<std::uint32_t>(n);
+            slots[n++] = to;
+        }
+        slots.resize(n);
+    };
+    keepSwept(loose_);
+    for (Group& g : groups_) {
+        if (g.members.empty()) continue;
+        keepSwept(g.members);
+        // What the group knew of its members stays true of the ones left, as when one leaves.
+        if (g.members.empty()) {
+            --blocks_[g.block].count[static_cast<int>(g.seen)];
+            g.seen = Seen::none;
+        }
+    }
 }
 
 void VisibilitySystem::boundsChanged(MeshRenderer& renderer) {

@@ -17,6 +17,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/view_planes.h"
@@ -25,8 +26,9 @@ namespace bd {
 
 class MeshRenderer;
 class ParticleSystem;
+class World;
 
-class VisibilitySystem final : private TransformWatcher {
+class VisibilitySystem final : private TransformWatcher, private TeardownSweep {
 public:
     // `groupSize`: the side of a grid cell, in world units.
     explicit VisibilitySystem(float groupSize = 8.0f);
@@ -36,6 +38,9 @@ public:
 
     void add(MeshRenderer& renderer);
     void remove(MeshRenderer& renderer);
+    // As remove, while `world` tears a scene down: the renderer is only marked as gone, and
+    // the lists and groups close up once for all of them when the teardown ends.
+    void removeInTeardown(MeshRenderer& renderer, World& world);
     // The renderer's mesh changed: its bounds are re-derived.
     void boundsChanged(MeshRenderer& renderer);
     void add(Camera& camera);
@@ -88,6 +93,9 @@ private:
     static constexpr std::uint32_t loose = ~std::uint32_t{0};
 
     void transformMoved(std::uint32_t handle) override;
+    void sweepAfterTeardown() override;
+    // A renderer gone in a teardown whose transform stays must not tell this system any more.
+    void stopWatchingIfItStays(std::uint32_t slot);
     void refreshMoved();
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
@@ -135,6 +143,8 @@ private:
     std::vector<MeshRenderer*> leaving_;
     std::vector<std::uint32_t> found_;
     std::vector<std::uint8_t> marks_;
+    std::size_t gone_ = 0;                // renderers marked as gone in a teardown, not swept yet
+    std::vector<std::uint32_t> sweptTo_;  // per slot, where the sweep moves it
 };
 
 }  // namespace bd

@@ -228,5 +228,59 @@ TEST_F(CoreSceneLoading, DestroyWaitsForTheDestroyPhase) {
     EXPECT_EQ(world.objectCount(), before - 3);
 }
 
+// Stands for a facility that keeps a record per component: told of each leaving, swept once.
+class SweptFacility final : public TeardownSweep {
+public:
+    explicit SweptFacility(Calls& log) : log_(log) {}
+    void sweepAfterTeardown() override { log_.push_back("swept"); }
+
+private:
+    Calls& log_;
+};
+
+// Leaves the facility when switched off, as a renderer leaves the visibility system, and
+// writes down when its memory goes.
+class FacilityMember : public RecordingComponent {
+public:
+    FacilityMember(Calls& log, std::string tag, SweptFacility& facility)
+        : RecordingComponent(log, std::move(tag)), log_(log), facility_(facility) {}
+    ~FacilityMember() override { log_.push_back(tag() + ".freed"); }
+    void onDeactivated() override {
+        RecordingComponent::onDeactivated();
+        if (world().tearingDown()) world().sweepAfterTeardown(facility_);
+    }
+
+private:
+    Calls& log_;
+    SweptFacility& facility_;
+};
+
+TEST_F(CoreSceneLoading, AFacilityIsSweptOnceAfterTheLastHookOfATeardownAndBeforeAnyMemoryGoes) {
+    SweptFacility facility(log);
+    world.scenes().add("members", [&](World& w) {
+        SceneObject& a = w.createObject("a");
+        a.addComponent<FacilityMember>(log, "a", facility);
+        w.createObject("a1", &a).addComponent<FacilityMember>(log, "a1", facility);
+        w.createObject("b").addComponent<FacilityMember>(log, "b", facility);
+    });
+    world.loadScene("members");
+    world.carryOutPendingLoad();
+    take();
+
+    // A destroy during play is no teardown: one object after another, nothing swept.
+    world.destroy(*world.find("b"));
+    world.runDestroys();
+    EXPECT_EQ(take(), (Calls{"b.deactivated", "b.destroyed", "b.freed"}));
+
+    world.loadScene("second");
+    world.carryOutPendingLoad();
+    EXPECT_EQ(take(), (Calls{"a.deactivated", "a1.deactivated", "a.destroyed", "a1.destroyed", "swept", "a.freed",
+                             "a1.freed", "b.created", "b.activated"}));
+    EXPECT_FALSE(world.tearingDown());
+    EXPECT_EQ(world.findIncludingInactive("a1"), nullptr);
+    ASSERT_NE(world.find("b"), nullptr);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
 }  // namespace
 }  // namespace bd

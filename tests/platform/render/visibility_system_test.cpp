@@ -233,6 +233,98 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
     }
 }
 
+// A scene torn down at once, under a camera that stays: the renderers of the objects that
+// stay keep their places, one switched off by a hook of the teardown is gone and one switched
+// off and on again is back, and from then on every pass sees, tells and collects by the rule.
+TEST(VisibilityTeardownTest, AfterASceneGoesAllAtOnceTheRestAreSeenByTheRule) {
+    bd::Screen screen;
+    bd::VisibilitySystem visibility(4.0f);
+    bd::World world;
+    world.provide<bd::Screen>(&screen);
+    world.provide<bd::VisibilitySystem>(&visibility);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    tellLog log;
+    auto place = [&](bd::SceneObject& o) {
+        o.transform().setPosition({8.0f * unit(random), 8.0f * unit(random), 8.0f * unit(random)});
+        o.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, glm::vec3(1.0f)}, nullptr);
+        o.addComponent<reporter>().log = &log;
+    };
+    bd::SceneObject& eye = world.createObject("camera");
+    eye.transform().setPosition({0.0f, 0.0f, -40.0f});
+    eye.addComponent<bd::Camera>();
+    eye.dontDestroyOnLoad();
+    std::vector<bd::SceneObject*> stays;
+    for (int i = 0; i < 30; ++i) {
+        stays.push_back(&world.createObject("stays"));
+        place(*stays.back());
+        stays.back()->dontDestroyOnLoad();
+    }
+    struct switcher : bd::Component {
+        bd::SceneObject* off = nullptr;
+        bd::SceneObject* offAndOn = nullptr;
+        void onDeactivated() override {
+            off->setActive(false);
+            offAndOn->setActive(false);
+            offAndOn->setActive(true);
+        }
+    };
+    world.scenes().add("crowd", [&](bd::World& w) {
+        bd::SceneObject& holder = w.createObject("holder");
+        for (int i = 0; i < 150; ++i) place(w.createObject("box", i % 4 == 0 ? &holder : nullptr));
+        auto& s = w.createObject("switcher").addComponent<switcher>();
+        s.off = stays[2];
+        s.offAndOn = stays[4];
+    });
+    world.scenes().add("next", [&](bd::World& w) {
+        for (int i = 0; i < 40; ++i) place(w.createObject("box"));
+    });
+    world.loadScene("crowd");
+    world.carryOutPendingLoad();
+    for (int i = 0; i < 3; ++i) visibility.update();  // most at rest in their groups by now
+    world.loadScene("next");
+    world.carryOutPendingLoad();
+
+    std::vector<const bd::SceneObject*> registered;
+    for (const bd::MeshRenderer* r : visibility.renderers()) registered.push_back(&r->sceneObject());
+    std::vector<const bd::SceneObject*> stayed;
+    for (std::size_t i = 0; i < stays.size(); ++i)
+        if (i != 2 && i != 4) stayed.push_back(stays[i]);
+    stayed.push_back(stays[4]);
+    ASSERT_EQ(visibility.rendererCount(), stayed.size() + 40u);
+    EXPECT_EQ(
+        std::vector<const bd::SceneObject*>(registered.begin(), registered.begin() + std::ptrdiff_t(stayed.size())),
+        stayed);
+
+    for (int frame = 0; frame < 60; ++frame) {
+        eye.transform().setRotation(bd::rotationFromEuler(0.0f, 30.0f * std::sin(0.1f * float(frame))));
+        // Those left in the groups move out of them, or leave and come back.
+        for (int k = 0; k < 3; ++k) {
+            bd::SceneObject& o = *stays[std::size_t(random()) % stays.size()];
+            if (k == 0)
+                o.setActive(!o.activeSelf());
+            else
+                o.transform().setPosition(o.transform().position() + glm::vec3(unit(random), 0.0f, unit(random)));
+        }
+        std::vector<bd::Camera::Frustum> views;
+        for (const bd::Camera* c : visibility.cameras())
+            if (c->enabled()) views.push_back(c->frustum());
+        ASSERT_EQ(views.size(), 1u);
+        std::vector<const bd::SceneObject*> expectedTold;
+        for (const bd::MeshRenderer* r : visibility.renderers())
+            if (r->isVisible() && !seenByRule(*r, views)) expectedTold.push_back(&r->sceneObject());
+        std::vector<bd::MeshRenderer*> inside, byRule;
+        visibility.collectInside(views[0], inside);
+        for (bd::MeshRenderer* r : visibility.renderers())
+            if (seenByRule(*r, views)) byRule.push_back(r);
+        ASSERT_EQ(inside, byRule) << "frame " << frame;
+        log.told.clear();
+        visibility.update();
+        ASSERT_EQ(log.told, expectedTold) << "frame " << frame;
+        for (const bd::MeshRenderer* r : visibility.renderers()) ASSERT_EQ(r->isVisible(), seenByRule(*r, views));
+    }
+}
+
 TEST(VisibilityLifetimeTest, RenderersThatOutliveTheSystemMoveFreely) {
     bd::World world;
     bd::SceneObject* piece = nullptr;
