@@ -213,6 +213,7 @@ void PhysicsWorld::sweepAfterTeardown() {
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
+    closeDynamicHoles();  // before its slot, maybe a freed one, can be listed
     std::uint32_t slot;
     if (!freeBodies_.empty()) {
         slot = freeBodies_.back();
@@ -236,12 +237,19 @@ void PhysicsWorld::add(Rigidbody& body) {
     forgetBodiesBelow(body.sceneObject());
 }
 
+void PhysicsWorld::closeDynamicHoles() {
+    // Bodies switched off by the thousand in a blast: one pass, not a shift each.
+    if (!dynamicHoles_) return;
+    std::erase_if(dynamicSlots_, [this](std::uint32_t slot) { return bodies_[slot] == nullptr; });
+    dynamicHoles_ = false;
+}
+
 void PhysicsWorld::remove(Rigidbody& body) {
     flights_.land(body);
     if (body.kinematic_)
         watchKinematic(body, false);
     else
-        eraseSorted(dynamicSlots_, body.slot_);
+        dynamicHoles_ = true;  // closed up before the list is next read or added to
     bodies_[body.slot_] = nullptr;
     freeBodies_.push_back(body.slot_);
     body.physics_ = nullptr;
@@ -253,6 +261,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
 // --- which body a collider moves with
 
 void PhysicsWorld::kinematicChanged(Rigidbody& body) {
+    closeDynamicHoles();
     if (body.kinematic_) {
         eraseSorted(dynamicSlots_, body.slot_);
         watchKinematic(body, true);
@@ -596,6 +605,7 @@ void PhysicsWorld::integrate(float dt) {
         if (moved) flights_.reread(i);
         ++i;
     }
+    closeDynamicHoles();
     // Kinematic bodies carry no force: pushes do nothing to them.
     for (std::uint32_t slot : dynamicSlots_) {
         Rigidbody& b = *bodies_[slot];
@@ -651,6 +661,7 @@ void PhysicsWorld::integrateOne(Rigidbody& b, Transform& t, float dt) {
 }
 #else
 void PhysicsWorld::integrate(float dt) {
+    closeDynamicHoles();
     // Kinematic bodies carry no force: pushes do nothing to them.
     for (std::uint32_t slot : dynamicSlots_) {
         Rigidbody& b = *bodies_[slot];
@@ -695,6 +706,7 @@ void PhysicsWorld::integrate(float dt) {
 #endif
 
 void PhysicsWorld::respond() {
+    closeDynamicHoles();
     int passes = 0;
     for (std::uint32_t slot : dynamicSlots_) passes = std::max(passes, bodies_[slot]->solverIterations_);
     std::vector<std::uint32_t> near;

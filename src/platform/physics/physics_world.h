@@ -150,7 +150,9 @@ private:
     std::vector<Transform*> bodyTransforms_;  // by slot, beside bodies_
     std::vector<std::uint32_t> freeBodies_;
     std::vector<std::uint32_t> dynamicSlots_;  // slots of the dynamic bodies, in slot order
-    FlightSet flights_;                        // of those, the ones flying free
+    bool dynamicHoles_ = false;                // some of them went since the list was closed up
+    void closeDynamicHoles();
+    FlightSet flights_;  // of those, the ones flying free
     // Kinematic bodies whose transform moved, or that moved at the last step and may have
     // stopped: the ones whose velocity needs working out.
     std::vector<std::uint32_t> kinematicMoved_;

@@ -236,6 +236,24 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
     }
 }
 
+TEST_F(RigidbodyMotion, ASlotFreedAndTakenAgainBeforeTheNextStepMovesOnlyItsNewBody) {
+    physics.setGravity({0.0f, -10.0f, 0.0f});
+    for (bool kinematic : {false, true}) {
+        SceneObject& gone = object("gone");
+        body(gone, true);
+        step();
+        gone.setActive(false);  // its slot is free for the next body
+        SceneObject& next = object("next", {0.0f, 5.0f, 0.0f});
+        Rigidbody& b = body(next, true);
+        b.setKinematic(kinematic);
+        step();
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        EXPECT_FLOAT_EQ(next.transform().position().y, kinematic ? 5.0f : 5.0f - 10.0f * dt * dt);
+        EXPECT_FLOAT_EQ(b.velocity().y, kinematic ? 0.0f : -10.0f * dt);
+        next.setActive(false);
+    }
+}
+
 TEST_F(RigidbodyMotion, ABodyDroppedOnAFloorComesToRestOnItWithOneContact) {
     SceneObject& floor = object("floor", {0.0f, -0.5f, 0.0f});
     floor.addComponent<BoxCollider>(glm::vec3(10.0f, 1.0f, 10.0f));
