@@ -39,6 +39,8 @@ void ObjectPooler::onCreated() {
 
 void ObjectPooler::onDestroyed() {
     if (SharedInstance == this) SharedInstance = nullptr;
+    // The copies going after it (a scene torn down) have nobody to tell.
+    releaseCopies();
 }
 
 bd::SceneObject* ObjectPooler::requestTheLongWay(int layer) {
