@@ -97,6 +97,27 @@ __m128 nonZero(__m128 x, __m128 y, __m128 z) {
 }
 constexpr int allLanes = 0xf;
 
+// A vector a body, in three lanes x, y, z: zero where not finite, then no longer than `limit`
+// (v *= limit / |v|), as the sums of a body on its own.
+[[gnu::always_inline]] inline void settle(__m128& x, __m128& y, __m128& z, __m128 limit) {
+    const __m128 ok = finite(x, y, z);
+    if (_mm_movemask_ps(ok) != allLanes) x = _mm_and_ps(ok, x), y = _mm_and_ps(ok, y), z = _mm_and_ps(ok, z);
+    const __m128 size = length(x, y, z);
+    const __m128 over = _mm_cmpgt_ps(size, limit);
+    if (_mm_movemask_ps(over) == 0) return;
+    const __m128 by = _mm_div_ps(limit, size);
+    x = select(over, _mm_mul_ps(x, by), x);
+    y = select(over, _mm_mul_ps(y, by), y);
+    z = select(over, _mm_mul_ps(z, by), z);
+}
+
+// v /= 1 + drag * dt; without drag the division is by one, exactly: left out where no lane has any.
+[[gnu::always_inline]] inline void slow(__m128& x, __m128& y, __m128& z, __m128 drag, __m128 step) {
+    if (_mm_movemask_ps(_mm_cmpneq_ps(drag, _mm_setzero_ps())) == 0) return;
+    const __m128 by = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(drag, step));
+    x = _mm_div_ps(x, by), y = _mm_div_ps(y, by), z = _mm_div_ps(z, by);
+}
+
 }  // namespace
 
 void FlightSet::integrate(float dt, const glm::vec3& gravity, float maxSpeed) {
@@ -122,40 +143,10 @@ void FlightSet::integrate(float dt, const glm::vec3& gravity, float maxSpeed) {
         __m128 vy = accelerated(&vy_[i], &fy_[i], gy);
         __m128 vz = accelerated(&vz_[i], &fz_[i], gz);
         __m128 wx = _mm_loadu_ps(&wx_[i]), wy = _mm_loadu_ps(&wy_[i]), wz = _mm_loadu_ps(&wz_[i]);
-        // Without drag the division is by one, exactly: left out where no lane has any.
-        const __m128 drag = _mm_loadu_ps(&drag_[i]);
-        if (_mm_movemask_ps(_mm_cmpneq_ps(drag, zero)) != 0) {
-            const __m128 by = _mm_add_ps(one, mul(drag, step));
-            vx = _mm_div_ps(vx, by), vy = _mm_div_ps(vy, by), vz = _mm_div_ps(vz, by);
-        }
-        const __m128 angularDrag = _mm_loadu_ps(&angularDrag_[i]);
-        if (_mm_movemask_ps(_mm_cmpneq_ps(angularDrag, zero)) != 0) {
-            const __m128 by = _mm_add_ps(one, mul(angularDrag, step));
-            wx = _mm_div_ps(wx, by), wy = _mm_div_ps(wy, by), wz = _mm_div_ps(wz, by);
-        }
-        const __m128 finiteV = finite(vx, vy, vz);
-        if (_mm_movemask_ps(finiteV) != allLanes)
-            vx = _mm_and_ps(finiteV, vx), vy = _mm_and_ps(finiteV, vy), vz = _mm_and_ps(finiteV, vz);
-        const __m128 finiteW = finite(wx, wy, wz);
-        if (_mm_movemask_ps(finiteW) != allLanes)
-            wx = _mm_and_ps(finiteW, wx), wy = _mm_and_ps(finiteW, wy), wz = _mm_and_ps(finiteW, wz);
-        const __m128 speed = length(vx, vy, vz);
-        const __m128 tooFast = _mm_cmpgt_ps(speed, limit);
-        if (_mm_movemask_ps(tooFast) != 0) {
-            const __m128 slowing = _mm_div_ps(limit, speed);
-            vx = select(tooFast, mul(vx, slowing), vx);
-            vy = select(tooFast, mul(vy, slowing), vy);
-            vz = select(tooFast, mul(vz, slowing), vz);
-        }
-        const __m128 maxSpin = _mm_loadu_ps(&maxSpin_[i]);
-        const __m128 spin = length(wx, wy, wz);
-        const __m128 tooQuick = _mm_cmpgt_ps(spin, maxSpin);
-        if (_mm_movemask_ps(tooQuick) != 0) {
-            const __m128 calming = _mm_div_ps(maxSpin, spin);
-            wx = select(tooQuick, mul(wx, calming), wx);
-            wy = select(tooQuick, mul(wy, calming), wy);
-            wz = select(tooQuick, mul(wz, calming), wz);
-        }
+        slow(vx, vy, vz, _mm_loadu_ps(&drag_[i]), step);
+        slow(wx, wy, wz, _mm_loadu_ps(&angularDrag_[i]), step);
+        settle(vx, vy, vz, limit);
+        settle(wx, wy, wz, _mm_loadu_ps(&maxSpin_[i]));
         _mm_storeu_ps(&vx_[i], vx), _mm_storeu_ps(&vy_[i], vy), _mm_storeu_ps(&vz_[i], vz);
         _mm_storeu_ps(&wx_[i], wx), _mm_storeu_ps(&wy_[i], wy), _mm_storeu_ps(&wz_[i], wz);
         const __m128 moves = nonZero(vx, vy, vz);
