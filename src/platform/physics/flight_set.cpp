@@ -1,5 +1,6 @@
 #include "platform/physics/flight_set.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/core/transform.h"
@@ -11,11 +12,14 @@
 
 namespace bd {
 
+std::array<std::vector<float>*, 21> FlightSet::floatLanes() {
+    return {&vx_, &vy_, &vz_, &wx_, &wy_, &wz_,   &fx_,    &fy_,   &fz_,          &px_,     &py_,
+            &pz_, &qx_, &qy_, &qz_, &qw_, &mass_, &falls_, &drag_, &angularDrag_, &maxSpin_};
+}
+
 void FlightSet::resize(std::size_t count) {
     const std::size_t padded = (count + 3) / 4 * 4;
-    for (std::vector<float>* lane :
-         {&vx_, &vy_, &vz_, &wx_, &wy_, &wz_,   &fx_,    &fy_,   &fz_,          &px_,     &py_,
-          &pz_, &qx_, &qy_, &qz_, &qw_, &mass_, &falls_, &drag_, &angularDrag_, &maxSpin_})
+    for (std::vector<float>* lane : floatLanes())
         if (lane->size() < padded) lane->resize(padded, lane == &mass_ || lane == &qw_ ? 1.0f : 0.0f);
 }
 
@@ -54,10 +58,7 @@ void FlightSet::land(Rigidbody& b) {
         bodies_[i] = bodies_[last];
         transforms_[i] = transforms_[last];
         seen_[i] = seen_[last];
-        for (std::vector<float>* lane :
-             {&vx_, &vy_, &vz_, &wx_, &wy_, &wz_,   &fx_,    &fy_,   &fz_,          &px_,     &py_,
-              &pz_, &qx_, &qy_, &qz_, &qw_, &mass_, &falls_, &drag_, &angularDrag_, &maxSpin_})
-            (*lane)[i] = (*lane)[last];
+        for (std::vector<float>* lane : floatLanes()) (*lane)[i] = (*lane)[last];
         bodies_[i]->flight_ = i;
     }
     bodies_.pop_back();

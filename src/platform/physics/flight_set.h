@@ -5,6 +5,7 @@
 // have. The set keeps the pose it last wrote and reads the transform again only when someone
 // else changed it. A body's own fields are stale while it flies: the body asks the set, and
 // anything that changes the body lands it first.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
     // The float arrays are padded to whole blocks of four; the lanes past the end are worked
     // out and never written back.
     void resize(std::size_t count);
+    // Every float array, for what is done to all of them alike.
+    std::array<std::vector<float>*, 21> floatLanes();
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Transform*> transforms_;
