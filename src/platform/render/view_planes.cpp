@@ -23,6 +23,16 @@ ViewPlanes::ViewPlanes(const Camera::Frustum& frustum) {
         upX_[i] = laneMask(p.x >= 0);
         upY_[i] = laneMask(p.y >= 0);
         upZ_[i] = laneMask(p.z >= 0);
+        if (i >= 6) continue;
+        for (int lane = 0; lane < 4; ++lane) {
+            splat_[i][0][lane] = p.x;
+            splat_[i][1][lane] = p.y;
+            splat_[i][2][lane] = p.z;
+            splat_[i][3][lane] = p.w;
+        }
+        up_[i][0] = p.x >= 0;
+        up_[i][1] = p.y >= 0;
+        up_[i][2] = p.z >= 0;
     }
 }
 

@@ -17,12 +17,20 @@ public:
 
     // Whether the box lies at least partly inside the view.
     bool holds(const glm::vec3& min, const glm::vec3& max) const;
+#if defined(__SSE2__)
+    // Four boxes at once, their corners across the lanes (lane k of low[0] is box k's min.x):
+    // bit k is set where box k lies at least partly inside. The sums of holds, lane by lane.
+    unsigned holdsFour(const __m128 low[3], const __m128 high[3]) const;
+#endif
 
 private:
     // Lanes 0-5 are the planes; 6 and 7 a plane nothing lies behind.
     alignas(16) float x_[8], y_[8], z_[8], w_[8];
     // All ones where the plane's normal points up the axis: the box's far corner there is max.
     alignas(16) float upX_[8], upY_[8], upZ_[8];
+    // Per plane, its x, y, z and w in every lane, and whether its normal points up each axis.
+    alignas(16) float splat_[6][4][4];
+    bool up_[6][3];
 };
 
 #if defined(__SSE2__)
@@ -44,6 +52,20 @@ inline bool ViewPlanes::holds(const glm::vec3& min, const glm::vec3& max) const 
         return _mm_movemask_ps(_mm_cmplt_ps(sum, _mm_setzero_ps()));
     };
     return (behind(0) | behind(4)) == 0;
+}
+
+inline unsigned ViewPlanes::holdsFour(const __m128 low[3], const __m128 high[3]) const {
+    int behind = 0;
+    for (int p = 0; p < 6; ++p) {
+        const float(*at)[4] = splat_[p];
+        const __m128 sum =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(at[0]), up_[p][0] ? high[0] : low[0]),
+                                             _mm_mul_ps(_mm_load_ps(at[1]), up_[p][1] ? high[1] : low[1])),
+                                  _mm_mul_ps(_mm_load_ps(at[2]), up_[p][2] ? high[2] : low[2])),
+                       _mm_load_ps(at[3]));
+        behind |= _mm_movemask_ps(_mm_cmplt_ps(sum, _mm_setzero_ps()));
+    }
+    return ~static_cast<unsigned>(behind) & 0xfu;
 }
 #endif
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <vector>
 
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
@@ -49,6 +51,31 @@ TEST(ViewPlanes, GiveCameraInsidesVerdictForBoxesOnEveryEdge) {
                                 {glm::vec3(1, 4, 5), glm::vec3(1, 4, 5)},
                                 {glm::vec3(0, 0, 20), glm::vec3(nan, 0, 21)}};
     for (const auto& box : odd) EXPECT_EQ(planes.holds(box[0], box[1]), bd::Camera::inside(frustum, box[0], box[1]));
+
+#if defined(__SSE2__)
+    // Four at a time, as the pieces in flight are held: each lane as the box on its own,
+    // the odd boxes among ordinary ones in every lane.
+    std::vector<std::array<glm::vec3, 2>> boxes;
+    for (int i = 0; i < 4000; ++i) {
+        const glm::vec3 centre{random.rangeFloat(-30, 30), random.rangeFloat(-30, 30), random.rangeFloat(-20, 40)};
+        const glm::vec3 half{random.rangeFloat(0, 0.5f), random.rangeFloat(0, 0.5f), random.rangeFloat(0, 0.5f)};
+        boxes.push_back({centre - half, centre + half});
+        if (i % 97 == 0) boxes.push_back({odd[i / 97 % 4][0], odd[i / 97 % 4][1]});
+    }
+    for (std::size_t i = 0; i + 4 <= boxes.size(); ++i) {
+        alignas(16) float low[3][4], high[3][4];
+        for (int k = 0; k < 4; ++k)
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis][k] = boxes[i + k][0][axis];
+                high[axis][k] = boxes[i + k][1][axis];
+            }
+        const __m128 lows[3] = {_mm_load_ps(low[0]), _mm_load_ps(low[1]), _mm_load_ps(low[2])};
+        const __m128 highs[3] = {_mm_load_ps(high[0]), _mm_load_ps(high[1]), _mm_load_ps(high[2])};
+        const unsigned held = planes.holdsFour(lows, highs);
+        for (unsigned k = 0; k < 4; ++k)
+            ASSERT_EQ((held >> k & 1u) != 0, planes.holds(boxes[i + k][0], boxes[i + k][1])) << "box " << i + k;
+    }
+#endif
 }
 
 }  // namespace

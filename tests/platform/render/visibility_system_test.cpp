@@ -117,7 +117,8 @@ TEST_F(VisibilityTest, AHandlerThatSwitchesAnotherWaitingObjectOffSparesItTheNew
 // seen exactly when its bounds are inside some switched-on camera's view, and the told ones
 // are those that stopped being seen, in the order of the renderers' list as the pass began.
 // Some are switched off, moved, re-meshed, carried by a moving parent or taken out and back;
-// some switch their own object off when told, as the end-of-level pieces do.
+// some switch their own object off when told, as the end-of-level pieces do, and a flock flies
+// (moved every frame, as the pieces of a broken box), which the pass holds four at a time.
 namespace {
 
 struct tellLog {
@@ -199,6 +200,12 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
                 case 4: r->setMesh({bd::MeshKind::box, glm::vec3(0.2f + 3.0f * std::abs(unit(random)))}); break;
                 default: break;
             }
+        }
+        for (std::size_t i = 3; i < objects.size(); i += 3) {
+            bd::Transform& t = objects[i]->transform();
+            const float turn = 0.02f * float(frame) + float(i);
+            t.setPosition(t.position() + glm::vec3(0.6f * std::sin(turn), -0.3f, 0.6f * std::cos(turn)));
+            if (t.position().y < -35.0f) t.setPosition({40.0f * unit(random), 30.0f, 40.0f * unit(random)});
         }
         if (frame % 9 == 0)
             holders[std::size_t(frame) % holders.size()]->transform().setLocalPosition(
