@@ -256,27 +256,36 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
 
 bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) {
     // The target of the course taken comes first (a jump keeps to the target it was taken
-    // for), then the others from the nearest outwards.
+    // for), then the others from the nearest outwards. The first nearly always stays clear.
     const float heading = course == Course::press ? s.mouseXLerped : target_;
-    candidates_.clear();
-    candidates_.push_back(std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit));
-    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) {
-        // Nearest first, and in their order across the shaft where equally near.
-        std::size_t at = candidates_.size();
-        while (at > 1 && std::abs(x - heading) < std::abs(candidates_[at - 1] - heading)) --at;
-        candidates_.insert(candidates_.begin() + static_cast<std::ptrdiff_t>(at), x);
-    }
-
     time = -1.0f;
-    for (float x : candidates_) {
+    const auto clearFor = [&](float x) {
         const float t = clearTime(s, course, x, horizon);
         if (t > time) {
             time = t;
             target = x;
         }
-        if (t >= horizon) return true;
-    }
+        return t >= horizon;
+    };
+    if (clearFor(std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit))) return true;
+    for (float x : targetsAround(heading))
+        if (clearFor(x)) return true;
     return false;
+}
+
+const std::vector<float>& autoPlayer::targetsAround(float heading) {
+    // Worked out again only for a new heading (memoised): a jump keeps to one for many frames.
+    if (candidatesReady_ && heading == candidatesHeading_) return candidates_;
+    candidatesReady_ = true;
+    candidatesHeading_ = heading;
+    candidates_.clear();
+    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) {
+        // Nearest first, and in their order across the shaft where equally near.
+        std::size_t at = candidates_.size();
+        while (at > 0 && std::abs(x - heading) < std::abs(candidates_[at - 1] - heading)) --at;
+        candidates_.insert(candidates_.begin() + static_cast<std::ptrdiff_t>(at), x);
+    }
+    return candidates_;
 }
 
 void autoPlayer::playJumping(mainSphere& s) {

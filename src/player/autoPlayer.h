@@ -91,6 +91,8 @@ private:
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
     bool bestTarget(const mainSphere& sphere, Course course, float horizon, float& target, float& time);
+    // The targets across the shaft, the nearest to the heading first.
+    const std::vector<float>& targetsAround(float heading);
 
     void playJumping(mainSphere& sphere);
     void playIdle(mainSphere& sphere);
@@ -118,7 +120,9 @@ private:
     std::vector<glm::vec3> groupTrack_;  // step by step ahead, every group side by side
     int trackedSteps_ = 0;
     std::array<CoursePlan, 3> plans_;  // by Course
-    std::vector<float> candidates_;
+    std::vector<float> candidates_;    // around candidatesHeading_
+    float candidatesHeading_ = 0.0f;
+    bool candidatesReady_ = false;
     std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button
     int nextButtonsLoad_ = -1;
     float step_ = 1.0f / 60.0f;
