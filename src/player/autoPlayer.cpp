@@ -84,6 +84,8 @@ void autoPlayer::look(const mainSphere& sphere) {
     const float radius = std::sqrt(half * half + 2.0f * 20.0f * 20.0f);
     lookout_.look(world_, centre, radius);
 
+    sphereRadius_ = sphere.destroyCollider ? sphere.destroyCollider->worldShape().radius : 1.0f;
+
     // The sticks that stand still, apart from the ones carried by a moving group; the groups'
     // positions ahead are worked out only as far as a course asks for them.
     still_.clear();
@@ -143,7 +145,7 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     bool fever = s.isInFever;
     // The next level of a fever already burning may come at once: expect it.
     float feverClock = fever ? feverLevelSeconds : 0.0f;
-    float sphereRadius = s.destroyCollider ? s.destroyCollider->worldShape().radius : 1.0f;
+    float sphereRadius = sphereRadius_;
 
     const auto levelUp = [&] {
         level = std::min(level + 1, s.maxPlayerLevel);
@@ -156,19 +158,21 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     // Whether a stick can meet the character at this step for some x: within the height every
     // target tries, and not out of reach of either sphere in height or depth (both stand at 0 in
     // depth). Each part only leaves out what the full test would refuse at any x.
-    const auto mayMeet = [&](const glm::vec3& p, float radius, float reach, const Step& step) {
-        if (std::abs(p.y - y) > reach + radius) return false;
+    const auto mayMeet = [&](const glm::vec3& p, float radius, const Step& step) {
+        if (std::abs(p.y - step.y) > step.reach + radius) return false;
         const float dz = 0.0f - p.z;
         const float smash = step.smashRadius + radius;
         const float dySmash = step.smashY - p.y;
         if (dySmash * dySmash < smash * smash && dz * dz < smash * smash) return true;
         const float body = bodyReach + radius;
-        const float dyBody = y - p.y;
+        const float dyBody = step.y - p.y;
         return dyBody * dyBody < body * body && dz * dz < body * body;
     };
 
+    // The course first, step by step: its heights, its smashing sphere, and the platforms it
+    // may land on.
     const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
-    if (!groups_.empty()) trackGroups(steps);
+    float lowest = y, highest = y, widest = 0.0f, furthest = 0.0f;
     for (int k = 0; k < steps; ++k) {
         xf += s.xFuncMultiplier * dt;
         if (!fever && fallModel::entersFever(xf, s.xSteady)) {
@@ -202,20 +206,43 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
             }
         }
         // The smashing sphere's lowest point stays 2 below the character.
-        Step step{y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, 0, 0};
         const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
-        const float stillReach = reach + stillRadius_ + windowMargin;
-        const auto first = std::partition_point(still_.begin(), still_.end(),
-                                                [&](const Still& h) { return h.position.y < y - stillReach; });
-        for (auto h = first; h != still_.end() && h->position.y <= y + stillReach; ++h)
-            if (mayMeet(h->position, h->radius, reach, step)) plan.near.push_back({h->position, h->radius});
+        plan.steps.push_back({y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, reach, 0,
+                              static_cast<std::uint32_t>(plan.catchers.size())});
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        widest = std::max(widest, sphereRadius + tuning_.clearance);
+        furthest = std::max(furthest, reach);
+    }
+
+    // The still sticks any step may meet: within the course's heights, and not deeper than its
+    // largest smashing sphere or the body reach (every reach is positive, so the largest square
+    // is the square of the largest). The steps then look only at these.
+    const bool byDepth = sphereRadius_ >= 0.0f && tuning_.clearance >= 0.0f;
+    reachable_.clear();
+    for (const Still& h : still_) {
+        const float margin = furthest + h.radius + windowMargin;
+        if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
+        const float dz = 0.0f - h.position.z;
+        const float smash = widest + h.radius;
+        const float body = bodyReach + h.radius;
+        if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
+        reachable_.push_back(h);
+    }
+
+    if (!groups_.empty()) trackGroups(steps);
+    for (int k = 0; k < steps; ++k) {
+        Step& step = plan.steps[static_cast<std::size_t>(k)];
+        const float stillReach = step.reach + stillRadius_ + windowMargin;
+        const auto first = std::partition_point(reachable_.begin(), reachable_.end(),
+                                                [&](const Still& h) { return h.position.y < step.y - stillReach; });
+        for (auto h = first; h != reachable_.end() && h->position.y <= step.y + stillReach; ++h)
+            if (mayMeet(h->position, h->radius, step)) plan.near.push_back({h->position, h->radius});
         for (const Carried& h : carried_) {
             const glm::vec3 p = groupTrack_[static_cast<std::size_t>(k) * groups_.size() + h.group] + h.offset;
-            if (mayMeet(p, h.radius, reach, step)) plan.near.push_back({p, h.radius});
+            if (mayMeet(p, h.radius, step)) plan.near.push_back({p, h.radius});
         }
         step.nearEnd = static_cast<std::uint32_t>(plan.near.size());
-        step.catchersEnd = static_cast<std::uint32_t>(plan.catchers.size());
-        plan.steps.push_back(step);
     }
     return plan;
 }

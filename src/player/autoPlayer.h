@@ -68,6 +68,7 @@ private:
         float y = 0.0f;
         float smashY = 0.0f;
         float smashRadius = 0.0f;
+        float reach = 0.0f;             // in height, of the body or the smashing sphere
         std::uint32_t nearEnd = 0;      // this step's sticks end here in near
         std::uint32_t catchersEnd = 0;  // and its platforms in catchers
     };
@@ -111,7 +112,9 @@ private:
     int playerLoad_ = -1;
 
     autoPlayerLookout lookout_;
+    float sphereRadius_ = 1.0f;      // of the smashing sphere, as the look found it
     std::vector<Still> still_;       // by height
+    std::vector<Still> reachable_;   // of those, the ones a course may meet, by height
     float stillRadius_ = 0.0f;       // the largest of them
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
