@@ -1,6 +1,7 @@
 #include "player/autoPlayerLookout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -28,6 +29,22 @@ float roundingSlack(float reach, const glm::vec3& centre) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline bool autoPlayerLookout::stale(const Watched& w) {
+    return !w.read || w.transform->changes() != w.changes || w.collider->shapeChanges() != w.shapeChanges;
+}
+
+[[gnu::always_inline]] inline bool autoPlayerLookout::meets(const Watched& w, const Probe& probe) {
+    // The shape's centre lies inside it: well inside the sphere, the shape meets it; a ball
+    // about the shape well outside it, the shape does not.
+    const glm::vec3 d = w.shape.center - probe.shape.center;
+    const float d2 = glm::dot(d, d);
+    const float inside = probe.inside - w.slack;
+    if (inside > 0.0f && d2 < inside * inside) return true;
+    const float outside = probe.shape.radius + w.reach + probe.slack + w.slack;
+    if (d2 > outside * outside) return false;
+    return meetsExactly(w, probe);
+}
+
 void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float radius) {
     const ObjectPooler* pool = ObjectPooler::SharedInstance;
     if (!pool) {
@@ -52,15 +69,28 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
     probe.area = probe.shape.bounds();
     probe.slack = roundingSlack(probe.shape.radius, centre);
     probe.inside = probe.shape.radius - probe.slack;
+    // A shape read before and unchanged since is out of the sphere's reach in height whether
+    // its collider takes part or not; the rest are read again only if they take part.
+    const float across = probe.shape.radius + probe.slack;
+    const auto live = [](const Watched& w, std::uint32_t mask) {
+        return w.collider->inPhysics() && layers::inMask(mask, w.object->layer());
+    };
     for (Watched& w : sticks_) {
-        if (!w.collider->inPhysics() || !layers::inMask(tntLayers, w.object->layer())) continue;
-        refresh(w);
+        if (stale(w)) {
+            if (!live(w, tntLayers)) continue;
+            refresh(w);
+        }
+        if (std::abs(w.shape.center.y - centre.y) > across + w.heightReach || !live(w, tntLayers)) continue;
         if (meets(w, probe)) addHazard(w);
     }
     for (Watched& w : platforms_) {
-        if (!w.collider->inPhysics() || !w.collider->isTrigger() || !layers::inMask(platformLayers, w.object->layer()))
+        if (stale(w)) {
+            if (!live(w, platformLayers) || !w.collider->isTrigger()) continue;
+            refresh(w);
+        }
+        if (std::abs(w.shape.center.y - centre.y) > across + w.heightReach || !live(w, platformLayers) ||
+            !w.collider->isTrigger())
             continue;
-        refresh(w);
         if (meets(w, probe)) catchers_.push_back({w.box.min, w.box.max});
     }
 }
@@ -119,7 +149,6 @@ void autoPlayerLookout::watchCopy(const bd::Collider& collider) {
 }
 
 void autoPlayerLookout::refresh(Watched& w) {
-    if (w.read && w.transform->changes() == w.changes && w.collider->shapeChanges() == w.shapeChanges) return;
     w.shape = w.collider->worldShape();
     w.read = true;
     w.changes = w.transform->changes();
@@ -133,17 +162,10 @@ void autoPlayerLookout::refresh(Watched& w) {
     w.hazardRadius =
         w.shape.kind == bd::WorldShape::Kind::sphere ? w.shape.radius : glm::length(w.box.max - w.box.min) * 0.5f;
     w.slack = roundingSlack(w.reach, w.shape.center);
+    w.heightReach = w.reach + w.slack;
 }
 
-bool autoPlayerLookout::meets(const Watched& w, const Probe& probe) {
-    // The shape's centre lies inside it: well inside the sphere, the shape meets it; a ball
-    // about the shape well outside it, the shape does not.
-    const glm::vec3 d = w.shape.center - probe.shape.center;
-    const float d2 = glm::dot(d, d);
-    const float inside = probe.inside - w.slack;
-    if (inside > 0.0f && d2 < inside * inside) return true;
-    const float outside = probe.shape.radius + w.reach + probe.slack + w.slack;
-    if (d2 > outside * outside) return false;
+bool autoPlayerLookout::meetsExactly(const Watched& w, const Probe& probe) {
     return w.box.overlaps(probe.area) && bd::ShapeContact::between(probe.shape, w.shape).has_value();
 }
 

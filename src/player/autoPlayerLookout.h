@@ -69,6 +69,7 @@ private:
         float reach = 0.0f;         // a ball about shape.center holds the whole shape
         float hazardRadius = 0.0f;  // as a hazard
         float slack = 0.0f;         // this shape's share of the rounding a decision allows
+        float heightReach = 0.0f;   // reach and slack
     };
     // The sphere looked through, with what every collider's test against it shares.
     struct Probe {
@@ -81,10 +82,12 @@ private:
     // Takes in the copies the pool made since the last look.
     void follow(const ObjectPooler& pool);
     void watchCopy(const bd::Collider& collider);
+    static bool stale(const Watched& w);
     static void refresh(Watched& w);
     // As the physics world's test decides (bounds, then the shapes); the ball about the shape
     // settles most colliders clear of the sphere's surface without it.
     static bool meets(const Watched& w, const Probe& probe);
+    static bool meetsExactly(const Watched& w, const Probe& probe);
     void addHazard(const Watched& w);
 
     const ObjectPooler* pool_ = nullptr;
