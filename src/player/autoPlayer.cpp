@@ -90,7 +90,7 @@ void autoPlayer::look(const mainSphere& sphere) {
     // positions ahead are worked out only as far as a course asks for them.
     still_.clear();
     carried_.clear();
-    groups_.clear();
+    groupCount_ = 0;
     stillRadius_ = 0.0f;
     for (const Hazard& h : lookout_.hazards()) {
         if (!h.group) {
@@ -98,9 +98,17 @@ void autoPlayer::look(const mainSphere& sphere) {
             stillRadius_ = std::max(stillRadius_, h.radius);
             continue;
         }
-        const auto known = std::find(groups_.begin(), groups_.end(), h.group);
+        const auto end = groups_.begin() + static_cast<std::ptrdiff_t>(groupCount_);
+        const auto known = std::find_if(groups_.begin(), end, [&](const Group& g) { return g.script == h.group; });
         carried_.push_back({static_cast<std::uint32_t>(known - groups_.begin()), h.offsetFromGroup, h.radius});
-        if (known == groups_.end()) groups_.push_back(h.group);
+        if (known != end) continue;
+        // The groups' tracks keep their room from frame to frame.
+        if (groupCount_ == groups_.size()) groups_.emplace_back();
+        Group& g = groups_[groupCount_++];
+        g.script = h.group;
+        g.tracked = 0;
+        g.track.clear();
+        h.group->heightsAhead(g.low, g.high);
     }
     // By height, so that a step looks only at the few near its own (a spatial partition of one
     // axis, which is all a fall down the shaft needs).
@@ -109,8 +117,6 @@ void autoPlayer::look(const mainSphere& sphere) {
     std::sort(catchers_.begin(), catchers_.end(), [](const Catcher& a, const Catcher& b) { return a.min.y < b.min.y; });
     catcherHeight_ = 0.0f;
     for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
-    groupTrack_.clear();
-    trackedSteps_ = 0;
     for (CoursePlan& plan : plans_) plan.ready = false;
 
     step_ = world_.time().deltaTime > 0.0f ? world_.time().deltaTime : 1.0f / 60.0f;
@@ -118,11 +124,9 @@ void autoPlayer::look(const mainSphere& sphere) {
     steps_ = static_cast<int>(std::ceil(longest / step_)) + 1;
 }
 
-void autoPlayer::trackGroups(int steps) {
-    for (; trackedSteps_ < steps; ++trackedSteps_) {
-        const float seconds = float(trackedSteps_ + 1) * step_;
-        for (const groupOfTNTsScript* g : groups_) groupTrack_.push_back(g->positionIn(seconds));
-    }
+void autoPlayer::track(Group& group, int steps) {
+    for (; group.tracked < steps; ++group.tracked)
+        group.track.push_back(group.script->positionIn(float(group.tracked + 1) * step_));
 }
 
 const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
@@ -230,7 +234,16 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
         reachable_.push_back(h);
     }
 
-    if (!groups_.empty()) trackGroups(steps);
+    // And the sticks carried by a group that may come within those heights; only their groups'
+    // tracks are worked out.
+    reachableCarried_.clear();
+    for (const Carried& h : carried_) {
+        Group& g = groups_[h.group];
+        const float margin = furthest + h.radius + windowMargin;
+        if (g.high + h.offset.y < lowest - margin || g.low + h.offset.y > highest + margin) continue;
+        track(g, steps);
+        reachableCarried_.push_back(h);
+    }
     for (int k = 0; k < steps; ++k) {
         Step& step = plan.steps[static_cast<std::size_t>(k)];
         const float stillReach = step.reach + stillRadius_ + windowMargin;
@@ -238,8 +251,8 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
                                                 [&](const Still& h) { return h.position.y < step.y - stillReach; });
         for (auto h = first; h != reachable_.end() && h->position.y <= step.y + stillReach; ++h)
             if (mayMeet(h->position, h->radius, step)) plan.near.push_back({h->position, h->radius});
-        for (const Carried& h : carried_) {
-            const glm::vec3 p = groupTrack_[static_cast<std::size_t>(k) * groups_.size() + h.group] + h.offset;
+        for (const Carried& h : reachableCarried_) {
+            const glm::vec3 p = groups_[h.group].track[static_cast<std::size_t>(k)] + h.offset;
             if (mayMeet(p, h.radius, step)) plan.near.push_back({p, h.radius});
         }
         step.nearEnd = static_cast<std::uint32_t>(plan.near.size());

@@ -86,8 +86,15 @@ private:
     mainSphere* player();
     void look(const mainSphere& sphere);
     const CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
-    // Where every moving group is at each of the first steps ahead, from the next one.
-    void trackGroups(int steps);
+    // A moving group and where it will be at each of the first steps ahead, from the next one.
+    struct Group {
+        const groupOfTNTsScript* script = nullptr;
+        float low = 0.0f;  // the heights it may reach ahead
+        float high = 0.0f;
+        int tracked = 0;
+        std::vector<glm::vec3> track;
+    };
+    void track(Group& group, int steps);
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
@@ -119,11 +126,11 @@ private:
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
     std::vector<Carried> carried_;
-    std::vector<const groupOfTNTsScript*> groups_;
-    std::vector<glm::vec3> groupTrack_;  // step by step ahead, every group side by side
-    int trackedSteps_ = 0;
-    std::array<CoursePlan, 3> plans_;  // by Course
-    std::vector<float> candidates_;    // around candidatesHeading_
+    std::vector<Group> groups_;  // the first groupCount_ are this frame's
+    std::size_t groupCount_ = 0;
+    std::vector<Carried> reachableCarried_;  // of carried_, the ones a course may meet
+    std::array<CoursePlan, 3> plans_;        // by Course
+    std::vector<float> candidates_;          // around candidatesHeading_
     float candidatesHeading_ = 0.0f;
     bool candidatesReady_ = false;
     std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button
