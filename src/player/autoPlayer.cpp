@@ -110,18 +110,21 @@ void autoPlayer::look(const mainSphere& sphere) {
         g.track.clear();
         h.group->heightsAhead(g.low, g.high);
     }
-    // By height, so that a step looks only at the few near its own (a spatial partition of one
-    // axis, which is all a fall down the shaft needs).
-    std::sort(still_.begin(), still_.end(), [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
-    catchers_.assign(lookout_.catchers().begin(), lookout_.catchers().end());
-    std::sort(catchers_.begin(), catchers_.end(), [](const Catcher& a, const Catcher& b) { return a.min.y < b.min.y; });
-    catcherHeight_ = 0.0f;
-    for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
+    // The platforms are needed only by a course that lands: put in order then.
+    catchersReady_ = false;
     for (CoursePlan& plan : plans_) plan.ready = false;
 
     step_ = world_.time().deltaTime > 0.0f ? world_.time().deltaTime : 1.0f / 60.0f;
     const float longest = std::max({tuning_.holdHorizon, tuning_.pressHorizon, tuning_.releaseHorizon});
     steps_ = static_cast<int>(std::ceil(longest / step_)) + 1;
+}
+
+void autoPlayer::sortCatchers() {
+    catchersReady_ = true;
+    catchers_.assign(lookout_.catchers().begin(), lookout_.catchers().end());
+    std::sort(catchers_.begin(), catchers_.end(), [](const Catcher& a, const Catcher& b) { return a.min.y < b.min.y; });
+    catcherHeight_ = 0.0f;
+    for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
 }
 
 void autoPlayer::track(Group& group, int steps) {
@@ -196,6 +199,7 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
 
         if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
+            if (!catchersReady_) sortCatchers();
             // The window is a unit wider each way than any platform could be met from.
             const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
                 return c.min.y < y - bodyRadius - catcherHeight_ - windowMargin;
@@ -233,6 +237,11 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
         if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
         reachable_.push_back(h);
     }
+
+    // By height, so that a step looks only at the few near its own (a spatial partition of one
+    // axis, which is all a fall down the shaft needs).
+    std::sort(reachable_.begin(), reachable_.end(),
+              [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
 
     // And the sticks carried by a group that may come within those heights; only their groups'
     // tracks are worked out.

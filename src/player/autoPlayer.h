@@ -95,6 +95,8 @@ private:
         std::vector<glm::vec3> track;
     };
     void track(Group& group, int steps);
+    // The platforms the look found, by the height of their bottom.
+    void sortCatchers();
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
@@ -119,12 +121,13 @@ private:
     int playerLoad_ = -1;
 
     autoPlayerLookout lookout_;
-    float sphereRadius_ = 1.0f;      // of the smashing sphere, as the look found it
-    std::vector<Still> still_;       // by height
+    float sphereRadius_ = 1.0f;  // of the smashing sphere, as the look found it
+    std::vector<Still> still_;
     std::vector<Still> reachable_;   // of those, the ones a course may meet, by height
     float stillRadius_ = 0.0f;       // the largest of them
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
+    bool catchersReady_ = false;
     std::vector<Carried> carried_;
     std::vector<Group> groups_;  // the first groupCount_ are this frame's
     std::size_t groupCount_ = 0;
