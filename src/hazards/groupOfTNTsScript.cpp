@@ -1,5 +1,6 @@
 #include "hazards/groupOfTNTsScript.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hazards/dynamiteScript.h"
@@ -129,6 +130,29 @@ glm::vec3 groupOfTNTsScript::positionIn(float seconds) const {
         default: break;
     }
     return p;
+}
+
+void groupOfTNTsScript::heightsAhead(float& low, float& high) const {
+    const float y = transform().position().y;
+    low = high = y;
+    if (!moving()) return;
+    switch (moveInt) {
+        case 2:
+        case 3:
+            // Between y0 and y1: the weights of the two are each within 0 and 1.
+            low = std::min(y0, y1);
+            high = std::max(y0, y1);
+            break;
+        case 4:
+            // Around the centre, never further than the offset's two parts together.
+            low = center.y - (std::abs(v.x) + std::abs(v.y));
+            high = center.y + (std::abs(v.x) + std::abs(v.y));
+            break;
+        default: return;
+    }
+    const float slack = 1e-3f + 1e-5f * (std::abs(low) + std::abs(high));
+    low -= slack;
+    high += slack;
 }
 
 void groupOfTNTsScript::circMove() {

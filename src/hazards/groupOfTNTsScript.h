@@ -64,6 +64,8 @@ public:
     void disableMovement();
     // Where the group's movement will have taken it after this much more game time.
     glm::vec3 positionIn(float seconds) const;
+    // The heights positionIn can give, however far ahead: low to high, with room for rounding.
+    void heightsAhead(float& low, float& high) const;
     void srink();
 
     template <auto Method, class T>

@@ -84,11 +84,13 @@ void autoPlayer::look(const mainSphere& sphere) {
     const float radius = std::sqrt(half * half + 2.0f * 20.0f * 20.0f);
     lookout_.look(world_, centre, radius);
 
+    sphereRadius_ = sphere.destroyCollider ? sphere.destroyCollider->worldShape().radius : 1.0f;
+
     // The sticks that stand still, apart from the ones carried by a moving group; the groups'
     // positions ahead are worked out only as far as a course asks for them.
     still_.clear();
     carried_.clear();
-    groups_.clear();
+    groupCount_ = 0;
     stillRadius_ = 0.0f;
     for (const Hazard& h : lookout_.hazards()) {
         if (!h.group) {
@@ -96,19 +98,20 @@ void autoPlayer::look(const mainSphere& sphere) {
             stillRadius_ = std::max(stillRadius_, h.radius);
             continue;
         }
-        const auto known = std::find(groups_.begin(), groups_.end(), h.group);
+        const auto end = groups_.begin() + static_cast<std::ptrdiff_t>(groupCount_);
+        const auto known = std::find_if(groups_.begin(), end, [&](const Group& g) { return g.script == h.group; });
         carried_.push_back({static_cast<std::uint32_t>(known - groups_.begin()), h.offsetFromGroup, h.radius});
-        if (known == groups_.end()) groups_.push_back(h.group);
+        if (known != end) continue;
+        // The groups' tracks keep their room from frame to frame.
+        if (groupCount_ == groups_.size()) groups_.emplace_back();
+        Group& g = groups_[groupCount_++];
+        g.script = h.group;
+        g.tracked = 0;
+        g.track.clear();
+        h.group->heightsAhead(g.low, g.high);
     }
-    // By height, so that a step looks only at the few near its own (a spatial partition of one
-    // axis, which is all a fall down the shaft needs).
-    std::sort(still_.begin(), still_.end(), [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
-    catchers_.assign(lookout_.catchers().begin(), lookout_.catchers().end());
-    std::sort(catchers_.begin(), catchers_.end(), [](const Catcher& a, const Catcher& b) { return a.min.y < b.min.y; });
-    catcherHeight_ = 0.0f;
-    for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
-    groupTrack_.clear();
-    trackedSteps_ = 0;
+    // The platforms are needed only by a course that lands: put in order then.
+    catchersReady_ = false;
     for (CoursePlan& plan : plans_) plan.ready = false;
 
     step_ = world_.time().deltaTime > 0.0f ? world_.time().deltaTime : 1.0f / 60.0f;
@@ -116,11 +119,17 @@ void autoPlayer::look(const mainSphere& sphere) {
     steps_ = static_cast<int>(std::ceil(longest / step_)) + 1;
 }
 
-void autoPlayer::trackGroups(int steps) {
-    for (; trackedSteps_ < steps; ++trackedSteps_) {
-        const float seconds = float(trackedSteps_ + 1) * step_;
-        for (const groupOfTNTsScript* g : groups_) groupTrack_.push_back(g->positionIn(seconds));
-    }
+void autoPlayer::sortCatchers() {
+    catchersReady_ = true;
+    catchers_.assign(lookout_.catchers().begin(), lookout_.catchers().end());
+    std::sort(catchers_.begin(), catchers_.end(), [](const Catcher& a, const Catcher& b) { return a.min.y < b.min.y; });
+    catcherHeight_ = 0.0f;
+    for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
+}
+
+void autoPlayer::track(Group& group, int steps) {
+    for (; group.tracked < steps; ++group.tracked)
+        group.track.push_back(group.script->positionIn(float(group.tracked + 1) * step_));
 }
 
 const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
@@ -143,7 +152,7 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     bool fever = s.isInFever;
     // The next level of a fever already burning may come at once: expect it.
     float feverClock = fever ? feverLevelSeconds : 0.0f;
-    float sphereRadius = s.destroyCollider ? s.destroyCollider->worldShape().radius : 1.0f;
+    float sphereRadius = sphereRadius_;
 
     const auto levelUp = [&] {
         level = std::min(level + 1, s.maxPlayerLevel);
@@ -156,19 +165,21 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     // Whether a stick can meet the character at this step for some x: within the height every
     // target tries, and not out of reach of either sphere in height or depth (both stand at 0 in
     // depth). Each part only leaves out what the full test would refuse at any x.
-    const auto mayMeet = [&](const glm::vec3& p, float radius, float reach, const Step& step) {
-        if (std::abs(p.y - y) > reach + radius) return false;
+    const auto mayMeet = [&](const glm::vec3& p, float radius, const Step& step) {
+        if (std::abs(p.y - step.y) > step.reach + radius) return false;
         const float dz = 0.0f - p.z;
         const float smash = step.smashRadius + radius;
         const float dySmash = step.smashY - p.y;
         if (dySmash * dySmash < smash * smash && dz * dz < smash * smash) return true;
         const float body = bodyReach + radius;
-        const float dyBody = y - p.y;
+        const float dyBody = step.y - p.y;
         return dyBody * dyBody < body * body && dz * dz < body * body;
     };
 
+    // The course first, step by step: its heights, its smashing sphere, and the platforms it
+    // may land on.
     const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
-    if (!groups_.empty()) trackGroups(steps);
+    float lowest = y, highest = y, widest = 0.0f, furthest = 0.0f;
     for (int k = 0; k < steps; ++k) {
         xf += s.xFuncMultiplier * dt;
         if (!fever && fallModel::entersFever(xf, s.xSteady)) {
@@ -188,6 +199,7 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
 
         if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
+            if (!catchersReady_) sortCatchers();
             // The window is a unit wider each way than any platform could be met from.
             const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
                 return c.min.y < y - bodyRadius - catcherHeight_ - windowMargin;
@@ -202,20 +214,57 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
             }
         }
         // The smashing sphere's lowest point stays 2 below the character.
-        Step step{y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, 0, 0};
         const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
-        const float stillReach = reach + stillRadius_ + windowMargin;
-        const auto first = std::partition_point(still_.begin(), still_.end(),
-                                                [&](const Still& h) { return h.position.y < y - stillReach; });
-        for (auto h = first; h != still_.end() && h->position.y <= y + stillReach; ++h)
-            if (mayMeet(h->position, h->radius, reach, step)) plan.near.push_back({h->position, h->radius});
-        for (const Carried& h : carried_) {
-            const glm::vec3 p = groupTrack_[static_cast<std::size_t>(k) * groups_.size() + h.group] + h.offset;
-            if (mayMeet(p, h.radius, reach, step)) plan.near.push_back({p, h.radius});
+        plan.steps.push_back({y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, reach, 0,
+                              static_cast<std::uint32_t>(plan.catchers.size())});
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        widest = std::max(widest, sphereRadius + tuning_.clearance);
+        furthest = std::max(furthest, reach);
+    }
+
+    // The still sticks any step may meet: within the course's heights, and not deeper than its
+    // largest smashing sphere or the body reach (every reach is positive, so the largest square
+    // is the square of the largest). The steps then look only at these.
+    const bool byDepth = sphereRadius_ >= 0.0f && tuning_.clearance >= 0.0f;
+    reachable_.clear();
+    for (const Still& h : still_) {
+        const float margin = furthest + h.radius + windowMargin;
+        if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
+        const float dz = 0.0f - h.position.z;
+        const float smash = widest + h.radius;
+        const float body = bodyReach + h.radius;
+        if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
+        reachable_.push_back(h);
+    }
+
+    // By height, so that a step looks only at the few near its own (a spatial partition of one
+    // axis, which is all a fall down the shaft needs).
+    std::sort(reachable_.begin(), reachable_.end(),
+              [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
+
+    // And the sticks carried by a group that may come within those heights; only their groups'
+    // tracks are worked out.
+    reachableCarried_.clear();
+    for (const Carried& h : carried_) {
+        Group& g = groups_[h.group];
+        const float margin = furthest + h.radius + windowMargin;
+        if (g.high + h.offset.y < lowest - margin || g.low + h.offset.y > highest + margin) continue;
+        track(g, steps);
+        reachableCarried_.push_back(h);
+    }
+    for (int k = 0; k < steps; ++k) {
+        Step& step = plan.steps[static_cast<std::size_t>(k)];
+        const float stillReach = step.reach + stillRadius_ + windowMargin;
+        const auto first = std::partition_point(reachable_.begin(), reachable_.end(),
+                                                [&](const Still& h) { return h.position.y < step.y - stillReach; });
+        for (auto h = first; h != reachable_.end() && h->position.y <= step.y + stillReach; ++h)
+            if (mayMeet(h->position, h->radius, step)) plan.near.push_back({h->position, h->radius});
+        for (const Carried& h : reachableCarried_) {
+            const glm::vec3 p = groups_[h.group].track[static_cast<std::size_t>(k)] + h.offset;
+            if (mayMeet(p, h.radius, step)) plan.near.push_back({p, h.radius});
         }
         step.nearEnd = static_cast<std::uint32_t>(plan.near.size());
-        step.catchersEnd = static_cast<std::uint32_t>(plan.catchers.size());
-        plan.steps.push_back(step);
     }
     return plan;
 }
@@ -256,27 +305,36 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
 
 bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) {
     // The target of the course taken comes first (a jump keeps to the target it was taken
-    // for), then the others from the nearest outwards.
+    // for), then the others from the nearest outwards. The first nearly always stays clear.
     const float heading = course == Course::press ? s.mouseXLerped : target_;
-    candidates_.clear();
-    candidates_.push_back(std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit));
-    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) {
-        // Nearest first, and in their order across the shaft where equally near.
-        std::size_t at = candidates_.size();
-        while (at > 1 && std::abs(x - heading) < std::abs(candidates_[at - 1] - heading)) --at;
-        candidates_.insert(candidates_.begin() + static_cast<std::ptrdiff_t>(at), x);
-    }
-
     time = -1.0f;
-    for (float x : candidates_) {
+    const auto clearFor = [&](float x) {
         const float t = clearTime(s, course, x, horizon);
         if (t > time) {
             time = t;
             target = x;
         }
-        if (t >= horizon) return true;
-    }
+        return t >= horizon;
+    };
+    if (clearFor(std::clamp(heading, -tuning_.targetLimit, tuning_.targetLimit))) return true;
+    for (float x : targetsAround(heading))
+        if (clearFor(x)) return true;
     return false;
+}
+
+const std::vector<float>& autoPlayer::targetsAround(float heading) {
+    // Worked out again only for a new heading (memoised): a jump keeps to one for many frames.
+    if (candidatesReady_ && heading == candidatesHeading_) return candidates_;
+    candidatesReady_ = true;
+    candidatesHeading_ = heading;
+    candidates_.clear();
+    for (float x = -tuning_.targetLimit; x <= tuning_.targetLimit + 1e-4f; x += tuning_.targetStep) {
+        // Nearest first, and in their order across the shaft where equally near.
+        std::size_t at = candidates_.size();
+        while (at > 0 && std::abs(x - heading) < std::abs(candidates_[at - 1] - heading)) --at;
+        candidates_.insert(candidates_.begin() + static_cast<std::ptrdiff_t>(at), x);
+    }
+    return candidates_;
 }
 
 void autoPlayer::playJumping(mainSphere& s) {

@@ -68,6 +68,7 @@ private:
         float y = 0.0f;
         float smashY = 0.0f;
         float smashRadius = 0.0f;
+        float reach = 0.0f;             // in height, of the body or the smashing sphere
         std::uint32_t nearEnd = 0;      // this step's sticks end here in near
         std::uint32_t catchersEnd = 0;  // and its platforms in catchers
     };
@@ -85,12 +86,23 @@ private:
     mainSphere* player();
     void look(const mainSphere& sphere);
     const CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
-    // Where every moving group is at each of the first steps ahead, from the next one.
-    void trackGroups(int steps);
+    // A moving group and where it will be at each of the first steps ahead, from the next one.
+    struct Group {
+        const groupOfTNTsScript* script = nullptr;
+        float low = 0.0f;  // the heights it may reach ahead
+        float high = 0.0f;
+        int tracked = 0;
+        std::vector<glm::vec3> track;
+    };
+    void track(Group& group, int steps);
+    // The platforms the look found, by the height of their bottom.
+    void sortCatchers();
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
     bool bestTarget(const mainSphere& sphere, Course course, float horizon, float& target, float& time);
+    // The targets across the shaft, the nearest to the heading first.
+    const std::vector<float>& targetsAround(float heading);
 
     void playJumping(mainSphere& sphere);
     void playIdle(mainSphere& sphere);
@@ -109,16 +121,21 @@ private:
     int playerLoad_ = -1;
 
     autoPlayerLookout lookout_;
-    std::vector<Still> still_;       // by height
+    float sphereRadius_ = 1.0f;  // of the smashing sphere, as the look found it
+    std::vector<Still> still_;
+    std::vector<Still> reachable_;   // of those, the ones a course may meet, by height
     float stillRadius_ = 0.0f;       // the largest of them
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
+    bool catchersReady_ = false;
     std::vector<Carried> carried_;
-    std::vector<const groupOfTNTsScript*> groups_;
-    std::vector<glm::vec3> groupTrack_;  // step by step ahead, every group side by side
-    int trackedSteps_ = 0;
-    std::array<CoursePlan, 3> plans_;  // by Course
-    std::vector<float> candidates_;
+    std::vector<Group> groups_;  // the first groupCount_ are this frame's
+    std::size_t groupCount_ = 0;
+    std::vector<Carried> reachableCarried_;  // of carried_, the ones a course may meet
+    std::array<CoursePlan, 3> plans_;        // by Course
+    std::vector<float> candidates_;          // around candidatesHeading_
+    float candidatesHeading_ = 0.0f;
+    bool candidatesReady_ = false;
     std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button
     int nextButtonsLoad_ = -1;
     float step_ = 1.0f / 60.0f;

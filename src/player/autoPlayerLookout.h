@@ -4,9 +4,11 @@
 // as the physics world's overlap query finds them. A query that wide makes the broad phase run
 // down every collider of the scene; the lookout instead keeps a dense list of the colliders of
 // the object pool's stick and platform copies (a few hundred, taken in as the pool makes them)
-// and tests only those in physics, with the physics world's own tests. It counts on every
-// collider of those layers belonging to such a copy, as the templates build them; the lookout
-// tests hold it to the physics query on played levels.
+// and tests only those in physics, with the physics world's own tests. It keeps each one's
+// placed shape between looks and reads it again only when its transform or its size changed,
+// and the shape's distance from the sphere settles most of them without the full test. It
+// counts on every collider of those layers belonging to such a copy, as the templates build
+// them; the lookout tests hold it to the physics query on played levels.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -14,10 +16,14 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/physics/aabb.h"
+#include "platform/physics/world_shape.h"
+
 namespace bd {
 class Collider;
+class SceneObject;
+class Transform;
 class World;
-struct WorldShape;
 }  // namespace bd
 
 class ObjectPooler;
@@ -47,21 +53,48 @@ public:
     const std::vector<Catcher>& catchers() const { return catchers_; }
 
 private:
+    // A collider of a pooled copy with its placed shape as last read (a cache): read again only
+    // when its transform or its size changed since, which a stick in a moving group does every
+    // frame and nearly nothing else does.
     struct Watched {
         const bd::Collider* collider = nullptr;
+        const bd::SceneObject* object = nullptr;
+        const bd::Transform* transform = nullptr;
         const dynamiteScript* stick = nullptr;  // the collider's own object's stick, if any
+        bool read = false;
+        std::uint32_t changes = 0;       // the transform's, when read
+        std::uint32_t shapeChanges = 0;  // the collider's, when read
+        bd::WorldShape shape;
+        bd::Aabb box;
+        float reach = 0.0f;         // a ball about shape.center holds the whole shape
+        float hazardRadius = 0.0f;  // as a hazard
+        float slack = 0.0f;         // this shape's share of the rounding a decision allows
+        float heightReach = 0.0f;   // reach and slack
+    };
+    // The sphere looked through, with what every collider's test against it shares.
+    struct Probe {
+        bd::WorldShape shape;
+        bd::Aabb area;
+        float inside = 0.0f;  // a shape whose centre is nearer than this meets it for sure
+        float slack = 0.0f;
     };
 
     // Takes in the copies the pool made since the last look.
     void follow(const ObjectPooler& pool);
     void watchCopy(const bd::Collider& collider);
-    void addHazard(const bd::Collider& collider, const bd::WorldShape& shape, const dynamiteScript* ownStick);
+    static bool stale(const Watched& w);
+    static void refresh(Watched& w);
+    // As the physics world's test decides (bounds, then the shapes); the ball about the shape
+    // settles most colliders clear of the sphere's surface without it.
+    static bool meets(const Watched& w, const Probe& probe);
+    static bool meetsExactly(const Watched& w, const Probe& probe);
+    void addHazard(const Watched& w);
 
     const ObjectPooler* pool_ = nullptr;
     int poolLoad_ = -1;
     std::size_t copiesSeen_ = 0;
     std::vector<Watched> sticks_;
-    std::vector<const bd::Collider*> platforms_;
+    std::vector<Watched> platforms_;
     std::unordered_set<const bd::Collider*> watched_;
 
     std::vector<Hazard> hazards_;

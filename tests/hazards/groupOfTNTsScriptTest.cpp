@@ -72,6 +72,23 @@ TEST_P(groupOfTNTsPathTest, FollowsItsPath) {
     EXPECT_NEAR(where().y, c.expected.y, 2e-3f);
 }
 
+// The built-in player leaves a group's track out when its heights ahead miss a course: every
+// position ahead must lie within them, and they must be no wider than the path.
+TEST_P(groupOfTNTsPathTest, HeightsAheadHoldEveryPositionAhead) {
+    const PathCase& c = GetParam();
+    launch(c.moveInt, c.x0, c.x1, c.y0, c.y1, c.speed);
+    bd::test::runFrames(world, c.frames);
+    float low = 0.0f, high = 0.0f;
+    group->heightsAhead(low, high);
+    for (int k = 1; k <= 600; ++k) {
+        const float y = group->positionIn(float(k) / 60.0f).y;
+        ASSERT_GE(y, low) << k;
+        ASSERT_LE(y, high) << k;
+    }
+    const float path = c.moveInt == 2 || c.moveInt == 3 ? std::abs(c.y1 - c.y0) : c.moveInt == 4 ? 8.0f : 0.0f;
+    EXPECT_LE(high - low, path * 1.5f + 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, groupOfTNTsPathTest,
     ::testing::Values(

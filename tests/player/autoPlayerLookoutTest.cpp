@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/physics/sphere_collider.h"
 #include "player/autoPlayer.h"
 #include "player/autoPlayerLookout.h"
 #include "player/mainSphere.h"
@@ -141,6 +142,69 @@ TEST(autoPlayerLookout, SeesACopyThePoolMakesDuringPlay) {
     queried.lookThroughPhysics(game.world(), centre, 10.0f);
     ASSERT_EQ(pooled.hazards().size(), 1u);
     EXPECT_EQ(keysOf(pooled.hazards()), keysOf(queried.hazards()));
+}
+
+// The lookout keeps each stick's placed shape between looks and settles most of them by the
+// distance of its centre alone. Around the sphere's surface, after a move of the stick and
+// after a resize that leaves its transform alone, it still finds what the physics query finds.
+TEST(autoPlayerLookout, AgreesWithThePhysicsQueryAtTheSurface) {
+    tempFolder folder;
+    gameHarness game(folder / "progress.db");
+    game.boot();
+    game.manager().currentLevel = 1;
+    game.run(2);
+    ASSERT_NE(ObjectPooler::SharedInstance, nullptr);
+    bd::SceneObject* stick = ObjectPooler::SharedInstance->GetPooledObject(layers::tntStick);
+    ASSERT_NE(stick, nullptr);
+    stick->setActive(true);
+    auto* collider = stick->getComponent<bd::SphereCollider>();
+    ASSERT_NE(collider, nullptr);
+
+    struct Case {
+        glm::vec3 centre;
+        float radius;     // of the sphere looked through
+        glm::vec3 along;  // from its centre to the stick's
+        float stickRadius;
+        float gap;  // of the stick's surface beyond the sphere's
+    };
+    const glm::vec3 side{1.0f, 0.0f, 0.0f};
+    const glm::vec3 slant = glm::normalize(glm::vec3(1.0f, -2.0f, 0.5f));
+    const Case cases[] = {
+        {{0.0f, 5000.0f, 0.0f}, 47.0f, side, 0.5f, -1e-3f},
+        {{0.0f, 5000.0f, 0.0f}, 47.0f, side, 0.5f, 0.0f},
+        {{0.0f, 5000.0f, 0.0f}, 47.0f, side, 0.5f, 1e-3f},
+        {{0.0f, 5000.0f, 0.0f}, 47.0f, slant, 0.5f, -1e-4f},
+        {{0.0f, 5000.0f, 0.0f}, 47.0f, slant, 0.5f, 1e-4f},
+        {{0.0f, -900.0f, 0.0f}, 47.0f, slant, 2.0f, 0.0f},
+        {{0.0f, -900.0f, 0.0f}, 47.0f, slant, 2.0f, -0.05f},
+        {{0.0f, -900.0f, 0.0f}, 5000.0f, side, 0.5f, -0.01f},
+        {{0.0f, -900.0f, 0.0f}, 5000.0f, side, 0.5f, 0.01f},
+        {{3.0f, 100.0f, -2.0f}, 0.0f, slant, 0.5f, 0.0f},
+        {{3.0f, 100.0f, -2.0f}, 10.0f, slant, 0.5f, -10.5f},
+        {{3.0f, 100.0f, -2.0f}, 10.0f, slant, 0.5f, -9.0f},
+        // A stick of no size is all centre.
+        {{0.0f, -900.0f, 0.0f}, 47.0f, slant, 0.0f, 2e-4f},
+        {{0.0f, -900.0f, 0.0f}, 47.0f, side, 0.0f, -1e-3f},
+        {{0.0f, -900.0f, 0.0f}, 47.0f, side, 0.5f, -1e-3f},
+    };
+    autoPlayerLookout pooled;
+    int found = 0, missed = 0;
+    for (const Case& c : cases) {
+        collider->setRadius(c.stickRadius);
+        stick->transform().setPosition(c.centre + c.along * (c.radius + c.stickRadius + c.gap));
+        // Grown by twice the gap, the stick crosses the surface; then back. Only its size changes.
+        for (const float radius : {c.stickRadius, c.stickRadius + 2.0f * c.gap, c.stickRadius}) {
+            collider->setRadius(radius);
+            pooled.look(game.world(), c.centre, c.radius);
+            autoPlayerLookout queried;
+            queried.lookThroughPhysics(game.world(), c.centre, c.radius);
+            ASSERT_EQ(keysOf(pooled.hazards()), keysOf(queried.hazards()))
+                << "sphere of " << c.radius << " at y " << c.centre.y << ", gap " << c.gap << ", stick " << radius;
+            (queried.hazards().empty() ? missed : found) += 1;
+        }
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(missed, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace bd {
 
 void Collider::shapeChanged() {
+    ++shapeChanges_;
     if (physics_) physics_->reshape(*this);
 }
 

@@ -25,6 +25,9 @@ public:
     // The shape placed by the object's transform as it is now (position, rotation, lossy scale).
     virtual WorldShape worldShape() const = 0;
     Aabb bounds() const { return worldShape().bounds(); }
+    // Goes up at every change of size or centre: with the transform's changes(), a reader that
+    // keeps a copy of the placed shape knows when to read it again.
+    std::uint32_t shapeChanges() const { return shapeChanges_; }
 
 protected:
     // Subclasses call this whenever their size or centre changes.
@@ -39,6 +42,7 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     std::uint32_t proxy_ = 0;
+    std::uint32_t shapeChanges_ = 0;
     bool isTrigger_ = false;
 };
 
