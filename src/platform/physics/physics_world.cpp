@@ -595,15 +595,16 @@ bool PhysicsWorld::mayFly(const Transform& t) const {
 void PhysicsWorld::integrate(float dt) {
     // Bodies in flight first: one that someone else moved reads its pose again, one that may
     // fly no more lands and moves on its own below.
+    // A collider or a child put on it counts as a change too.
     for (std::size_t i = 0; i < flights_.size();) {
-        const Transform& t = flights_.transform(i);
-        const bool moved = flights_.moved(i);
-        if (moved ? !mayFly(t) : !t.children().empty() || t.watchedBy(*this)) {
+        if (!flights_.moved(i)) {
+            ++i;
+        } else if (!mayFly(flights_.transform(i))) {
             flights_.land(flights_.body(i));
-            continue;
+        } else {
+            flights_.reread(i);
+            ++i;
         }
-        if (moved) flights_.reread(i);
-        ++i;
     }
     closeDynamicHoles();
     // Kinematic bodies carry no force: pushes do nothing to them.

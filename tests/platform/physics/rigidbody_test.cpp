@@ -159,9 +159,22 @@ TEST_F(RigidbodyMotion, AbsurdPushesDoNotBreakTheNumbers) {
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x));
 }
 
+// The world matrix of a pose written in world space: glm's turn, scaled, then moved.
+glm::mat4 placed(const Transform& t) {
+    const glm::mat3 turn = glm::mat3_cast(t.rotation());
+    const glm::vec3 s = t.lossyScale();
+    return {glm::vec4(turn[0] * s.x, 0.0f), glm::vec4(turn[1] * s.y, 0.0f), glm::vec4(turn[2] * s.z, 0.0f),
+            glm::vec4(t.position(), 1.0f)};
+}
+
+struct MoveCounter final : TransformWatcher {
+    int told = 0;
+    void transformMoved(std::uint32_t) override { ++told; }
+};
+
 // Pieces that touch nothing fly in the world's dense set, four at a time; each must end exactly
 // where glm's sums for a body on its own put it, whatever its neighbours do, and whoever else
-// pushes it or moves its transform.
+// pushes it, scales it, moves its transform or listens to it.
 TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
     struct Case {
         glm::vec3 velocity, spin, push, twist;
@@ -178,6 +191,7 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
         {{}, {}, {}, {}, false, 1.0f, 0.0f, 0.05f, 7.0f},  // at rest: never written
     };
     SceneObject& box = object("box");
+    MoveCounter listener;
     std::vector<SceneObject*> pieces;
     for (const Case& c : cases) {
         SceneObject& piece = object("piece", {1.0f, 2.0f, 3.0f}, &box);
@@ -196,9 +210,14 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
             if (round == 3) pieces[i]->getComponent<Rigidbody>()->addForce(cases[i].push);
             if (round == 3) pieces[i]->getComponent<Rigidbody>()->addTorque(cases[i].twist);
         }
-        // Moved by others: a piece shrinks, the box they came from is carried off.
+        // Moved by others: a piece shrinks, the box they came from is carried off and grows;
+        // someone starts listening to a piece.
         if (round == 7) pieces[1]->transform().setLocalScale(glm::vec3(0.5f));
         if (round == 9) box.transform().setPosition({0.0f, -2.0f, 0.5f});
+        if (round == 11) box.transform().setLocalScale(glm::vec3(2.0f));
+        if (round == 12) pieces[1]->transform().setLocalScale(glm::vec3(0.25f));
+        if (round == 14) pieces[0]->transform().addWatcher(listener, 0);
+        const int toldBefore = listener.told;
         // glm's sums for each body on its own, the model the world keeps to.
         std::vector<glm::vec3> velocities, spins, positions;
         std::vector<glm::quat> rotations;
@@ -232,8 +251,13 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
             EXPECT_EQ(b.angularVelocity(), spins[i]);
             EXPECT_EQ(pieces[i]->transform().position(), positions[i]);
             EXPECT_EQ(pieces[i]->transform().rotation(), rotations[i]);
+            if (velocities[i] != glm::vec3(0.0f) || spins[i] != glm::vec3(0.0f)) {
+                EXPECT_EQ(pieces[i]->transform().localToWorld(), placed(pieces[i]->transform()));
+            }
         }
+        EXPECT_EQ(listener.told - toldBefore, round >= 14 ? 1 : 0);
     }
+    pieces[0]->transform().removeWatcher(listener, 0);
 }
 
 TEST_F(RigidbodyMotion, ASlotFreedAndTakenAgainBeforeTheNextStepMovesOnlyItsNewBody) {
