@@ -260,6 +260,56 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
     pieces[0]->transform().removeWatcher(listener, 0);
 }
 
+// A body that stops flying, for whatever reason, is moved once in the step that follows, on
+// its own or in flight again, and so is every other piece.
+TEST_F(RigidbodyMotion, ABodyThatStopsFlyingIsMovedOnceInTheNextStep) {
+    physics.setGravity({0.0f, -10.0f, 0.0f});
+    struct Case {
+        const char* name;
+        void (*act)(PhysicsScene& scene, SceneObject& piece);
+    };
+    const Case cases[] = {
+        {"pushed",
+         [](PhysicsScene&, SceneObject& p) {
+             p.getComponent<Rigidbody>()->addForce({1.0f, 0.0f, 0.0f});
+         }},
+        {"givenACollider", [](PhysicsScene&, SceneObject& p) { p.addComponent<SphereCollider>(0.1f); }},
+        {"givenAChild", [](PhysicsScene& scene, SceneObject& p) { scene.object("below", {}, &p); }},
+        {"madeKinematicAndBack",
+         [](PhysicsScene&, SceneObject& p) {
+             p.getComponent<Rigidbody>()->setKinematic(true);
+             p.getComponent<Rigidbody>()->setKinematic(false);
+         }},
+        {"switchedOffWithItsSlotTaken",
+         [](PhysicsScene& scene, SceneObject& p) {
+             p.setActive(false);
+             scene.object("next", {0.0f, 9.0f, 0.0f}, p.parent()).addComponent<Rigidbody>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& box = object("box");
+        std::vector<SceneObject*> pieces;
+        for (int i = 0; i < 6; ++i) body(*pieces.emplace_back(&object("piece", {float(i), 0.0f, 0.0f}, &box)), true);
+        step(2);
+        c.act(*this, *pieces[1]);
+        std::vector<Rigidbody*> bodies;
+        for (SceneObject* o : box.children())
+            if (o->activeInHierarchy()) bodies.push_back(o->getComponent<Rigidbody>());
+        std::vector<float> speeds, heights;
+        for (Rigidbody* b : bodies) {
+            speeds.push_back(b->velocity().y + -10.0f * dt);
+            heights.push_back(b->transform().position().y + speeds.back() * dt);
+        }
+        step();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_EQ(bodies[i]->velocity().y, speeds[i]) << bodies[i]->sceneObject().name();
+            EXPECT_FLOAT_EQ(bodies[i]->transform().position().y, heights[i]) << bodies[i]->sceneObject().name();
+        }
+        box.setActive(false);
+    }
+}
+
 TEST_F(RigidbodyMotion, ASlotFreedAndTakenAgainBeforeTheNextStepMovesOnlyItsNewBody) {
     physics.setGravity({0.0f, -10.0f, 0.0f});
     for (bool kinematic : {false, true}) {
