@@ -138,7 +138,7 @@ bool Transform::beginPlainPose(WorldPoseLanes& poses, unsigned k) {
     if (!beginWorldPose()) {
         setPoseThroughLocal(*this, {poses.x[k], poses.y[k], poses.z[k]},
                             {poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]});
-        poses.changes[k] = changes_;
+        poses.changes[k] = changes_ - 1;  // its world values are not worked out yet
         return false;
     }
     poses.sx[k] = worldScale_.x, poses.sy[k] = worldScale_.y, poses.sz[k] = worldScale_.z;

@@ -4,7 +4,10 @@
 // its change count after the last write. A transform whose count is still that one has had
 // nothing happen to it since, so a lane whose last write had nothing else to do (a parent
 // that turns and scales alike, no watcher, no child) is written straight away, without
-// looking at its parent, its watchers or its scale again.
+// looking at its parent, its watchers or its scale again. The batch looks at the counts
+// first, once for all its lanes (it must read a moved pose again before it moves it), and
+// takes the lanes of the moved ones out of `plain`.
+#include <cassert>
 #include <cstdint>
 
 #include "platform/core/transform.h"
@@ -18,17 +21,19 @@ struct WorldPoseLanes {
     alignas(16) float x[4], y[4], z[4];
     alignas(16) float qx[4], qy[4], qz[4], qw[4];
     alignas(16) float sx[4], sy[4], sz[4];
+    // After the last write; one that does not hold, where the pose went through the local
+    // values, so that the batch reads it again.
     alignas(16) std::uint32_t changes[4];
-    unsigned plain = 0;  // the lanes written straight away while their count holds
+    unsigned plain = 0;  // the lanes written straight away: their counts are as kept
 };
 
 // Inline: it runs for every flying piece each step, and the call would cost a good part of it.
 inline void Transform::setWorldPoses(Transform* const* transforms, unsigned lanes, WorldPoseLanes& poses) {
 #if defined(__SSE2__)
-    unsigned built = 0;
-    for (unsigned k = 0; k < 4; ++k)
-        if ((lanes >> k & 1u) && transforms[k]->changes_ == poses.changes[k]) built |= 1u << k;
-    built &= poses.plain;
+    unsigned built = lanes & poses.plain;
+#if !defined(NDEBUG)
+    for (unsigned k = 0; k < 4; ++k) assert(!(built >> k & 1u) || transforms[k]->changes_ == poses.changes[k]);
+#endif
     // The others in lane order, as one write after another: their news goes out first.
     if (built != lanes)
         for (unsigned k = 0; k < 4; ++k)
@@ -84,7 +89,7 @@ inline void Transform::setWorldPoses(Transform* const* transforms, unsigned lane
         if (!(lanes >> k & 1u)) continue;
         Transform& t = *transforms[k];
         t.setWorldPose({poses.x[k], poses.y[k], poses.z[k]}, {poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]});
-        poses.changes[k] = t.changes_;
+        poses.changes[k] = t.dirty_ ? t.changes_ - 1 : t.changes_;
     }
 #endif
 }

@@ -79,6 +79,15 @@ void FlightSet::landAll() {
     while (count_ != 0) land(body(count_ - 1));
 }
 
+std::size_t FlightSet::firstMoved(std::size_t i) const {
+    const Block* const blocks = blocks_.data();
+    for (; i < count_; ++i) {
+        const Block& b = blocks[i / 4];
+        if (b.transforms[i % 4]->changes() != b.pose.changes[i % 4]) return i;
+    }
+    return count_;
+}
+
 void FlightSet::reread(std::size_t i) {
     Block& b = blocks_[i / 4];
     const std::size_t k = i % 4;

@@ -30,15 +30,14 @@ public:
     std::size_t size() const { return count_; }
     Rigidbody& body(std::size_t i) const { return *blocks_[i / 4].bodies[i % 4]; }
     Transform& transform(std::size_t i) const { return *blocks_[i / 4].transforms[i % 4]; }
-    // Whether someone other than the set changed its transform since the set wrote it.
-    bool moved(std::size_t i) const {
-        const Block& b = blocks_[i / 4];
-        const Transform& t = *b.transforms[i % 4];
-        return t.changes() != b.pose.changes[i % 4] || t.worldStale();
-    }
+    // The first place from `i` on whose transform someone other than the set changed since the
+    // set wrote it (its change count is not the one kept), or size().
+    std::size_t firstMoved(std::size_t i) const;
     // The pose read again from the transform.
     void reread(std::size_t i);
 
+    // Right after every body someone else moved was read again or landed: the others are
+    // written as they were found at the last write.
     void integrate(float dt, const glm::vec3& gravity, float maxSpeed);
 
     glm::vec3 velocity(std::uint32_t i) const {

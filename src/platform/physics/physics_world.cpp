@@ -614,16 +614,13 @@ bool PhysicsWorld::mayFly(const Transform& t) const {
 void PhysicsWorld::integrate(float dt) {
     // Bodies in flight first: one that someone else moved reads its pose again, one that may
     // fly no more lands and moves on its own below.
-    // A collider or a child put on it counts as a change too.
-    for (std::size_t i = 0; i < flights_.size();) {
-        if (!flights_.moved(i)) {
-            ++i;
-        } else if (!mayFly(flights_.transform(i))) {
+    // A collider or a child put on it counts as a change too. The last one takes the place of
+    // one that lands, and is looked at next.
+    for (std::size_t i = flights_.firstMoved(0); i < flights_.size(); i = flights_.firstMoved(i)) {
+        if (mayFly(flights_.transform(i)))
+            flights_.reread(i++);
+        else
             land(flights_.body(i));
-        } else {
-            flights_.reread(i);
-            ++i;
-        }
     }
     closeDynamicHoles();
     // Kinematic bodies carry no force: pushes do nothing to them. The ones that take off leave
