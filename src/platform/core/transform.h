@@ -166,13 +166,14 @@ private:
     glm::vec3 localScale_{1.0f};
 
     std::uint32_t changes_ = 0;
+    // Side by side, as a pose written in world space sets all four at once.
     mutable bool dirty_ = true;
-    mutable bool localStale_ = false;  // never while dirty_
+    mutable bool localStale_ = false;           // never while dirty_
+    mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
+    mutable bool inverseRotationStale_ = true;  // and rotation
     // The world matrix turns and scales alike on every axis (no ancestor scales unevenly),
     // so a child's can be built from its world rotation and scale.
     mutable bool similar_ = true;
-    mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
-    mutable bool inverseRotationStale_ = true;  // and rotation
     mutable glm::mat4 world_{1.0f};
     struct Inverses {
         glm::mat4 world{1.0f};

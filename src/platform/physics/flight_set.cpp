@@ -19,6 +19,7 @@ void FlightSet::join(Rigidbody& b, float dt) {
         // Lanes at rest past the end: nothing to clamp or to make whole there.
         fresh = Block{};
         for (float& w : fresh.pose.qw) w = 1.0f;
+        for (float& limit : fresh.maxSpin) limit = 1.0f;
     }
     Block& to = blocks_[i / 4];
     const std::size_t k = i % 4;
@@ -81,11 +82,19 @@ void FlightSet::landAll() {
 
 std::size_t FlightSet::firstMoved(std::size_t i) const {
     const Block* const blocks = blocks_.data();
-    for (; i < count_; ++i) {
+    const std::size_t count = count_;
+    auto same = [](const Block& b, std::size_t k) { return b.transforms[k]->changes() == b.pose.changes[k]; };
+    while (i < count) {
         const Block& b = blocks[i / 4];
-        if (b.transforms[i % 4]->changes() != b.pose.changes[i % 4]) return i;
+        // A whole block at once, without a branch a lane: nearly always none moved.
+        if (i % 4 == 0 && count - i >= 4 && (same(b, 0) & same(b, 1) & same(b, 2) & same(b, 3))) {
+            i += 4;
+            continue;
+        }
+        if (!same(b, i % 4)) return i;
+        ++i;
     }
-    return count_;
+    return count;
 }
 
 void FlightSet::reread(std::size_t i) {
@@ -122,6 +131,9 @@ constexpr int allLanes = 0xf;
 // A vector a body, in three lanes x, y, z: zero where not finite, then no longer than `limit`
 // (v *= limit / |v|), as the sums of a body on its own.
 [[gnu::always_inline]] inline void settle(__m128& x, __m128& y, __m128& z, __m128 limit) {
+    // Shorter than the limit (which is never NaN): finite, and nothing to do. A length of no
+    // number or no end, or one at or over the limit, goes the whole way.
+    if (_mm_movemask_ps(_mm_cmplt_ps(length(x, y, z), limit)) == allLanes) return;
     const __m128 ok = finite(x, y, z);
     if (_mm_movemask_ps(ok) != allLanes) x = _mm_and_ps(ok, x), y = _mm_and_ps(ok, y), z = _mm_and_ps(ok, z);
     const __m128 size = length(x, y, z);

@@ -182,13 +182,16 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
         float mass, drag, angularDrag, maxSpin;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {{1.0f, 4.0f, -2.0f}, {0.3f, -2.0f, 5.0f}, {}, {}, true, 1.0f, 0.0f, 0.05f, 7.0f},
         {{-3.0f, 0.5f, 0.0f}, {}, {0.0f, 20.0f, 0.0f}, {}, true, 2.5f, 0.4f, 0.0f, 7.0f},
         {{}, {9.0f, 9.0f, 9.0f}, {}, {0.0f, 0.0f, 3.0f}, false, 1.0f, 0.0f, 1.5f, 2.0f},
         {{5000.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {}, {}, false, 0.5f, 0.0f, 0.05f, 7.0f},
         {{nan, 0.0f, 0.0f}, {0.0f, nan, 0.0f}, {}, {}, true, 1.0f, 0.1f, 0.05f, 7.0f},
-        {{}, {}, {}, {}, false, 1.0f, 0.0f, 0.05f, 7.0f},  // at rest: never written
+        {{}, {}, {}, {}, false, 1.0f, 0.0f, 0.05f, 7.0f},                                    // at rest: never written
+        {{0.0f, 1000.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, {}, {}, false, 1.0f, 0.0f, 0.0f, 2.0f},  // at the limits
+        {{}, {0.0f, inf, 0.0f}, {}, {}, false, 1.0f, 0.0f, 0.0f, inf},  // no end to the spin or its limit
     };
     SceneObject& box = object("box");
     MoveCounter listener;
