@@ -32,6 +32,11 @@ void FlightSet::join(Rigidbody& b, float dt) {
     to.vx[k] = b.velocity_.x, to.vy[k] = b.velocity_.y, to.vz[k] = b.velocity_.z;
     to.wx[k] = b.angularVelocity_.x, to.wy[k] = b.angularVelocity_.y, to.wz[k] = b.angularVelocity_.z;
     to.fx[k] = b.force_.x, to.fy[k] = b.force_.y, to.fz[k] = b.force_.z;
+    const float nothing[3] = {};
+    if (std::memcmp(&b.force_, nothing, sizeof nothing) != 0)
+        to.pushed |= 1u << k;
+    else
+        to.pushed &= ~(1u << k);
     to.mass[k] = b.mass_;
     const std::uint32_t all = b.useGravity_ ? 0xffffffffu : 0u;
     std::memcpy(&to.falls[k], &all, sizeof all);
@@ -58,6 +63,7 @@ void FlightSet::moveLane(std::size_t from, std::size_t to) {
     for (Row row : rows) (b.*row)[k] = (a.*row)[j];
     b.pose.changes[k] = a.pose.changes[j];
     b.pose.plain = (b.pose.plain & ~(1u << k)) | (a.pose.plain >> j & 1u) << k;
+    b.pushed = (b.pushed & ~(1u << k)) | (a.pushed >> j & 1u) << k;
     b.transforms[k] = a.transforms[j];
     b.bodies[k] = a.bodies[j];
     b.bodies[k]->flight_ = static_cast<std::uint32_t>(to);
@@ -161,6 +167,11 @@ void FlightSet::integrate(float dt, const glm::vec3& gravity, float maxSpeed) {
     const __m128 half = _mm_set1_ps(0.5f * dt);
     const __m128 limit = _mm_set1_ps(maxSpeed);
     const __m128 gx = _mm_set1_ps(gravity.x), gy = _mm_set1_ps(gravity.y), gz = _mm_set1_ps(gravity.z);
+    // Without a push, a lane speeds up by (0 / mass + gravity) * dt, or 0 * dt where it does not
+    // fall: the same for every such lane, worked out once.
+    const __m128 fallX = _mm_mul_ps(_mm_add_ps(zero, gx), step), fallY = _mm_mul_ps(_mm_add_ps(zero, gy), step);
+    const __m128 fallZ = _mm_mul_ps(_mm_add_ps(zero, gz), step);
+    const __m128 still = _mm_mul_ps(zero, step);
     auto mul = [](__m128 a, __m128 b) { return _mm_mul_ps(a, b); };
     // Read once: the stores below may be to anything, as far as the compiler knows.
     Block* const blocks = blocks_.data();
@@ -172,15 +183,18 @@ void FlightSet::integrate(float dt, const glm::vec3& gravity, float maxSpeed) {
         const __m128 mass = _mm_load_ps(b.mass);
         const __m128 falls = _mm_load_ps(b.falls);
         const bool allFall = _mm_movemask_ps(falls) == allLanes;
-        auto accelerated = [&](float* velocity, float* force, __m128 g) {
+        const bool pushed = b.pushed != 0;
+        auto accelerated = [&](float* velocity, float* force, __m128 g, __m128 fall) {
+            if (!pushed) return _mm_add_ps(_mm_load_ps(velocity), allFall ? fall : select(falls, fall, still));
             __m128 a = _mm_div_ps(_mm_load_ps(force), mass);
             a = allFall ? _mm_add_ps(a, g) : select(falls, _mm_add_ps(a, g), a);
             _mm_store_ps(force, zero);
             return _mm_add_ps(_mm_load_ps(velocity), mul(a, step));
         };
-        __m128 vx = accelerated(b.vx, b.fx, gx);
-        __m128 vy = accelerated(b.vy, b.fy, gy);
-        __m128 vz = accelerated(b.vz, b.fz, gz);
+        __m128 vx = accelerated(b.vx, b.fx, gx, fallX);
+        __m128 vy = accelerated(b.vy, b.fy, gy, fallY);
+        __m128 vz = accelerated(b.vz, b.fz, gz, fallZ);
+        b.pushed = 0;
         __m128 wx = _mm_load_ps(b.wx), wy = _mm_load_ps(b.wy), wz = _mm_load_ps(b.wz);
         slow(vx, vy, vz, _mm_load_ps(b.drag), step);
         slow(wx, wy, wz, _mm_load_ps(b.angularDrag), step);

@@ -58,6 +58,9 @@ private:
         alignas(16) float mass[4]{1.0f, 1.0f, 1.0f, 1.0f}, falls[4], drag[4], angularDrag[4], maxSpin[4];
         Transform* transforms[4];
         Rigidbody* bodies[4];
+        // The lanes with a push to take this step (one that joined with it: a push lands a
+        // body in flight); the others have none, to the bit.
+        unsigned pushed = 0;
     };
     // The body in place `from` to place `to`, with all it has in the set.
     void moveLane(std::size_t from, std::size_t to);
