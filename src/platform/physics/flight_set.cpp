@@ -1,5 +1,6 @@
 #include "platform/physics/flight_set.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -89,17 +90,23 @@ void FlightSet::landAll() {
 std::size_t FlightSet::firstMoved(std::size_t i) const {
     const Block* const blocks = blocks_.data();
     const std::size_t count = count_;
-    auto same = [](const Block& b, std::size_t k) { return b.transforms[k]->changes() == b.pose.changes[k]; };
-    while (i < count) {
-        const Block& b = blocks[i / 4];
-        // A whole block at once, without a branch a lane: nearly always none moved.
-        if (i % 4 == 0 && count - i >= 4 && (same(b, 0) & same(b, 1) & same(b, 2) & same(b, 3))) {
-            i += 4;
-            continue;
-        }
-        if (!same(b, i % 4)) return i;
-        ++i;
+    auto same = [&](std::size_t at) {
+        const Block& b = blocks[at / 4];
+        return b.transforms[at % 4]->changes() == b.pose.changes[at % 4];
+    };
+    for (; i < count && i % 4 != 0; ++i)
+        if (!same(i)) return i;
+    // Whole blocks at once, without a branch a lane: nearly always none moved.
+    const Block* const end = blocks + count / 4;
+    const Block* b = blocks + i / 4;
+    for (; b != end; ++b) {
+        const bool all =
+            (b->transforms[0]->changes() == b->pose.changes[0]) & (b->transforms[1]->changes() == b->pose.changes[1]) &
+            (b->transforms[2]->changes() == b->pose.changes[2]) & (b->transforms[3]->changes() == b->pose.changes[3]);
+        if (!all) break;
     }
+    for (i = std::max(i, static_cast<std::size_t>(b - blocks) * 4); i < count; ++i)
+        if (!same(i)) return i;
     return count;
 }
 
