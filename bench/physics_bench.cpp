@@ -1,5 +1,6 @@
 // One physics step over the end-of-level floor (40 x 40 unit boxes, 2 apart) while the trigger
-// sphere of the destruction grows in it, at several radii from nothing to 30.
+// sphere of the destruction grows in it, at several radii from nothing to 30; and one over the
+// blast's pieces in flight.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/world.h"
@@ -88,5 +89,30 @@ void switchTheFloorOnAndOff(benchmark::State& state) {
     }
 }
 BENCHMARK(switchTheFloorOnAndOff)->Unit(benchmark::kMicrosecond);
+
+// The pieces of the end-of-level blast in flight, about 2,800 of them, each turning: a step
+// moves them all and writes their transforms.
+void stepWithPiecesInFlight(benchmark::State& state) {
+    bd::PhysicsWorld physics;
+    bd::World world;
+    world.provide<bd::PhysicsWorld>(&physics);
+    physics.setGravity(glm::vec3(0.0f));  // they keep flying, as far as they go
+    bd::SceneObject& box = world.createObject("box");
+    const int pieces = static_cast<int>(state.range(0));
+    for (int i = 0; i < pieces; ++i) {
+        bd::SceneObject& piece = world.createObject("piece", &box);
+        piece.transform().setLocalPosition({0.01f * i, 0.0f, 0.0f});
+        piece.transform().setLocalScale(glm::vec3(0.3f));
+        bd::Rigidbody& body = piece.addComponent<bd::Rigidbody>();
+        body.setVelocity({0.5f, 1.0f + 0.001f * i, -0.25f});
+        body.setAngularVelocity({1.0f, 0.5f * (i % 7), -2.0f});
+    }
+    physics.step(Floor::dt);
+    for (auto _ : state) physics.step(Floor::dt);
+    state.counters["pieces"] = pieces;
+    state.counters["per piece"] = benchmark::Counter(
+        static_cast<double>(pieces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(stepWithPiecesInFlight)->Arg(2800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

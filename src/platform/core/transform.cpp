@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/quat_lanes.h"
+#include "platform/core/world_pose_lanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -125,87 +126,26 @@ void Transform::endWorldPose(const glm::quat& r) {
     finishWorldPose();
 }
 
-void Transform::finishWorldPose() {
-    ++changes_;
-    dirty_ = false;
-    localStale_ = true;
-    inverseStale_ = inverseRotationStale_ = true;
-}
-
 void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
     if (!beginWorldPose()) return setPoseThroughLocal(*this, p, r);
     placeTurned(world_, r, worldScale_, p);
     endWorldPose(r);
 }
 
-void Transform::setWorldPoses(Transform* const* transforms, unsigned lanes, const WorldPoseLanes& poses) {
-    auto position = [&](unsigned k) { return glm::vec3(poses.x[k], poses.y[k], poses.z[k]); };
-    auto rotation = [&](unsigned k) { return glm::quat(poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]); };
-#if defined(__SSE2__)
-    const __m128 one = _mm_set1_ps(1.0f);
-    __m128 scaleX = one, scaleY = one, scaleZ = one, scaleW = one;
-    __m128* scales[4] = {&scaleX, &scaleY, &scaleZ, &scaleW};
-    unsigned built = 0;
-    for (unsigned k = 0; k < 4; ++k) {
-        if (!(lanes >> k & 1u)) continue;
-        Transform& t = *transforms[k];
-        if (!t.beginWorldPose()) {
-            setPoseThroughLocal(t, position(k), rotation(k));
-            continue;
-        }
-        // Lane k's scale, turned into rows below.
-        *scales[k] = _mm_movelh_ps(_mm_loadl_pi(one, reinterpret_cast<const __m64*>(&t.worldScale_.x)),
-                                   _mm_load_ss(&t.worldScale_.z));
-        built |= 1u << k;
+bool Transform::beginPlainPose(WorldPoseLanes& poses, unsigned k) {
+    const unsigned lane = 1u << k;
+    poses.plain &= ~lane;
+    if (!beginWorldPose()) {
+        setPoseThroughLocal(*this, {poses.x[k], poses.y[k], poses.z[k]},
+                            {poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]});
+        poses.changes[k] = changes_ - 1;  // its world values are not worked out yet
+        return false;
     }
-    if (built == 0) return;
-    _MM_TRANSPOSE4_PS(scaleX, scaleY, scaleZ, scaleW);
-    // The entries of placeTurned, a lane per transform: the same products and sums.
-    const __m128 x = _mm_load_ps(poses.qx), y = _mm_load_ps(poses.qy);
-    const __m128 z = _mm_load_ps(poses.qz), w = _mm_load_ps(poses.qw);
-    auto twice = [](__m128 a) { return _mm_add_ps(a, a); };
-    auto sum = [](__m128 a, __m128 b, __m128 c, __m128 d) { return _mm_add_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d)); };
-    auto difference = [](__m128 a, __m128 b, __m128 c, __m128 d) {
-        return _mm_sub_ps(_mm_mul_ps(a, b), _mm_mul_ps(c, d));
-    };
-    __m128 c0x = _mm_mul_ps(_mm_sub_ps(one, twice(sum(y, y, z, z))), scaleX);
-    __m128 c0y = _mm_mul_ps(twice(sum(x, y, w, z)), scaleX);
-    __m128 c0z = _mm_mul_ps(twice(difference(x, z, w, y)), scaleX);
-    __m128 c1x = _mm_mul_ps(twice(difference(x, y, w, z)), scaleY);
-    __m128 c1y = _mm_mul_ps(_mm_sub_ps(one, twice(sum(x, x, z, z))), scaleY);
-    __m128 c1z = _mm_mul_ps(twice(sum(y, z, w, x)), scaleY);
-    __m128 c2x = _mm_mul_ps(twice(sum(x, z, w, y)), scaleZ);
-    __m128 c2y = _mm_mul_ps(twice(difference(y, z, w, x)), scaleZ);
-    __m128 c2z = _mm_mul_ps(_mm_sub_ps(one, twice(sum(x, x, y, y))), scaleZ);
-    __m128 c0w = _mm_setzero_ps(), c1w = _mm_setzero_ps(), c2w = _mm_setzero_ps();
-    __m128 px = _mm_load_ps(poses.x), py = _mm_load_ps(poses.y), pz = _mm_load_ps(poses.z), pw = one;
-    __m128 qx = x, qy = y, qz = z, qw = w;
-    // A lane per transform becomes a column per transform.
-    _MM_TRANSPOSE4_PS(c0x, c0y, c0z, c0w);
-    _MM_TRANSPOSE4_PS(c1x, c1y, c1z, c1w);
-    _MM_TRANSPOSE4_PS(c2x, c2y, c2z, c2w);
-    _MM_TRANSPOSE4_PS(px, py, pz, pw);
-    _MM_TRANSPOSE4_PS(qx, qy, qz, qw);
-    const __m128 column0[4] = {c0x, c0y, c0z, c0w};
-    const __m128 column1[4] = {c1x, c1y, c1z, c1w};
-    const __m128 column2[4] = {c2x, c2y, c2z, c2w};
-    const __m128 column3[4] = {px, py, pz, pw};
-    const __m128 turn[4] = {qx, qy, qz, qw};  // x, y, z, w: as glm lays a quaternion out
-    static_assert(sizeof(glm::quat) == 4 * sizeof(float));
-    for (unsigned k = 0; k < 4; ++k) {
-        if (!(built >> k & 1u)) continue;
-        Transform& t = *transforms[k];
-        _mm_storeu_ps(&t.world_[0][0], column0[k]);
-        _mm_storeu_ps(&t.world_[1][0], column1[k]);
-        _mm_storeu_ps(&t.world_[2][0], column2[k]);
-        _mm_storeu_ps(&t.world_[3][0], column3[k]);
-        _mm_storeu_ps(&t.worldRotation_.x, turn[k]);
-        t.finishWorldPose();
-    }
-#else
-    for (unsigned k = 0; k < 4; ++k)
-        if (lanes >> k & 1u) transforms[k]->setWorldPose(position(k), rotation(k));
-#endif
+    poses.sx[k] = worldScale_.x, poses.sy[k] = worldScale_.y, poses.sz[k] = worldScale_.z;
+    // Its parent turns and scales alike; with nobody to tell, the next write has nothing to
+    // look at while the change count holds.
+    if (watches_.empty() && children_.empty()) poses.plain |= lane;
+    return true;
 }
 
 [[gnu::noinline]] void Transform::tellMoved() {
@@ -260,7 +200,10 @@ bool Transform::setParentRaw(Transform* newParent, bool keepWorld) {
     }
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        ++parent_->changes_;  // one more to tell of its moves
+    }
     if (keepWorld) {
         if (parent_) {
             const glm::vec3 ps = parent_->lossyScale();
@@ -291,7 +234,8 @@ void Transform::markDirty() {
 
 void Transform::addWatcher(TransformWatcher& watcher, std::uint32_t id) {
     watches_.push_back({&watcher, id});
-    refresh();  // armed: the next change tells it
+    ++changes_;  // one more to tell of its moves
+    refresh();   // armed: the next change tells it
 }
 
 void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {

@@ -14,12 +14,7 @@ namespace bd {
 class SceneObject;
 class Transform;
 
-// Four world poses, a lane each, where a batch of flying bodies keeps them: each pointer is
-// to four floats, 16-byte aligned.
-struct WorldPoseLanes {
-    const float *x, *y, *z;
-    const float *qx, *qy, *qz, *qw;
-};
+struct WorldPoseLanes;  // platform/core/world_pose_lanes.h
 
 // Observer of transforms: told when a watched transform's world matrix may have changed, by its
 // own change or an ancestor's. A system that keeps derived data (a collider's placed shape, a
@@ -74,7 +69,8 @@ public:
     void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
     // The poses of lane k for transforms[k], for each lane set in `lanes`, in lane order: each
     // comes out as setWorldPose would write it, and the matrices are built four at a time.
-    static void setWorldPoses(Transform* const* transforms, unsigned lanes, const WorldPoseLanes& poses);
+    // Defined in world_pose_lanes.h.
+    static void setWorldPoses(Transform* const* transforms, unsigned lanes, WorldPoseLanes& poses);
 
     // The reads are inline: a flying piece asks for them every step, and they are nearly
     // always already worked out.
@@ -104,8 +100,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     bool isAncestorOf(const Transform& other) const;
-    // Goes up at every change of the world matrix, whoever made it: a system that keeps a copy
-    // of the pose (a body in flight) knows when to read it again.
+    // Goes up at every change of the world matrix, whoever made it, and when a watcher or a
+    // child is added: a system that keeps a copy of the pose, or writes it without asking who
+    // hears of it (a body in flight), knows when to look again.
     std::uint32_t changes() const { return changes_; }
     // Changed since its world matrix was last worked out.
     bool worldStale() const { return dirty_; }
@@ -141,7 +138,16 @@ private:
     // where the pose must go through the local values instead.
     bool beginWorldPose();
     void endWorldPose(const glm::quat& rotation);
-    void finishWorldPose();  // the matrix and rotation stored
+    // The matrix and rotation stored.
+    void finishWorldPose() {
+        ++changes_;
+        dirty_ = false;
+        localStale_ = true;
+        inverseStale_ = inverseRotationStale_ = true;
+    }
+    // beginWorldPose for lane `lane` of a batch, which keeps what it found: false where the
+    // pose went through the local values instead.
+    bool beginPlainPose(WorldPoseLanes& poses, unsigned lane);
     void refresh() const {
         if (dirty_) recompute();
     }
@@ -160,13 +166,14 @@ private:
     glm::vec3 localScale_{1.0f};
 
     std::uint32_t changes_ = 0;
+    // Side by side, as a pose written in world space sets all four at once.
     mutable bool dirty_ = true;
-    mutable bool localStale_ = false;  // never while dirty_
+    mutable bool localStale_ = false;           // never while dirty_
+    mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
+    mutable bool inverseRotationStale_ = true;  // and rotation
     // The world matrix turns and scales alike on every axis (no ancestor scales unevenly),
     // so a child's can be built from its world rotation and scale.
     mutable bool similar_ = true;
-    mutable bool inverseStale_ = true;          // the kept inverses are of an older world matrix
-    mutable bool inverseRotationStale_ = true;  // and rotation
     mutable glm::mat4 world_{1.0f};
     struct Inverses {
         glm::mat4 world{1.0f};

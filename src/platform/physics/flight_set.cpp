@@ -1,5 +1,6 @@
 #include "platform/physics/flight_set.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,71 +13,113 @@
 
 namespace bd {
 
-std::array<std::vector<float>*, 21> FlightSet::floatLanes() {
-    return {&vx_, &vy_, &vz_, &wx_, &wy_, &wz_,   &fx_,    &fy_,   &fz_,          &px_,     &py_,
-            &pz_, &qx_, &qy_, &qz_, &qw_, &mass_, &falls_, &drag_, &angularDrag_, &maxSpin_};
-}
-
-void FlightSet::resize(std::size_t count) {
-    const std::size_t padded = (count + 3) / 4 * 4;
-    for (std::vector<float>* lane : floatLanes())
-        if (lane->size() < padded) lane->resize(padded, lane == &mass_ || lane == &qw_ ? 1.0f : 0.0f);
-}
-
 void FlightSet::join(Rigidbody& b, float dt) {
-    const auto i = static_cast<std::uint32_t>(bodies_.size());
+    const std::size_t i = count_++;
+    if (i % 4 == 0) {
+        Block& fresh = blocks_.size() > i / 4 ? blocks_[i / 4] : blocks_.emplace_back();
+        // Lanes at rest past the end: nothing to clamp or to make whole there.
+        fresh = Block{};
+        for (float& w : fresh.pose.qw) w = 1.0f;
+        for (float& limit : fresh.maxSpin) limit = 1.0f;
+    }
+    Block& to = blocks_[i / 4];
+    const std::size_t k = i % 4;
     Transform& t = b.transform();
-    bodies_.push_back(&b);
-    transforms_.push_back(&t);
-    seen_.push_back(t.changes());
-    resize(bodies_.size());
-    b.flight_ = i;
+    to.bodies[k] = &b;
+    to.transforms[k] = &t;
+    b.flight_ = static_cast<std::uint32_t>(i);
     // This step's twist, as the body on its own takes it.
     if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
-    vx_[i] = b.velocity_.x, vy_[i] = b.velocity_.y, vz_[i] = b.velocity_.z;
-    wx_[i] = b.angularVelocity_.x, wy_[i] = b.angularVelocity_.y, wz_[i] = b.angularVelocity_.z;
-    fx_[i] = b.force_.x, fy_[i] = b.force_.y, fz_[i] = b.force_.z;
-    mass_[i] = b.mass_;
+    to.vx[k] = b.velocity_.x, to.vy[k] = b.velocity_.y, to.vz[k] = b.velocity_.z;
+    to.wx[k] = b.angularVelocity_.x, to.wy[k] = b.angularVelocity_.y, to.wz[k] = b.angularVelocity_.z;
+    to.fx[k] = b.force_.x, to.fy[k] = b.force_.y, to.fz[k] = b.force_.z;
+    const float nothing[3] = {};
+    if (std::memcmp(&b.force_, nothing, sizeof nothing) != 0)
+        to.pushed |= 1u << k;
+    else
+        to.pushed &= ~(1u << k);
+    to.mass[k] = b.mass_;
     const std::uint32_t all = b.useGravity_ ? 0xffffffffu : 0u;
-    std::memcpy(&falls_[i], &all, sizeof all);
-    drag_[i] = b.drag_;
-    angularDrag_[i] = b.angularDrag_;
-    maxSpin_[i] = b.maxAngularVelocity_;
+    std::memcpy(&to.falls[k], &all, sizeof all);
+    to.drag[k] = b.drag_;
+    to.angularDrag[k] = b.angularDrag_;
+    to.maxSpin[k] = b.maxAngularVelocity_;
     b.force_ = b.torque_ = glm::vec3(0.0f);
     reread(i);
 }
 
+void FlightSet::moveLane(std::size_t from, std::size_t to) {
+    using PoseRow = float(WorldPoseLanes::*)[4];
+    using Row = float(Block::*)[4];
+    static constexpr std::array<PoseRow, 10> poseRows{
+        &WorldPoseLanes::x,  &WorldPoseLanes::y,  &WorldPoseLanes::z,  &WorldPoseLanes::qx, &WorldPoseLanes::qy,
+        &WorldPoseLanes::qz, &WorldPoseLanes::qw, &WorldPoseLanes::sx, &WorldPoseLanes::sy, &WorldPoseLanes::sz};
+    static constexpr std::array<Row, 14> rows{
+        &Block::vx, &Block::vy, &Block::vz,   &Block::wx,    &Block::wy,   &Block::wz,          &Block::fx,
+        &Block::fy, &Block::fz, &Block::mass, &Block::falls, &Block::drag, &Block::angularDrag, &Block::maxSpin};
+    const Block& a = blocks_[from / 4];
+    Block& b = blocks_[to / 4];
+    const std::size_t j = from % 4, k = to % 4;
+    for (PoseRow row : poseRows) (b.pose.*row)[k] = (a.pose.*row)[j];
+    for (Row row : rows) (b.*row)[k] = (a.*row)[j];
+    b.pose.changes[k] = a.pose.changes[j];
+    b.pose.plain = (b.pose.plain & ~(1u << k)) | (a.pose.plain >> j & 1u) << k;
+    b.pushed = (b.pushed & ~(1u << k)) | (a.pushed >> j & 1u) << k;
+    b.transforms[k] = a.transforms[j];
+    b.bodies[k] = a.bodies[j];
+    b.bodies[k]->flight_ = static_cast<std::uint32_t>(to);
+}
+
 void FlightSet::land(Rigidbody& b) {
     const std::uint32_t i = b.flight_;
-    if (i == none || i >= bodies_.size() || bodies_[i] != &b) return;
-    b.velocity_ = velocity(i);
-    b.angularVelocity_ = angularVelocity(i);
-    b.force_ = glm::vec3(fx_[i], fy_[i], fz_[i]);
+    if (i == none || i >= count_ || &body(i) != &b) return;
+    const Block& from = blocks_[i / 4];
+    const std::size_t k = i % 4;
+    b.velocity_ = glm::vec3(from.vx[k], from.vy[k], from.vz[k]);
+    b.angularVelocity_ = glm::vec3(from.wx[k], from.wy[k], from.wz[k]);
+    b.force_ = glm::vec3(from.fx[k], from.fy[k], from.fz[k]);
     b.flight_ = none;
-    const std::size_t last = bodies_.size() - 1;
-    if (i != last) {
-        bodies_[i] = bodies_[last];
-        transforms_[i] = transforms_[last];
-        seen_[i] = seen_[last];
-        for (std::vector<float>* lane : floatLanes()) (*lane)[i] = (*lane)[last];
-        bodies_[i]->flight_ = i;
-    }
-    bodies_.pop_back();
-    transforms_.pop_back();
-    seen_.pop_back();
+    const std::size_t last = --count_;
+    if (i != last) moveLane(last, i);
 }
 
 void FlightSet::landAll() {
-    while (!bodies_.empty()) land(*bodies_.back());
+    while (count_ != 0) land(body(count_ - 1));
+}
+
+std::size_t FlightSet::firstMoved(std::size_t i) const {
+    const Block* const blocks = blocks_.data();
+    const std::size_t count = count_;
+    auto same = [&](std::size_t at) {
+        const Block& b = blocks[at / 4];
+        return b.transforms[at % 4]->changes() == b.pose.changes[at % 4];
+    };
+    for (; i < count && i % 4 != 0; ++i)
+        if (!same(i)) return i;
+    // Whole blocks at once, without a branch a lane: nearly always none moved.
+    const Block* const end = blocks + count / 4;
+    const Block* b = blocks + i / 4;
+    for (; b != end; ++b) {
+        const bool all =
+            (b->transforms[0]->changes() == b->pose.changes[0]) & (b->transforms[1]->changes() == b->pose.changes[1]) &
+            (b->transforms[2]->changes() == b->pose.changes[2]) & (b->transforms[3]->changes() == b->pose.changes[3]);
+        if (!all) break;
+    }
+    for (i = std::max(i, static_cast<std::size_t>(b - blocks) * 4); i < count; ++i)
+        if (!same(i)) return i;
+    return count;
 }
 
 void FlightSet::reread(std::size_t i) {
-    Transform& t = *transforms_[i];
+    Block& b = blocks_[i / 4];
+    const std::size_t k = i % 4;
+    const Transform& t = *b.transforms[k];
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    px_[i] = p.x, py_[i] = p.y, pz_[i] = p.z;
-    qx_[i] = q.x, qy_[i] = q.y, qz_[i] = q.z, qw_[i] = q.w;
-    seen_[i] = t.changes();
+    b.pose.x[k] = p.x, b.pose.y[k] = p.y, b.pose.z[k] = p.z;
+    b.pose.qx[k] = q.x, b.pose.qy[k] = q.y, b.pose.qz[k] = q.z, b.pose.qw[k] = q.w;
+    b.pose.changes[k] = t.changes();
+    b.pose.plain &= ~(1u << k);  // its scale and the rest looked at again at the next write
 }
 
 #if defined(__SSE2__)
@@ -101,6 +144,9 @@ constexpr int allLanes = 0xf;
 // A vector a body, in three lanes x, y, z: zero where not finite, then no longer than `limit`
 // (v *= limit / |v|), as the sums of a body on its own.
 [[gnu::always_inline]] inline void settle(__m128& x, __m128& y, __m128& z, __m128 limit) {
+    // Shorter than the limit (which is never NaN): finite, and nothing to do. A length of no
+    // number or no end, or one at or over the limit, goes the whole way.
+    if (_mm_movemask_ps(_mm_cmplt_ps(length(x, y, z), limit)) == allLanes) return;
     const __m128 ok = finite(x, y, z);
     if (_mm_movemask_ps(ok) != allLanes) x = _mm_and_ps(ok, x), y = _mm_and_ps(ok, y), z = _mm_and_ps(ok, z);
     const __m128 size = length(x, y, z);
@@ -128,35 +174,48 @@ void FlightSet::integrate(float dt, const glm::vec3& gravity, float maxSpeed) {
     const __m128 half = _mm_set1_ps(0.5f * dt);
     const __m128 limit = _mm_set1_ps(maxSpeed);
     const __m128 gx = _mm_set1_ps(gravity.x), gy = _mm_set1_ps(gravity.y), gz = _mm_set1_ps(gravity.z);
+    // Without a push, a lane speeds up by (0 / mass + gravity) * dt, or 0 * dt where it does not
+    // fall: the same for every such lane, worked out once.
+    const __m128 fallX = _mm_mul_ps(_mm_add_ps(zero, gx), step), fallY = _mm_mul_ps(_mm_add_ps(zero, gy), step);
+    const __m128 fallZ = _mm_mul_ps(_mm_add_ps(zero, gz), step);
+    const __m128 still = _mm_mul_ps(zero, step);
     auto mul = [](__m128 a, __m128 b) { return _mm_mul_ps(a, b); };
-    const std::size_t count = bodies_.size();
-    for (std::size_t i = 0; i < count; i += 4) {
+    // Read once: the stores below may be to anything, as far as the compiler knows.
+    Block* const blocks = blocks_.data();
+    const std::size_t count = count_, full = count / 4, total = (count + 3) / 4;
+    for (std::size_t n = 0; n < total; ++n) {
+        Block& b = blocks[n];
+        WorldPoseLanes& pose = b.pose;
         // The sums of a body on its own (PhysicsWorld::integrateOne), a lane per body.
-        const __m128 mass = _mm_loadu_ps(&mass_[i]);
-        const __m128 falls = _mm_loadu_ps(&falls_[i]);
-        auto accelerated = [&](float* velocity, float* force, __m128 g) {
-            __m128 a = _mm_div_ps(_mm_loadu_ps(force), mass);
-            a = select(falls, _mm_add_ps(a, g), a);
-            _mm_storeu_ps(force, zero);
-            return _mm_add_ps(_mm_loadu_ps(velocity), mul(a, step));
+        const __m128 mass = _mm_load_ps(b.mass);
+        const __m128 falls = _mm_load_ps(b.falls);
+        const bool allFall = _mm_movemask_ps(falls) == allLanes;
+        const bool pushed = b.pushed != 0;
+        auto accelerated = [&](float* velocity, float* force, __m128 g, __m128 fall) {
+            if (!pushed) return _mm_add_ps(_mm_load_ps(velocity), allFall ? fall : select(falls, fall, still));
+            __m128 a = _mm_div_ps(_mm_load_ps(force), mass);
+            a = allFall ? _mm_add_ps(a, g) : select(falls, _mm_add_ps(a, g), a);
+            _mm_store_ps(force, zero);
+            return _mm_add_ps(_mm_load_ps(velocity), mul(a, step));
         };
-        __m128 vx = accelerated(&vx_[i], &fx_[i], gx);
-        __m128 vy = accelerated(&vy_[i], &fy_[i], gy);
-        __m128 vz = accelerated(&vz_[i], &fz_[i], gz);
-        __m128 wx = _mm_loadu_ps(&wx_[i]), wy = _mm_loadu_ps(&wy_[i]), wz = _mm_loadu_ps(&wz_[i]);
-        slow(vx, vy, vz, _mm_loadu_ps(&drag_[i]), step);
-        slow(wx, wy, wz, _mm_loadu_ps(&angularDrag_[i]), step);
+        __m128 vx = accelerated(b.vx, b.fx, gx, fallX);
+        __m128 vy = accelerated(b.vy, b.fy, gy, fallY);
+        __m128 vz = accelerated(b.vz, b.fz, gz, fallZ);
+        b.pushed = 0;
+        __m128 wx = _mm_load_ps(b.wx), wy = _mm_load_ps(b.wy), wz = _mm_load_ps(b.wz);
+        slow(vx, vy, vz, _mm_load_ps(b.drag), step);
+        slow(wx, wy, wz, _mm_load_ps(b.angularDrag), step);
         settle(vx, vy, vz, limit);
-        settle(wx, wy, wz, _mm_loadu_ps(&maxSpin_[i]));
-        _mm_storeu_ps(&vx_[i], vx), _mm_storeu_ps(&vy_[i], vy), _mm_storeu_ps(&vz_[i], vz);
-        _mm_storeu_ps(&wx_[i], wx), _mm_storeu_ps(&wy_[i], wy), _mm_storeu_ps(&wz_[i], wz);
+        settle(wx, wy, wz, _mm_load_ps(b.maxSpin));
+        _mm_store_ps(b.vx, vx), _mm_store_ps(b.vy, vy), _mm_store_ps(b.vz, vz);
+        _mm_store_ps(b.wx, wx), _mm_store_ps(b.wy, wy), _mm_store_ps(b.wz, wz);
         const __m128 moves = nonZero(vx, vy, vz);
         const __m128 turns = nonZero(wx, wy, wz);
 
         // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity): glm's product
         // and normalize, term by term.
-        const __m128 qx = _mm_loadu_ps(&qx_[i]), qy = _mm_loadu_ps(&qy_[i]);
-        const __m128 qz = _mm_loadu_ps(&qz_[i]), qw = _mm_loadu_ps(&qw_[i]);
+        const __m128 qx = _mm_load_ps(pose.qx), qy = _mm_load_ps(pose.qy);
+        const __m128 qz = _mm_load_ps(pose.qz), qw = _mm_load_ps(pose.qw);
         const __m128 rx = _mm_sub_ps(_mm_add_ps(_mm_add_ps(mul(zero, qx), mul(wx, qw)), mul(wy, qz)), mul(wz, qy));
         const __m128 ry = _mm_sub_ps(_mm_add_ps(_mm_add_ps(mul(zero, qy), mul(wy, qw)), mul(wz, qx)), mul(wx, qz));
         const __m128 rz = _mm_sub_ps(_mm_add_ps(_mm_add_ps(mul(zero, qz), mul(wz, qw)), mul(wx, qy)), mul(wy, qx));
@@ -177,22 +236,19 @@ void FlightSet::integrate(float dt, const glm::vec3& gravity, float maxSpeed) {
             newX = select(turns, newX, qx), newY = select(turns, newY, qy);
             newZ = select(turns, newZ, qz), newW = select(turns, newW, qw);
         }
-        _mm_storeu_ps(&qx_[i], newX), _mm_storeu_ps(&qy_[i], newY);
-        _mm_storeu_ps(&qz_[i], newZ), _mm_storeu_ps(&qw_[i], newW);
+        _mm_store_ps(pose.qx, newX), _mm_store_ps(pose.qy, newY);
+        _mm_store_ps(pose.qz, newZ), _mm_store_ps(pose.qw, newW);
         const int moving = _mm_movemask_ps(moves);
         auto moved = [&](float* axis, __m128 v) {
-            const __m128 p = _mm_loadu_ps(axis);
+            const __m128 p = _mm_load_ps(axis);
             const __m128 there = _mm_add_ps(p, mul(v, step));
-            _mm_storeu_ps(axis, moving == allLanes ? there : select(moves, there, p));
+            _mm_store_ps(axis, moving == allLanes ? there : select(moves, there, p));
         };
-        moved(&px_[i], vx), moved(&py_[i], vy), moved(&pz_[i], vz);
+        moved(pose.x, vx), moved(pose.y, vy), moved(pose.z, vz);
 
-        const unsigned lanes = count - i >= 4 ? 0xfu : (1u << (count - i)) - 1u;
+        const unsigned lanes = n < full ? 0xfu : (1u << (count - 4 * n)) - 1u;
         const unsigned written = static_cast<unsigned>(moving | turning) & lanes;
-        Transform::setWorldPoses(&transforms_[i], written,
-                                 {&px_[i], &py_[i], &pz_[i], &qx_[i], &qy_[i], &qz_[i], &qw_[i]});
-        for (unsigned k = 0; k < 4 && i + k < count; ++k)
-            if (written >> k & 1u) seen_[i + k] = transforms_[i + k]->changes();
+        if (written != 0) Transform::setWorldPoses(b.transforms, written, pose);
     }
 }
 #else

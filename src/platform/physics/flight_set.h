@@ -1,17 +1,17 @@
 #pragma once
-// Dynamic bodies that touch nothing (a flying piece), kept in dense arrays while they fly, a
-// float array per quantity (structure of arrays), and integrated four at a time. Each lane runs
-// the sums of a body on its own, in their order, so every body ends exactly where it would
-// have. The set keeps the pose it last wrote and reads the transform again only when someone
-// else changed it. A body's own fields are stale while it flies: the body asks the set, and
-// anything that changes the body lands it first.
-#include <array>
+// Dynamic bodies that touch nothing (a flying piece), kept in blocks of four while they fly, a
+// lane per body in each quantity's row (structure of arrays, a block at a time), and
+// integrated a block at a time. Each lane runs the sums of a body on its own, in their order,
+// so every body ends exactly where it would have. The set keeps the pose it last wrote and
+// reads the transform again only when someone else changed it. A body's own fields are stale
+// while it flies: the body asks the set, and anything that changes the body lands it first.
 #include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/core/transform.h"
+#include "platform/core/world_pose_lanes.h"
 
 namespace bd {
 
@@ -27,36 +27,46 @@ public:
     void land(Rigidbody& body);
     void landAll();
 
-    std::size_t size() const { return bodies_.size(); }
-    Rigidbody& body(std::size_t i) const { return *bodies_[i]; }
-    Transform& transform(std::size_t i) const { return *transforms_[i]; }
-    // Whether someone other than the set changed its transform since the set wrote it.
-    bool moved(std::size_t i) const {
-        const Transform& t = *transforms_[i];
-        return t.changes() != seen_[i] || t.worldStale();
-    }
+    std::size_t size() const { return count_; }
+    Rigidbody& body(std::size_t i) const { return *blocks_[i / 4].bodies[i % 4]; }
+    Transform& transform(std::size_t i) const { return *blocks_[i / 4].transforms[i % 4]; }
+    // The first place from `i` on whose transform someone other than the set changed since the
+    // set wrote it (its change count is not the one kept), or size().
+    std::size_t firstMoved(std::size_t i) const;
     // The pose read again from the transform.
     void reread(std::size_t i);
 
+    // Right after every body someone else moved was read again or landed: the others are
+    // written as they were found at the last write.
     void integrate(float dt, const glm::vec3& gravity, float maxSpeed);
 
-    glm::vec3 velocity(std::uint32_t i) const { return {vx_[i], vy_[i], vz_[i]}; }
-    glm::vec3 angularVelocity(std::uint32_t i) const { return {wx_[i], wy_[i], wz_[i]}; }
+    glm::vec3 velocity(std::uint32_t i) const {
+        const Block& b = blocks_[i / 4];
+        return {b.vx[i % 4], b.vy[i % 4], b.vz[i % 4]};
+    }
+    glm::vec3 angularVelocity(std::uint32_t i) const {
+        const Block& b = blocks_[i / 4];
+        return {b.wx[i % 4], b.wy[i % 4], b.wz[i % 4]};
+    }
 
 private:
-    // The float arrays are padded to whole blocks of four; the lanes past the end are worked
-    // out and never written back.
-    void resize(std::size_t count);
-    // Every float array, for what is done to all of them alike.
-    std::array<std::vector<float>*, 21> floatLanes();
+    // The lanes past the end of the last block are worked out and never written back.
+    struct Block {
+        WorldPoseLanes pose;  // the pose, and what the set keeps of the transform
+        alignas(16) float vx[4], vy[4], vz[4], wx[4], wy[4], wz[4];
+        alignas(16) float fx[4], fy[4], fz[4];
+        alignas(16) float mass[4]{1.0f, 1.0f, 1.0f, 1.0f}, falls[4], drag[4], angularDrag[4], maxSpin[4];
+        Transform* transforms[4];
+        Rigidbody* bodies[4];
+        // The lanes with a push to take this step (one that joined with it: a push lands a
+        // body in flight); the others have none, to the bit.
+        unsigned pushed = 0;
+    };
+    // The body in place `from` to place `to`, with all it has in the set.
+    void moveLane(std::size_t from, std::size_t to);
 
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Transform*> transforms_;
-    std::vector<std::uint32_t> seen_;  // the transform's change count after the set wrote it
-    // Per body, by its place in the set.
-    std::vector<float> vx_, vy_, vz_, wx_, wy_, wz_, fx_, fy_, fz_;
-    std::vector<float> px_, py_, pz_, qx_, qy_, qz_, qw_;
-    std::vector<float> mass_, falls_, drag_, angularDrag_, maxSpin_;
+    std::vector<Block> blocks_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace bd

@@ -232,23 +232,42 @@ void PhysicsWorld::add(Rigidbody& body) {
     else
         insertSorted(dynamicSlots_, slot);
     // A dynamic body above a flying one moves it: the flights are checked again.
-    if (!body.kinematic_ && !body.transform().children().empty()) flights_.landAll();
+    if (!body.kinematic_ && !body.transform().children().empty()) landAll();
     bodyByObject_.try_emplace(&body.sceneObject(), &body);
     forgetBodiesBelow(body.sceneObject());
 }
 
 void PhysicsWorld::closeDynamicHoles() {
-    // Bodies switched off by the thousand in a blast: one pass, not a shift each.
+    // Bodies switched off or landed by the hundred: one pass, not a shift each.
     if (!dynamicHoles_) return;
+    if (!landed_.empty()) {
+        std::sort(landed_.begin(), landed_.end());
+        const auto middle = static_cast<std::ptrdiff_t>(dynamicSlots_.size());
+        dynamicSlots_.insert(dynamicSlots_.end(), landed_.begin(), landed_.end());
+        std::inplace_merge(dynamicSlots_.begin(), dynamicSlots_.begin() + middle, dynamicSlots_.end());
+        landed_.clear();
+    }
     std::erase_if(dynamicSlots_, [this](std::uint32_t slot) { return bodies_[slot] == nullptr; });
     dynamicHoles_ = false;
 }
 
+void PhysicsWorld::land(Rigidbody& body) {
+    if (body.flight_ == FlightSet::none) return;
+    flights_.land(body);
+    landed_.push_back(body.slot_);
+    dynamicHoles_ = true;  // closed up before the list is next read or added to
+}
+
+void PhysicsWorld::landAll() {
+    while (flights_.size() != 0) land(flights_.body(flights_.size() - 1));
+}
+
 void PhysicsWorld::remove(Rigidbody& body) {
+    const bool flew = body.flight_ != FlightSet::none;
     flights_.land(body);
     if (body.kinematic_)
         watchKinematic(body, false);
-    else
+    else if (!flew)
         dynamicHoles_ = true;  // closed up before the list is next read or added to
     bodies_[body.slot_] = nullptr;
     freeBodies_.push_back(body.slot_);
@@ -268,7 +287,7 @@ void PhysicsWorld::kinematicChanged(Rigidbody& body) {
     } else {
         watchKinematic(body, false);
         insertSorted(dynamicSlots_, body.slot_);
-        if (!body.transform().children().empty()) flights_.landAll();
+        if (!body.transform().children().empty()) landAll();
     }
 }
 
@@ -595,28 +614,30 @@ bool PhysicsWorld::mayFly(const Transform& t) const {
 void PhysicsWorld::integrate(float dt) {
     // Bodies in flight first: one that someone else moved reads its pose again, one that may
     // fly no more lands and moves on its own below.
-    for (std::size_t i = 0; i < flights_.size();) {
-        const Transform& t = flights_.transform(i);
-        const bool moved = flights_.moved(i);
-        if (moved ? !mayFly(t) : !t.children().empty() || t.watchedBy(*this)) {
-            flights_.land(flights_.body(i));
-            continue;
-        }
-        if (moved) flights_.reread(i);
-        ++i;
+    // A collider or a child put on it counts as a change too. The last one takes the place of
+    // one that lands, and is looked at next.
+    for (std::size_t i = flights_.firstMoved(0); i < flights_.size(); i = flights_.firstMoved(i)) {
+        if (mayFly(flights_.transform(i)))
+            flights_.reread(i++);
+        else
+            land(flights_.body(i));
     }
     closeDynamicHoles();
-    // Kinematic bodies carry no force: pushes do nothing to them.
-    for (std::uint32_t slot : dynamicSlots_) {
+    // Kinematic bodies carry no force: pushes do nothing to them. The ones that take off leave
+    // the walk.
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < dynamicSlots_.size(); ++n) {
+        const std::uint32_t slot = dynamicSlots_[n];
         Rigidbody& b = *bodies_[slot];
-        if (b.flight_ != FlightSet::none) continue;
         Transform& t = *bodyTransforms_[slot];
         if (mayFly(t)) {
             flights_.join(b, dt);
             continue;
         }
+        dynamicSlots_[kept++] = slot;
         integrateOne(b, t, dt);
     }
+    dynamicSlots_.resize(kept);
     flights_.integrate(dt, gravity_, maxSpeed);
 }
 
@@ -707,6 +728,7 @@ void PhysicsWorld::integrate(float dt) {
 
 void PhysicsWorld::respond() {
     closeDynamicHoles();
+    // A body in flight has no collider on it or below: no pass is for it.
     int passes = 0;
     for (std::uint32_t slot : dynamicSlots_) passes = std::max(passes, bodies_[slot]->solverIterations_);
     std::vector<std::uint32_t> near;

@@ -149,10 +149,16 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Transform*> bodyTransforms_;  // by slot, beside bodies_
     std::vector<std::uint32_t> freeBodies_;
-    std::vector<std::uint32_t> dynamicSlots_;  // slots of the dynamic bodies, in slot order
-    bool dynamicHoles_ = false;                // some of them went since the list was closed up
+    // Slots of the dynamic bodies that move on their own, not in flight, in slot order: a step
+    // walks these, and the thousands in flight cost it nothing.
+    std::vector<std::uint32_t> dynamicSlots_;
+    std::vector<std::uint32_t> landed_;  // back from flight since the list was closed up
+    bool dynamicHoles_ = false;          // some went or came back since then
     void closeDynamicHoles();
-    FlightSet flights_;  // of those, the ones flying free
+    FlightSet flights_;  // the dynamic bodies flying free
+    // Out of flight, and back in the walk at the next step.
+    void land(Rigidbody& body);
+    void landAll();
     // Kinematic bodies whose transform moved, or that moved at the last step and may have
     // stopped: the ones whose velocity needs working out.
     std::vector<std::uint32_t> kinematicMoved_;

@@ -17,7 +17,7 @@ constexpr float minMass = 1e-4f;
 }  // namespace
 
 void Rigidbody::land() {
-    if (flight_ != FlightSet::none && physics_) physics_->flights_.land(*this);
+    if (flight_ != FlightSet::none && physics_) physics_->land(*this);
 }
 
 glm::vec3 Rigidbody::velocity() const {

@@ -233,6 +233,37 @@ TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
     EXPECT_EQ(log.moved, std::vector<std::uint32_t>{2});
 }
 
+// A copy of the pose kept elsewhere (a body in flight writes the pose without asking who hears
+// of it) is looked at again when the count moves: a new listener or child moves it, a read
+// does not.
+TEST_F(CoreTransform, TheChangeCountGoesUpWithAWatcherOrAChildAddedAndNotWithARead) {
+    struct Case {
+        const char* name;
+        void (*act)(World& world, SceneObject& watched, SceneObject& other, MoveLog& log);
+        bool counts;
+    };
+    const Case cases[] = {
+        {"read", [](World&, SceneObject& w, SceneObject&, MoveLog&) { (void)w.transform().worldToLocal(); }, false},
+        {"watcherAdded", [](World&, SceneObject& w, SceneObject&, MoveLog& log) { w.transform().addWatcher(log, 7); },
+         true},
+        {"childMadeBelow", [](World& scene, SceneObject& w, SceneObject&, MoveLog&) { scene.createObject("c", &w); },
+         true},
+        {"childMovedBelow", [](World&, SceneObject& w, SceneObject& o, MoveLog&) { o.setParent(&w, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& watched = world.createObject("watched", &parent);
+        SceneObject& moved = world.createObject("moved");
+        MoveLog log;
+        (void)watched.transform().localToWorld();
+        const std::uint32_t before = watched.transform().changes();
+        c.act(world, watched, moved, log);
+        EXPECT_EQ(watched.transform().changes() != before, c.counts);
+        EXPECT_FALSE(watched.transform().worldStale());
+        watched.transform().removeWatcher(log, 7);
+    }
+}
+
 // --- a world pose written at once
 
 void expectNear(const glm::mat4& actual, const glm::mat4& expected) {

@@ -159,9 +159,22 @@ TEST_F(RigidbodyMotion, AbsurdPushesDoNotBreakTheNumbers) {
     EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x));
 }
 
+// The world matrix of a pose written in world space: glm's turn, scaled, then moved.
+glm::mat4 placed(const Transform& t) {
+    const glm::mat3 turn = glm::mat3_cast(t.rotation());
+    const glm::vec3 s = t.lossyScale();
+    return {glm::vec4(turn[0] * s.x, 0.0f), glm::vec4(turn[1] * s.y, 0.0f), glm::vec4(turn[2] * s.z, 0.0f),
+            glm::vec4(t.position(), 1.0f)};
+}
+
+struct MoveCounter final : TransformWatcher {
+    int told = 0;
+    void transformMoved(std::uint32_t) override { ++told; }
+};
+
 // Pieces that touch nothing fly in the world's dense set, four at a time; each must end exactly
 // where glm's sums for a body on its own put it, whatever its neighbours do, and whoever else
-// pushes it or moves its transform.
+// pushes it, scales it, moves its transform or listens to it.
 TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
     struct Case {
         glm::vec3 velocity, spin, push, twist;
@@ -169,15 +182,19 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
         float mass, drag, angularDrag, maxSpin;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {{1.0f, 4.0f, -2.0f}, {0.3f, -2.0f, 5.0f}, {}, {}, true, 1.0f, 0.0f, 0.05f, 7.0f},
         {{-3.0f, 0.5f, 0.0f}, {}, {0.0f, 20.0f, 0.0f}, {}, true, 2.5f, 0.4f, 0.0f, 7.0f},
         {{}, {9.0f, 9.0f, 9.0f}, {}, {0.0f, 0.0f, 3.0f}, false, 1.0f, 0.0f, 1.5f, 2.0f},
         {{5000.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {}, {}, false, 0.5f, 0.0f, 0.05f, 7.0f},
         {{nan, 0.0f, 0.0f}, {0.0f, nan, 0.0f}, {}, {}, true, 1.0f, 0.1f, 0.05f, 7.0f},
-        {{}, {}, {}, {}, false, 1.0f, 0.0f, 0.05f, 7.0f},  // at rest: never written
+        {{}, {}, {}, {}, false, 1.0f, 0.0f, 0.05f, 7.0f},                                    // at rest: never written
+        {{0.0f, 1000.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, {}, {}, false, 1.0f, 0.0f, 0.0f, 2.0f},  // at the limits
+        {{}, {0.0f, inf, 0.0f}, {}, {}, false, 1.0f, 0.0f, 0.0f, inf},  // no end to the spin or its limit
     };
     SceneObject& box = object("box");
+    MoveCounter listener;
     std::vector<SceneObject*> pieces;
     for (const Case& c : cases) {
         SceneObject& piece = object("piece", {1.0f, 2.0f, 3.0f}, &box);
@@ -196,9 +213,14 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
             if (round == 3) pieces[i]->getComponent<Rigidbody>()->addForce(cases[i].push);
             if (round == 3) pieces[i]->getComponent<Rigidbody>()->addTorque(cases[i].twist);
         }
-        // Moved by others: a piece shrinks, the box they came from is carried off.
+        // Moved by others: a piece shrinks, the box they came from is carried off and grows;
+        // someone starts listening to a piece.
         if (round == 7) pieces[1]->transform().setLocalScale(glm::vec3(0.5f));
         if (round == 9) box.transform().setPosition({0.0f, -2.0f, 0.5f});
+        if (round == 11) box.transform().setLocalScale(glm::vec3(2.0f));
+        if (round == 12) pieces[1]->transform().setLocalScale(glm::vec3(0.25f));
+        if (round == 14) pieces[0]->transform().addWatcher(listener, 0);
+        const int toldBefore = listener.told;
         // glm's sums for each body on its own, the model the world keeps to.
         std::vector<glm::vec3> velocities, spins, positions;
         std::vector<glm::quat> rotations;
@@ -232,7 +254,62 @@ TEST_F(RigidbodyMotion, FlyingPiecesMoveExactlyAsTheSumsForOneBodySay) {
             EXPECT_EQ(b.angularVelocity(), spins[i]);
             EXPECT_EQ(pieces[i]->transform().position(), positions[i]);
             EXPECT_EQ(pieces[i]->transform().rotation(), rotations[i]);
+            if (velocities[i] != glm::vec3(0.0f) || spins[i] != glm::vec3(0.0f)) {
+                EXPECT_EQ(pieces[i]->transform().localToWorld(), placed(pieces[i]->transform()));
+            }
         }
+        EXPECT_EQ(listener.told - toldBefore, round >= 14 ? 1 : 0);
+    }
+    pieces[0]->transform().removeWatcher(listener, 0);
+}
+
+// A body that stops flying, for whatever reason, is moved once in the step that follows, on
+// its own or in flight again, and so is every other piece.
+TEST_F(RigidbodyMotion, ABodyThatStopsFlyingIsMovedOnceInTheNextStep) {
+    physics.setGravity({0.0f, -10.0f, 0.0f});
+    struct Case {
+        const char* name;
+        void (*act)(PhysicsScene& scene, SceneObject& piece);
+    };
+    const Case cases[] = {
+        {"pushed",
+         [](PhysicsScene&, SceneObject& p) {
+             p.getComponent<Rigidbody>()->addForce({1.0f, 0.0f, 0.0f});
+         }},
+        {"givenACollider", [](PhysicsScene&, SceneObject& p) { p.addComponent<SphereCollider>(0.1f); }},
+        {"givenAChild", [](PhysicsScene& scene, SceneObject& p) { scene.object("below", {}, &p); }},
+        {"madeKinematicAndBack",
+         [](PhysicsScene&, SceneObject& p) {
+             p.getComponent<Rigidbody>()->setKinematic(true);
+             p.getComponent<Rigidbody>()->setKinematic(false);
+         }},
+        {"switchedOffWithItsSlotTaken",
+         [](PhysicsScene& scene, SceneObject& p) {
+             p.setActive(false);
+             scene.object("next", {0.0f, 9.0f, 0.0f}, p.parent()).addComponent<Rigidbody>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& box = object("box");
+        std::vector<SceneObject*> pieces;
+        for (int i = 0; i < 6; ++i) body(*pieces.emplace_back(&object("piece", {float(i), 0.0f, 0.0f}, &box)), true);
+        step(2);
+        c.act(*this, *pieces[1]);
+        std::vector<Rigidbody*> bodies;
+        for (SceneObject* o : box.children())
+            if (o->activeInHierarchy()) bodies.push_back(o->getComponent<Rigidbody>());
+        std::vector<float> speeds, heights;
+        for (Rigidbody* b : bodies) {
+            speeds.push_back(b->velocity().y + -10.0f * dt);
+            heights.push_back(b->transform().position().y + speeds.back() * dt);
+        }
+        step();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_EQ(bodies[i]->velocity().y, speeds[i]) << bodies[i]->sceneObject().name();
+            EXPECT_FLOAT_EQ(bodies[i]->transform().position().y, heights[i]) << bodies[i]->sceneObject().name();
+        }
+        box.setActive(false);
     }
 }
 
