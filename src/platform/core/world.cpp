@@ -7,7 +7,9 @@
 namespace bd {
 namespace {
 World* currentWorld = nullptr;
-}
+// The sleep slot of one switched on but not started yet.
+constexpr std::uint32_t sleepsOnceStarted = static_cast<std::uint32_t>(-2);
+}  // namespace
 
 World::World(std::uint64_t seed) : random_(seed), previousCurrent_(currentWorld) { currentWorld = this; }
 
@@ -79,7 +81,10 @@ void World::componentActivated(Component& component) {
 void World::listForHooks(Component& component) {
     const std::uint8_t hooks = component.hooks_;
     if (hooks & hook::fixedUpdate) fixedUpdates_.add(component);
-    if (hooks & hook::update) updates_.add(component);
+    if (component.sleepSlot_ == sleepsOnceStarted)
+        startSleeping(component);
+    else if ((hooks & hook::update) && !sleeping(component))
+        updates_.add(component);
     if (hooks & hook::lateUpdate) lateUpdates_.add(component);
     if (hooks & hook::immediateGui) immediateGuis_.add(component);
 }
@@ -87,6 +92,7 @@ void World::listForHooks(Component& component) {
 void World::componentDeactivated(Component& component) {
     const std::uint8_t hooks = component.hooks_;
     if (hooks == 0) return;  // never listed
+    if (sleeping(component)) stopSleeping(component);
     starts_.remove(component);
     if (hooks & hook::fixedUpdate) fixedUpdates_.remove(component);
     if (hooks & hook::update) updates_.remove(component);
@@ -260,8 +266,65 @@ void World::runFixedStep() {
     time_.deltaTime = frameDelta;
 }
 
+void World::sleepUpdatesWhile(Component& component, float& clock, float until) {
+    if (!component.activeNotified_ || !(component.hooks_ & hook::update)) return;
+    const Sleeper sleeper{clock, until, &clock, &component};
+    if (sleeping(component)) stopSleeping(component);
+    if (!component.started_) {
+        // Listed by the start pass, not before: it sleeps from then on.
+        component.sleepSlot_ = sleepsOnceStarted;
+        sleepersToStart_.push_back(sleeper);
+        return;
+    }
+    component.sleepSlot_ = static_cast<std::uint32_t>(sleepers_.size());
+    sleepers_.push_back(sleeper);
+    updates_.remove(component);
+}
+
+void World::startSleeping(Component& component) {
+    const auto it = std::find_if(sleepersToStart_.begin(), sleepersToStart_.end(),
+                                 [&](const Sleeper& s) { return s.component == &component; });
+    component.sleepSlot_ = static_cast<std::uint32_t>(sleepers_.size());
+    sleepers_.push_back(*it);
+    *it = sleepersToStart_.back();
+    sleepersToStart_.pop_back();
+}
+
+void World::stopSleeping(Component& component) {
+    const std::uint32_t slot = std::exchange(component.sleepSlot_, Component::notListed);
+    if (slot == sleepsOnceStarted) {
+        std::erase_if(sleepersToStart_, [&](const Sleeper& s) { return s.component == &component; });
+        return;
+    }
+    *sleepers_[slot].home = sleepers_[slot].clock;
+    if (slot + 1 != sleepers_.size()) {
+        sleepers_[slot] = sleepers_.back();
+        sleepers_[slot].component->sleepSlot_ = slot;
+    }
+    sleepers_.pop_back();
+}
+
+void World::wakeSleepers() {
+    const float dt = time_.deltaTime;
+    for (Sleeper& s : sleepers_) {
+        // The very sum and comparison its hook would make.
+        const float sum = s.clock + dt;
+        if (sum <= s.until)
+            s.clock = sum;
+        else
+            woken_.push_back(s.component);
+    }
+    // Its hook adds this frame's time itself; the pass's tidy puts it back in creation order.
+    for (Component* c : woken_) {
+        stopSleeping(*c);
+        updates_.add(*c);
+    }
+    woken_.clear();
+}
+
 void World::runStartAndUpdate() {
     runStarts();
+    if (!sleepers_.empty()) wakeSleepers();
     hookCalls_.updates += runPass(updates_, &Component::update);
 }
 

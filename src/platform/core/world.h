@@ -96,6 +96,15 @@ public:
     void runImmediateGui();
     void endFrame();
 
+    // A component whose every-frame hook, for a while, only adds the frame time to a clock of
+    // its own and compares it with `until` sleeps out of the update pass: the world adds the
+    // time for it, in the frames the pass would have called it, and lists it again in the
+    // frame the sum would pass `until`, before that frame's pass, which then calls the hook
+    // (which adds that frame's time itself). Thousands of pieces in flight wait so for nothing
+    // but the end of their flight. Switching the component off ends the sleep.
+    void sleepUpdatesWhile(Component& component, float& clock, float until);
+    bool sleeping(const Component& component) const { return component.sleepSlot_ != Component::notListed; }
+
     // How many hooks each pass called.
     struct HookCalls {
         std::uint64_t starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0, immediateGuis = 0;
@@ -133,6 +142,9 @@ private:
     void componentDeactivated(Component& component);
     void listForHooks(Component& component);
     std::uint64_t runPass(PassList& list, void (Component::*hook)());
+    void wakeSleepers();
+    void stopSleeping(Component& component);
+    void startSleeping(Component& component);
 
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void registerComponent(Component& component);
@@ -151,6 +163,17 @@ private:
     PassList updates_{Component::updateSlot};
     PassList lateUpdates_{Component::lateUpdateSlot};
     PassList immediateGuis_{Component::immediateGuiSlot};
+    // A sleeper keeps its clock here, dense, and writes it back when it wakes or is switched
+    // off; one switched on but not started yet waits aside until the start pass lists it.
+    struct Sleeper {
+        float clock;
+        float until;
+        float* home;
+        Component* component;
+    };
+    std::vector<Sleeper> sleepers_;         // in no order: a woken one is sorted into its pass's order
+    std::vector<Sleeper> sleepersToStart_;  // few: those switched on since the last start pass
+    std::vector<Component*> woken_;
     HookCalls hookCalls_, hookCallsLastFrame_, hookCallsTotal_;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
