@@ -1,6 +1,9 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/log.h"
 
@@ -276,16 +279,21 @@ void World::sleepUpdatesWhile(Component& component, float& clock, float until) {
         sleepersToStart_.push_back(sleeper);
         return;
     }
-    component.sleepSlot_ = static_cast<std::uint32_t>(sleepers_.size());
-    sleepers_.push_back(sleeper);
+    listSleeper(sleeper);
     updates_.remove(component);
+}
+
+void World::listSleeper(const Sleeper& sleeper) {
+    sleeper.component->sleepSlot_ = static_cast<std::uint32_t>(sleepers_.size());
+    sleepers_.push_back(sleeper);
+    sleepClocks_.push_back(sleeper.clock);
+    sleepUntils_.push_back(sleeper.until);
 }
 
 void World::startSleeping(Component& component) {
     const auto it = std::find_if(sleepersToStart_.begin(), sleepersToStart_.end(),
                                  [&](const Sleeper& s) { return s.component == &component; });
-    component.sleepSlot_ = static_cast<std::uint32_t>(sleepers_.size());
-    sleepers_.push_back(*it);
+    listSleeper(*it);
     *it = sleepersToStart_.back();
     sleepersToStart_.pop_back();
 }
@@ -296,24 +304,46 @@ void World::stopSleeping(Component& component) {
         std::erase_if(sleepersToStart_, [&](const Sleeper& s) { return s.component == &component; });
         return;
     }
-    *sleepers_[slot].home = sleepers_[slot].clock;
+    *sleepers_[slot].home = sleepClocks_[slot];
     if (slot + 1 != sleepers_.size()) {
         sleepers_[slot] = sleepers_.back();
+        sleepClocks_[slot] = sleepClocks_.back();
+        sleepUntils_[slot] = sleepUntils_.back();
         sleepers_[slot].component->sleepSlot_ = slot;
     }
     sleepers_.pop_back();
+    sleepClocks_.pop_back();
+    sleepUntils_.pop_back();
 }
 
 void World::wakeSleepers() {
     const float dt = time_.deltaTime;
-    for (Sleeper& s : sleepers_) {
-        // The very sum and comparison its hook would make.
-        const float sum = s.clock + dt;
-        if (sum <= s.until)
-            s.clock = sum;
+    float* const clocks = sleepClocks_.data();
+    const float* const untils = sleepUntils_.data();
+    const std::size_t count = sleepClocks_.size();
+    std::size_t i = 0;
+    // The very sum and comparison its hook would make.
+    const auto advance = [&](std::size_t k) {
+        const float sum = clocks[k] + dt;
+        if (sum <= untils[k])
+            clocks[k] = sum;
         else
-            woken_.push_back(s.component);
+            woken_.push_back(sleepers_[k].component);
+    };
+#if defined(__SSE2__)
+    // Four at a time, the same single-precision sums and comparisons; a four with one to wake
+    // goes one by one.
+    const __m128 dt4 = _mm_set1_ps(dt);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 sum = _mm_add_ps(_mm_loadu_ps(clocks + i), dt4);
+        if (_mm_movemask_ps(_mm_cmple_ps(sum, _mm_loadu_ps(untils + i))) == 0xF) {
+            _mm_storeu_ps(clocks + i, sum);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 4; ++k) advance(k);
     }
+#endif
+    for (; i < count; ++i) advance(i);
     // Its hook adds this frame's time itself; the pass's tidy puts it back in creation order.
     for (Component* c : woken_) {
         stopSleeping(*c);

@@ -163,16 +163,19 @@ private:
     PassList updates_{Component::updateSlot};
     PassList lateUpdates_{Component::lateUpdateSlot};
     PassList immediateGuis_{Component::immediateGuiSlot};
-    // A sleeper keeps its clock here, dense, and writes it back when it wakes or is switched
-    // off; one switched on but not started yet waits aside until the start pass lists it.
+    // A sleeper keeps its clock here, with the others' (dense, added four at a time), and
+    // writes it back when it wakes or is switched off; one switched on but not started yet
+    // waits aside until the start pass lists it.
     struct Sleeper {
         float clock;
         float until;
         float* home;
         Component* component;
     };
-    std::vector<Sleeper> sleepers_;         // in no order: a woken one is sorted into its pass's order
-    std::vector<Sleeper> sleepersToStart_;  // few: those switched on since the last start pass
+    std::vector<float> sleepClocks_, sleepUntils_;  // in no order: a woken one is sorted into its pass's order
+    std::vector<Sleeper> sleepers_;                 // home and component; clock and until are above
+    std::vector<Sleeper> sleepersToStart_;          // few: those switched on since the last start pass
+    void listSleeper(const Sleeper& sleeper);
     std::vector<Component*> woken_;
     HookCalls hookCalls_, hookCallsLastFrame_, hookCallsTotal_;
     std::uint64_t nextSerial_ = 1;
