@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,6 +23,11 @@ World::~World() {
 }
 
 World* World::current() { return currentWorld; }
+
+std::size_t World::nextServiceSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots++;
+}
 
 // --- objects
 

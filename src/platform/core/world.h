@@ -4,8 +4,6 @@
 // The frame loop drives it phase by phase.
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/delayed_calls.h"
@@ -121,19 +119,30 @@ public:
     const HookCalls& hookCallsInAllFrames() const { return hookCallsTotal_; }
 
     // --- facilities
+    // Looked up by every renderer, collider and body switched on: each facility type has a
+    // slot of its own, so a lookup is an index, not a hash of the type's name.
     template <class T>
     void provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
 private:
     friend class SceneObject;
     friend class Component;
+
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
 
     // The components that are active and enabled, in creation order, one list per pass and
     // only for the classes that have its hook: the passes walk these, not the thousands of
@@ -198,7 +207,7 @@ private:
     TraceEvents events_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by serviceSlot<T>()
     World* previousCurrent_;
 };
 
