@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/trace_fields.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 
@@ -37,12 +38,13 @@ std::string_view followStateName(cameraController::followState state) {
 }
 
 nlohmann::ordered_json cameraTrace(const cameraController& camera) {
+    using bd::traceFields::append;
     const glm::vec3 p = camera.transform().position();
     const glm::vec3 angles = bd::eulerFromRotation(camera.transform().rotation());
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["state"] = followStateName(camera.state());
-    out["pos"] = {rounded(p.x), rounded(p.y), rounded(p.z)};
-    out["pitch"] = rounded(signedDegrees(angles.x));
-    out["yaw"] = rounded(signedDegrees(angles.y));
+    nlohmann::ordered_json out = bd::traceFields::object(4);
+    append(out, "state", followStateName(camera.state()));
+    append(out, "pos", bd::traceFields::triple(rounded(p.x), rounded(p.y), rounded(p.z)));
+    append(out, "pitch", rounded(signedDegrees(angles.x)));
+    append(out, "yaw", rounded(signedDegrees(angles.y)));
     return out;
 }

@@ -1,6 +1,7 @@
 #include "hazards/boxPlatformScript.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "hazards/dynamiteScript.h"
 #include "hazards/myBoxScript.h"
@@ -40,7 +41,12 @@ void boxPlatformScript::restoreFromPool() {
     }
     // Sticks of the last use would come back to life with the platform, where this level has
     // none, and go with it once it is passed. Switched off they stay free for the pool.
-    for (bd::SceneObject* child : sceneObject().children()) {
+    // A box holds no stick: the boxes, first among the children and in their order, are passed
+    // over without a look.
+    const std::vector<bd::SceneObject*> children = sceneObject().children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        bd::SceneObject* child = children[i];
+        if (i < myBoxScripts.size() && myBoxScripts[i] && &myBoxScripts[i]->sceneObject() == child) continue;
         auto* stick = child->getComponent<dynamiteScript>();
         if (!stick) continue;
         child->setActive(false);

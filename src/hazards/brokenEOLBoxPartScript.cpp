@@ -18,7 +18,8 @@ void brokenEOLBoxPartScript::onCreated() {
     defaultPosition = transform().localPosition();
     deactivate();
     // Thousands of these fly at once at the end of a level.
-    if (auto* body = sceneObject().getComponent<bd::Rigidbody>()) body->setSolverIterations(1);
+    if (bd::Rigidbody* body = rigidBody ? rigidBody : sceneObject().getComponent<bd::Rigidbody>())
+        body->setSolverIterations(1);
 }
 
 void brokenEOLBoxPartScript::onBecameInvisible() { deactivate(); }

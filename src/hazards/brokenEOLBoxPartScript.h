@@ -7,7 +7,8 @@
 
 namespace bd {
 class MeshRenderer;
-}
+class Rigidbody;
+}  // namespace bd
 
 class brokenBoxScript;
 
@@ -17,6 +18,9 @@ private:
 
 public:
     bd::MeshRenderer* meshRenderer = nullptr;
+    // Its own body, wired by the template; looked up when not (the versions are made by the
+    // thousand ahead of the blast).
+    bd::Rigidbody* rigidBody = nullptr;
     // The version the piece belongs to; told when the piece goes out and comes back.
     brokenBoxScript* shatteredVersion = nullptr;
 

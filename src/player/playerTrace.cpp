@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/trace_events.h"
+#include "platform/core/trace_fields.h"
 #include "platform/core/transform.h"
 #include "player/mainSphere.h"
 
@@ -16,15 +17,16 @@ double rounded(double v) {
 }  // namespace
 
 nlohmann::ordered_json playerTrace::line(const mainSphere& player) {
+    using bd::traceFields::append;
     const glm::vec3 p = player.transform().position();
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["state"] = playerStateName(mainSphere::playerState);
-    out["pos"] = {rounded(p.x), rounded(p.y), rounded(p.z)};
-    out["xFunc"] = rounded(player.xFunc);
-    out["dYdx"] = rounded(player.dYdx);
-    out["playerLevel"] = player.playerLevel;
-    out["fever"] = player.isInFever;
-    out["finger"] = player.fingerDown;
+    nlohmann::ordered_json out = bd::traceFields::object(7);
+    append(out, "state", playerStateName(mainSphere::playerState));
+    append(out, "pos", bd::traceFields::triple(rounded(p.x), rounded(p.y), rounded(p.z)));
+    append(out, "xFunc", rounded(player.xFunc));
+    append(out, "dYdx", rounded(player.dYdx));
+    append(out, "playerLevel", player.playerLevel);
+    append(out, "fever", player.isInFever);
+    append(out, "finger", player.fingerDown);
     return out;
 }
 
@@ -39,7 +41,7 @@ void playerTrace::recordEvents(bd::TraceEvents& events) {
     using Event = bd::TraceEvents::Event;
     if (p.landingCount != landings_) events.record(Event{{"type", "landed"}, {"y", rounded(p.collisionY)}});
     landings_ = p.landingCount;
-    for (; coins_ < p.coinCount; ++coins_) events.record(Event{{"type", "coin"}});
+    for (; coins_ < p.coinCount; ++coins_) events.record(bd::traceFields::event("coin"));
     if (p.isInFever != fever_) events.record(Event{{"type", "fever"}, {"on", p.isInFever}});
     fever_ = p.isInFever;
     if (p.playerLevel != playerLevel_) events.record(Event{{"type", "player_level"}, {"level", p.playerLevel}});

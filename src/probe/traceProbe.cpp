@@ -13,6 +13,7 @@
 #include "hud/powerSliderScript.h"
 #include "level/levelLoader.h"
 #include "platform/anim/animator.h"
+#include "platform/core/trace_fields.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/label.h"
@@ -59,12 +60,13 @@ nlohmann::ordered_json runnerLine(const playerManager* runner) {
     const glm::vec2 v = runner->rigidBody2D->velocity();
     const bool grounded =
         std::abs(p.y - (scenes::runner::groundTop + scenes::runner::radius)) < 0.02f && std::abs(v.y) < 0.05f;
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["state"] = stateNames[static_cast<int>(playerManager::playerState)];
-    out["pos"] = nlohmann::ordered_json::array({rounded(p.x), rounded(p.y)});
-    out["velocity"] = nlohmann::ordered_json::array({rounded(v.x), rounded(v.y)});
-    out["grounded"] = grounded;
-    out["jumps"] = runner->numberOfJumps;
+    using bd::traceFields::append;
+    nlohmann::ordered_json out = bd::traceFields::object(5);
+    append(out, "state", stateNames[static_cast<int>(playerManager::playerState)]);
+    append(out, "pos", nlohmann::ordered_json::array({rounded(p.x), rounded(p.y)}));
+    append(out, "velocity", nlohmann::ordered_json::array({rounded(v.x), rounded(v.y)}));
+    append(out, "grounded", grounded);
+    append(out, "jumps", runner->numberOfJumps);
     return out;
 }
 }  // namespace
@@ -78,23 +80,24 @@ const std::vector<std::string>& traceProbe::eventTypes() {
 }
 
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
-    // Room for the fields up front: an ordered object is a vector, and growing it moves every
-    // field already in it.
+    using bd::traceFields::append;
+    // The line holds none of these fields yet: each is appended, with room made up front (an
+    // ordered object is a vector, and growing it moves every field already in it).
     if (line.is_null()) line = nlohmann::ordered_json::object();
-    if (line.is_object()) line.get_ref<nlohmann::ordered_json::object_t&>().reserve(line.size() + lineFields);
+    line.get_ref<nlohmann::ordered_json::object_t&>().reserve(line.size() + lineFields);
     const GlobalGameManager* manager = GlobalGameManager::instance;
-    line["level"] = manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json();
+    append(line, "level", manager ? nlohmann::ordered_json(manager->currentLevel) : nlohmann::ordered_json());
     if (world.loadCount() != loaderLoadCount_) {
         player_ = world.findComponent<mainSphere>(true);
         camera_ = world.findComponent<cameraController>(true);
         runner_ = world.sceneName() == "runner" ? world.findComponent<playerManager>(true) : nullptr;
         playerEvents_.watch(player_);
     }
-    line["player"] = player_ ? playerTrace::line(*player_) : nlohmann::ordered_json();
-    line["camera"] = camera_ ? cameraTrace(*camera_) : nlohmann::ordered_json();
+    append(line, "player", player_ ? playerTrace::line(*player_) : nlohmann::ordered_json());
+    append(line, "camera", camera_ ? cameraTrace(*camera_) : nlohmann::ordered_json());
     const ScoreManager* score = ScoreManager::instance;
-    line["score"] = score ? score->currentScore : 0;
-    line["coins"] = manager ? manager->coins : 0;
+    append(line, "score", score ? score->currentScore : 0);
+    append(line, "coins", manager ? manager->coins : 0);
 
     if (world.loadCount() != loaderLoadCount_) {
         loaderLoadCount_ = world.loadCount();
@@ -106,16 +109,16 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
         levelProgress_ = world.findComponent<levelProgresionScript>(true);
     }
     levelLoader* loader = loader_;
-    nlohmann::ordered_json hud = nlohmann::ordered_json::object();
-    hud.get_ref<nlohmann::ordered_json::object_t&>().reserve(hudFields);
-    hud["level"] = loader && loader->levelNumberText ? nlohmann::ordered_json(loader->levelNumberText->text())
-                                                     : nlohmann::ordered_json();
+    nlohmann::ordered_json hud = bd::traceFields::object(hudFields);
+    append(hud, "level",
+           loader && loader->levelNumberText ? nlohmann::ordered_json(loader->levelNumberText->text())
+                                             : nlohmann::ordered_json());
     const bool panelOpen = score && score->scorePanel && score->scorePanel->activeInHierarchy();
-    hud["coins"] = textOf(score ? score->coinLabelText : nullptr);
-    hud["score"] = textOf(score ? score->scoreLabelText : nullptr);
-    hud["best"] = textOf(score ? score->bestScoreLabelText : nullptr);
-    hud["panel"] = panelOpen;
-    hud["button"] = score ? shownPanelButton(*score) : nlohmann::ordered_json();
+    append(hud, "coins", textOf(score ? score->coinLabelText : nullptr));
+    append(hud, "score", textOf(score ? score->scoreLabelText : nullptr));
+    append(hud, "best", textOf(score ? score->bestScoreLabelText : nullptr));
+    append(hud, "panel", panelOpen);
+    append(hud, "button", score ? shownPanelButton(*score) : nlohmann::ordered_json());
     if (panelOpen && !panelWasOpen_ && manager)
         world.events().record(
             bd::TraceEvents::Event{{"type", "end_panel"},
@@ -123,14 +126,15 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
                                    {"best", manager->highScores[static_cast<std::size_t>(manager->currentLevel)]},
                                    {"button", hud["button"]}});
     panelWasOpen_ = panelOpen;
-    hud["comment"] = shownComment(comments_);
-    hud["power"] = sliderValue(powerSlider_ ? powerSlider_->slider : nullptr);
-    hud["progress"] = sliderValue(levelProgress_ ? levelProgress_->slider : nullptr);
-    line["hud"] = std::move(hud);
+    append(hud, "comment", shownComment(comments_));
+    append(hud, "power", sliderValue(powerSlider_ ? powerSlider_->slider : nullptr));
+    append(hud, "progress", sliderValue(levelProgress_ ? levelProgress_->slider : nullptr));
+    append(line, "hud", std::move(hud));
 
     const Fader* fader = Fader::live.empty() ? nullptr : Fader::live.back();
-    line["fade"] = fader && fader->start ? nlohmann::ordered_json(rounded(fader->alpha)) : nlohmann::ordered_json();
-    if (world.sceneName() == "runner") line["runner"] = runnerLine(runner_);
+    append(line, "fade",
+           fader && fader->start ? nlohmann::ordered_json(rounded(fader->alpha)) : nlohmann::ordered_json());
+    if (world.sceneName() == "runner") append(line, "runner", runnerLine(runner_));
 
     if (loader && loader->readCount != lastReadCount_) {
         lastReadCount_ = loader->readCount;
@@ -146,13 +150,13 @@ void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
         for (; lastSetIndex_ < generator->setIndex; ++lastSetIndex_)
             world.events().record(bd::TraceEvents::Event{{"type", "set_built"}, {"index", lastSetIndex_}});
     for (; lastTntExploded_ < dynamiteScript::explodedCount; ++lastTntExploded_)
-        world.events().record(bd::TraceEvents::Event{{"type", "tnt_exploded"}});
+        world.events().record(bd::traceFields::event("tnt_exploded"));
     for (; lastTntRemoved_ < dynamiteScript::removedCount; ++lastTntRemoved_)
-        world.events().record(bd::TraceEvents::Event{{"type", "tnt_removed"}});
+        world.events().record(bd::traceFields::event("tnt_removed"));
     for (; lastBoxBroken_ < myBoxScript::brokenCount; ++lastBoxBroken_)
-        world.events().record(bd::TraceEvents::Event{{"type", "box_broken"}});
+        world.events().record(bd::traceFields::event("box_broken"));
     for (; lastEolBoxBroken_ < myBoxScriptEOL::brokenCount; ++lastEolBoxBroken_)
-        world.events().record(bd::TraceEvents::Event{{"type", "eol_box_broken"}});
+        world.events().record(bd::traceFields::event("eol_box_broken"));
     playerEvents_.recordEvents(world.events());
 }
 

@@ -236,6 +236,7 @@ bd::SceneObject& buildEndOfLevelVersion(bd::World& world, int v, const Look& loo
         bd::SceneObject& p = piece(world, object, k, cut.mesh, look, version, part, renderer);
         p.transform().setLocalPosition(cut.centre);
         part->meshRenderer = renderer;
+        part->rigidBody = version.rigidBodies.back();
         version.brokenEOLBoxPartScripts.push_back(part);
     }
     return object;

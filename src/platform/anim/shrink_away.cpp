@@ -16,7 +16,10 @@ void ShrinkAway::setRenderer(MeshRenderer* renderer) {
 void ShrinkAway::onActivated() {
     age_ = 0.0f;
     gone_ = false;
-    if (renderer_) renderer_->setMesh(full_);
+    if (!renderer_) return;
+    renderer_->setMesh(full_);
+    // At full size it only counts time: that it may do out of the pass.
+    world().sleepUpdatesWhile(*this, age_, delay);
 }
 
 void ShrinkAway::update() {

@@ -144,6 +144,7 @@ private:
     // Only a component with routines or delayed calls pays for stopping or cancelling them.
     std::uint32_t routineCount_ = 0;
     std::uint32_t firstCall_ = notListed;  // its delayed calls, linked through the call pool
+    std::uint32_t sleepSlot_ = notListed;  // its place among the world's sleepers, while out of the update pass
     std::uint32_t activations_ = 0;        // times switched on; a delayed call keeps the one it was asked in
     std::uint8_t hooks_ = 0;
     bool enabled_ = true;

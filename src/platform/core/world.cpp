@@ -1,13 +1,19 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/log.h"
 
 namespace bd {
 namespace {
 World* currentWorld = nullptr;
-}
+// The sleep slot of one switched on but not started yet.
+constexpr std::uint32_t sleepsOnceStarted = static_cast<std::uint32_t>(-2);
+}  // namespace
 
 World::World(std::uint64_t seed) : random_(seed), previousCurrent_(currentWorld) { currentWorld = this; }
 
@@ -17,6 +23,11 @@ World::~World() {
 }
 
 World* World::current() { return currentWorld; }
+
+std::size_t World::nextServiceSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots++;
+}
 
 // --- objects
 
@@ -79,7 +90,10 @@ void World::componentActivated(Component& component) {
 void World::listForHooks(Component& component) {
     const std::uint8_t hooks = component.hooks_;
     if (hooks & hook::fixedUpdate) fixedUpdates_.add(component);
-    if (hooks & hook::update) updates_.add(component);
+    if (component.sleepSlot_ == sleepsOnceStarted)
+        startSleeping(component);
+    else if ((hooks & hook::update) && !sleeping(component))
+        updates_.add(component);
     if (hooks & hook::lateUpdate) lateUpdates_.add(component);
     if (hooks & hook::immediateGui) immediateGuis_.add(component);
 }
@@ -87,6 +101,7 @@ void World::listForHooks(Component& component) {
 void World::componentDeactivated(Component& component) {
     const std::uint8_t hooks = component.hooks_;
     if (hooks == 0) return;  // never listed
+    if (sleeping(component)) stopSleeping(component);
     starts_.remove(component);
     if (hooks & hook::fixedUpdate) fixedUpdates_.remove(component);
     if (hooks & hook::update) updates_.remove(component);
@@ -260,8 +275,92 @@ void World::runFixedStep() {
     time_.deltaTime = frameDelta;
 }
 
+void World::sleepUpdatesWhile(Component& component, float& clock, float until) {
+    if (!component.activeNotified_ || !(component.hooks_ & hook::update)) return;
+    const Sleeper sleeper{clock, until, &clock, &component};
+    if (sleeping(component)) stopSleeping(component);
+    if (!component.started_) {
+        // Listed by the start pass, not before: it sleeps from then on.
+        component.sleepSlot_ = sleepsOnceStarted;
+        sleepersToStart_.push_back(sleeper);
+        return;
+    }
+    listSleeper(sleeper);
+    updates_.remove(component);
+}
+
+void World::listSleeper(const Sleeper& sleeper) {
+    sleeper.component->sleepSlot_ = static_cast<std::uint32_t>(sleepers_.size());
+    sleepers_.push_back(sleeper);
+    sleepClocks_.push_back(sleeper.clock);
+    sleepUntils_.push_back(sleeper.until);
+}
+
+void World::startSleeping(Component& component) {
+    const auto it = std::find_if(sleepersToStart_.begin(), sleepersToStart_.end(),
+                                 [&](const Sleeper& s) { return s.component == &component; });
+    listSleeper(*it);
+    *it = sleepersToStart_.back();
+    sleepersToStart_.pop_back();
+}
+
+void World::stopSleeping(Component& component) {
+    const std::uint32_t slot = std::exchange(component.sleepSlot_, Component::notListed);
+    if (slot == sleepsOnceStarted) {
+        std::erase_if(sleepersToStart_, [&](const Sleeper& s) { return s.component == &component; });
+        return;
+    }
+    *sleepers_[slot].home = sleepClocks_[slot];
+    if (slot + 1 != sleepers_.size()) {
+        sleepers_[slot] = sleepers_.back();
+        sleepClocks_[slot] = sleepClocks_.back();
+        sleepUntils_[slot] = sleepUntils_.back();
+        sleepers_[slot].component->sleepSlot_ = slot;
+    }
+    sleepers_.pop_back();
+    sleepClocks_.pop_back();
+    sleepUntils_.pop_back();
+}
+
+void World::wakeSleepers() {
+    const float dt = time_.deltaTime;
+    float* const clocks = sleepClocks_.data();
+    const float* const untils = sleepUntils_.data();
+    const std::size_t count = sleepClocks_.size();
+    std::size_t i = 0;
+    // The very sum and comparison its hook would make.
+    const auto advance = [&](std::size_t k) {
+        const float sum = clocks[k] + dt;
+        if (sum <= untils[k])
+            clocks[k] = sum;
+        else
+            woken_.push_back(sleepers_[k].component);
+    };
+#if defined(__SSE2__)
+    // Four at a time, the same single-precision sums and comparisons; a four with one to wake
+    // goes one by one.
+    const __m128 dt4 = _mm_set1_ps(dt);
+    for (; i + 4 <= count; i += 4) {
+        const __m128 sum = _mm_add_ps(_mm_loadu_ps(clocks + i), dt4);
+        if (_mm_movemask_ps(_mm_cmple_ps(sum, _mm_loadu_ps(untils + i))) == 0xF) {
+            _mm_storeu_ps(clocks + i, sum);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 4; ++k) advance(k);
+    }
+#endif
+    for (; i < count; ++i) advance(i);
+    // Its hook adds this frame's time itself; the pass's tidy puts it back in creation order.
+    for (Component* c : woken_) {
+        stopSleeping(*c);
+        updates_.add(*c);
+    }
+    woken_.clear();
+}
+
 void World::runStartAndUpdate() {
     runStarts();
+    if (!sleepers_.empty()) wakeSleepers();
     hookCalls_.updates += runPass(updates_, &Component::update);
 }
 

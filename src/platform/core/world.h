@@ -4,8 +4,6 @@
 // The frame loop drives it phase by phase.
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/delayed_calls.h"
@@ -96,6 +94,15 @@ public:
     void runImmediateGui();
     void endFrame();
 
+    // A component whose every-frame hook, for a while, only adds the frame time to a clock of
+    // its own and compares it with `until` sleeps out of the update pass: the world adds the
+    // time for it, in the frames the pass would have called it, and lists it again in the
+    // frame the sum would pass `until`, before that frame's pass, which then calls the hook
+    // (which adds that frame's time itself). Thousands of pieces in flight wait so for nothing
+    // but the end of their flight. Switching the component off ends the sleep.
+    void sleepUpdatesWhile(Component& component, float& clock, float until);
+    bool sleeping(const Component& component) const { return component.sleepSlot_ != Component::notListed; }
+
     // How many hooks each pass called.
     struct HookCalls {
         std::uint64_t starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0, immediateGuis = 0;
@@ -112,19 +119,30 @@ public:
     const HookCalls& hookCallsInAllFrames() const { return hookCallsTotal_; }
 
     // --- facilities
+    // Looked up by every renderer, collider and body switched on: each facility type has a
+    // slot of its own, so a lookup is an index, not a hash of the type's name.
     template <class T>
     void provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
 private:
     friend class SceneObject;
     friend class Component;
+
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
 
     // The components that are active and enabled, in creation order, one list per pass and
     // only for the classes that have its hook: the passes walk these, not the thousands of
@@ -133,6 +151,9 @@ private:
     void componentDeactivated(Component& component);
     void listForHooks(Component& component);
     std::uint64_t runPass(PassList& list, void (Component::*hook)());
+    void wakeSleepers();
+    void stopSleeping(Component& component);
+    void startSleeping(Component& component);
 
     SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void registerComponent(Component& component);
@@ -151,6 +172,20 @@ private:
     PassList updates_{Component::updateSlot};
     PassList lateUpdates_{Component::lateUpdateSlot};
     PassList immediateGuis_{Component::immediateGuiSlot};
+    // A sleeper keeps its clock here, with the others' (dense, added four at a time), and
+    // writes it back when it wakes or is switched off; one switched on but not started yet
+    // waits aside until the start pass lists it.
+    struct Sleeper {
+        float clock;
+        float until;
+        float* home;
+        Component* component;
+    };
+    std::vector<float> sleepClocks_, sleepUntils_;  // in no order: a woken one is sorted into its pass's order
+    std::vector<Sleeper> sleepers_;                 // home and component; clock and until are above
+    std::vector<Sleeper> sleepersToStart_;          // few: those switched on since the last start pass
+    void listSleeper(const Sleeper& sleeper);
+    std::vector<Component*> woken_;
     HookCalls hookCalls_, hookCallsLastFrame_, hookCallsTotal_;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
@@ -172,7 +207,7 @@ private:
     TraceEvents events_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by serviceSlot<T>()
     World* previousCurrent_;
 };
 

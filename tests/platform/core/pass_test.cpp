@@ -2,6 +2,7 @@
 // components on and off during a pass does to the rest of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,78 @@ TEST(CorePass, ANewcomerOfAFrameStartsBeforeTheNextFramesUpdatesInCreationOrder)
     EXPECT_EQ(log, (Calls{"first.start", "second.start", "first.update", "trigger.update", "second.update",
                           "first.late", "trigger.late", "second.late"}));
 }
+
+// Counts game time in its every-frame hook and does its work once the count passes `until`;
+// the sleeper waits out of the pass until then.
+class Countdown : public Component {
+public:
+    bool sleeps = false;
+    float until = 0.5f;
+    float clock = 0.0f;
+    int calls = 0;
+    std::vector<int> workFrames;  // frames whose hook got past the count
+    void onActivated() override {
+        clock = 0.0f;
+        if (sleeps) world().sleepUpdatesWhile(*this, clock, until);
+    }
+    void update() override {
+        ++calls;
+        clock += world().time().deltaTime;
+        if (clock <= until) return;
+        workFrames.push_back(static_cast<int>(world().time().frameCount));
+    }
+};
+
+struct SleepCase {
+    const char* name;
+    float until;
+    std::vector<float> timeScales;    // one a frame, the last one for the rest
+    int offFrame = -1, onFrame = -1;  // switched off (and on again) after that frame
+    bool works = true;
+};
+
+class CorePassSleep : public ::testing::TestWithParam<SleepCase> {};
+
+TEST_P(CorePassSleep, ASleeperWorksInTheSameFramesWithTheSameClockAsOneThatCounts) {
+    const SleepCase& c = GetParam();
+    World world;
+    Countdown* countdowns[2];
+    for (int i = 0; i < 2; ++i) {
+        countdowns[i] = &world.createObject(i ? "sleeper" : "counter").addComponent<Countdown>();
+        countdowns[i]->until = c.until;
+        countdowns[i]->sleeps = i == 1;
+        countdowns[i]->sceneObject().setActive(false);
+        countdowns[i]->sceneObject().setActive(true);  // switched on again before it ever started
+    }
+    Countdown& counter = *countdowns[0];
+    Countdown& sleeper = *countdowns[1];
+    for (int frame = 0; frame < 90; ++frame) {
+        world.time().timeScale = c.timeScales[std::min<std::size_t>(frame, c.timeScales.size() - 1)];
+        test::runFrame(world);
+        for (Countdown* countdown : countdowns) {
+            if (frame == c.offFrame) countdown->sceneObject().setActive(false);
+            if (frame == c.onFrame) countdown->sceneObject().setActive(true);
+        }
+        if (!world.sleeping(sleeper)) {
+            EXPECT_EQ(sleeper.clock, counter.clock) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(!counter.workFrames.empty(), c.works);
+    EXPECT_EQ(sleeper.workFrames, counter.workFrames);
+    EXPECT_EQ(sleeper.calls, static_cast<int>(sleeper.workFrames.size())) << "called only once the count is past";
+    EXPECT_FALSE(world.sleeping(sleeper));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CorePassSleep,
+    ::testing::Values(SleepCase{"steadyTime", 0.5f, {1.0f}},
+                      // Sums that round: a slow motion easing back, the count just past on one frame.
+                      SleepCase{"changingTimeScale", 0.3f, {0.2f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 1.0f}},
+                      SleepCase{"exactlyOnTheCount", 0.25f, {0.5f}},
+                      SleepCase{"switchedOffAsleepAndOnAgain", 0.5f, {1.0f}, 10, 20},
+                      SleepCase{"switchedOffAsleepForGood", 0.5f, {1.0f}, 10, -1, false},
+                      SleepCase{"switchedOffAwakeAndOnAgain", 0.2f, {1.0f}, 40, 41}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace bd
