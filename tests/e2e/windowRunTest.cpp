@@ -23,12 +23,15 @@ bool haveTool(const char* name) {
 }
 
 // Every test its own display number, so parallel test runs do not race for one. Under
-// AddressSanitizer the window's runs leave out what SDL's D-Bus connection keeps.
+// AddressSanitizer the window's runs do without the leak check at exit: its thread that stops
+// the others crashes ("Tracer caught signal 11") on Mesa's and SDL's threads in some builds of
+// the same code and not in others, which says nothing of the game. The runs in the test
+// process, the renderer's included, keep the check.
 std::string xvfb() {
     static int next = 0;
     const int display = 100 + (static_cast<int>(::getpid()) % 400) * 8 + next++ % 8;
-    return "env LSAN_OPTIONS=suppressions=" + quoted(BOXDIVE_TEST_DATA_DIR "/../tests/e2e/desktop_leaks.supp") +
-           ":print_suppressions=0 xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' ";
+    return "env LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(display) +
+           " -s '-screen 0 1280x1024x24' ";
 }
 
 gameRun runCommand(const std::string& command, const std::string& traceFile) {
