@@ -706,11 +706,12 @@ void PhysicsWorld::integrate(float dt) {
 #endif
 
 void PhysicsWorld::respond() {
-    closeDynamicHoles();
-    int passes = 0;
-    for (std::uint32_t slot : dynamicSlots_) passes = std::max(passes, bodies_[slot]->solverIterations_);
-    std::vector<std::uint32_t> near;
-    for (int pass = 0; pass < passes; ++pass) {
+    // Passes go on while some solid collider's dynamic body has passes left. A pass that pushes
+    // nothing leaves every pose and velocity as it found them, so the passes after it would
+    // find the same and push nothing either: the work ends there.
+    std::vector<std::uint32_t>& near = queryIds_;
+    for (int pass = 0;; ++pass) {
+        bool pushed = false;
         for (std::uint32_t index : movers_) {
             if (!proxies_[index].collider) continue;
             Collider& ca = *proxies_[index].collider;
@@ -732,6 +733,7 @@ void PhysicsWorld::respond() {
                 const WorldShape sb = bMoves ? cb.worldShape() : proxies_[id].shape;
                 const auto contact = ShapeContact::between(sb, sa);
                 if (!contact || contact->depth <= penetrationSlop) continue;
+                pushed = true;
                 const float inverseA = 1.0f / a->mass_;
                 const float inverseB = bMoves ? 1.0f / b->mass_ : 0.0f;
                 const glm::vec3 n = contact->normal;  // towards a
@@ -749,6 +751,7 @@ void PhysicsWorld::respond() {
                 sa = ca.worldShape();
             }
         }
+        if (!pushed) return;
     }
 }
 
