@@ -23,10 +23,14 @@ public:
     bool inPhysics() const { return physics_ != nullptr; }
 
     // The shape placed by the object's transform as it is now (position, rotation, lossy scale).
-    virtual WorldShape worldShape() const = 0;
+    // While neither the transform nor the size changed since the physics world placed it, the
+    // world's copy is the answer (memo): most colliders asked about stand still.
+    WorldShape worldShape() const;
     Aabb bounds() const { return worldShape().bounds(); }
 
 protected:
+    // Worked out afresh from the transform.
+    virtual WorldShape placeShape() const = 0;
     // Subclasses call this whenever their size or centre changes.
     void shapeChanged();
 

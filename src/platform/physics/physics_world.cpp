@@ -158,7 +158,7 @@ void PhysicsWorld::add(Collider& collider) {
     resolveBody(p);
     p.matrix = p.transform->localToWorld();
     collider.transform().addWatcher(*this, index);
-    p.shape = collider.worldShape();
+    placeShape(p);
     p.bounds = p.shape.bounds();
     // A collider switched on is placed, not swept from wherever it was before; that holds for
     // wherever it is put until the next search too (a fresh object is made, then moved).
@@ -345,6 +345,19 @@ void PhysicsWorld::reshape(const Collider& collider) {
     queue(collider.proxy_);
 }
 
+void PhysicsWorld::placeShape(ColliderProxy& p) {
+    p.shape = p.collider->placeShape();
+    // Placing read the transform: it is worked out, and any change from here on counts.
+    p.shapeChanges = p.transform->changes();
+    p.shapeKept = true;
+}
+
+const WorldShape* PhysicsWorld::keptShape(const Collider& collider) const {
+    const ColliderProxy& p = proxies_[collider.proxy_];
+    const bool holds = p.shapeKept && !p.reshaped && p.shapeChanges == p.transform->changes();
+    return holds ? &p.shape : nullptr;
+}
+
 // --- the step
 
 void PhysicsWorld::refresh(std::uint32_t index) {
@@ -360,9 +373,9 @@ void PhysicsWorld::refresh(std::uint32_t index) {
         p.matrix = m;
         p.reshaped = false;
         // A size set again to what it was, or a turn of a sphere, leaves the shape as it was.
-        const WorldShape shape = p.collider->worldShape();
-        same = shape == p.shape;
-        p.shape = shape;
+        const WorldShape before = p.shape;
+        placeShape(p);
+        same = p.shape == before;
     }
     if (same) {
         if (p.gridBehind) {
