@@ -473,7 +473,8 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
     touchingNow_.clear();
     restingNow_.clear();
     movers_.assign(moverSet_.begin(), moverSet_.end());
-    grid_.pairs([&](std::uint32_t x, std::uint32_t y) {
+    // Inlined wherever the grid finds a pair: a call per pair costs about what its test does.
+    grid_.pairs([&](std::uint32_t x, std::uint32_t y) __attribute__((always_inline)) {
         const Rigidbody* bodyX = proxies_[x].body;
         const Rigidbody* bodyY = proxies_[y].body;
         if (bodyX == bodyY) return;
@@ -724,6 +725,8 @@ void PhysicsWorld::respond() {
     // Passes go on while some solid collider's dynamic body has passes left. A pass that pushes
     // nothing leaves every pose and velocity as it found them, so the passes after it would
     // find the same and push nothing either: the work ends there.
+    // Only a dynamic body is ever pushed.
+    if (dynamicSlots_.empty()) return;
     std::vector<std::uint32_t>& near = queryIds_;
     for (int pass = 0;; ++pass) {
         bool pushed = false;

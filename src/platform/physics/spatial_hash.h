@@ -116,8 +116,25 @@ public:
             std::uint32_t* const ids = nearbyIds_.data();
             std::size_t k = 0;
             for (std::uint32_t node = cell.first; node != noNode; node = nodes[node].next) ids[k++] = nodes[node].id;
-            // Each seeker against the rest of the cell; two seekers pair up on the turn of the one
-            // nearer the head of the chain.
+            if (2 * cell.seekers >= n) {
+                // Mostly seekers: every pair of the cell is looked at. Copied side by side first,
+                // the entries are read from memory once each rather than once per pair.
+                if (nearby_.size() < n) nearby_.resize(n);
+                Entry* const at = nearby_.data();
+                for (k = 0; k < n; ++k) at[k] = entries[ids[k]];
+                for (k = 0; k + 1 < n; ++k) {
+                    const Entry& a = at[k];
+                    for (std::size_t m = k + 1; m < n; ++m) {
+                        const Entry& b = at[m];
+                        if (!((a.seeking | b.seeking) & meet(a.bounds, b.bounds))) continue;
+                        if (firstSharedCell(a, b) != cell.at) continue;
+                        visit(ids[k], ids[m]);
+                    }
+                }
+                continue;
+            }
+            // A few seekers: each against the rest of the cell; two seekers pair up on the turn
+            // of the one nearer the head of the chain.
             std::uint32_t seekersLeft = cell.seekers;
             for (std::size_t s = 0; seekersLeft > 0; ++s) {
                 const Entry& a = entries[ids[s]];
@@ -126,11 +143,7 @@ public:
                 for (std::size_t m = 0; m < n; ++m) {
                     const Entry& b = entries[ids[m]];
                     if (m == s || (b.seeking && m < s) || !meet(a.bounds, b.bounds)) continue;
-                    // Two entries sharing several cells pair up only in the first of them.
-                    if (std::max(a.firstCell.x, b.firstCell.x) != cell.at.x ||
-                        std::max(a.firstCell.y, b.firstCell.y) != cell.at.y ||
-                        std::max(a.firstCell.z, b.firstCell.z) != cell.at.z)
-                        continue;
+                    if (firstSharedCell(a, b) != cell.at) continue;
                     if (m < s)
                         visit(ids[m], ids[s]);
                     else
@@ -171,6 +184,8 @@ private:
         std::uint64_t key = 0;
         std::uint32_t cell = noCell;
     };
+    // Two entries sharing several cells pair up only in the first of them.
+    static glm::ivec3 firstSharedCell(const Entry& a, const Entry& b) { return glm::max(a.firstCell, b.firstCell); }
     // Aabb::overlaps without a branch per side: most pairs of a cell do not meet, at random.
     static bool meet(const Aabb& a, const Aabb& b) {
         return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
@@ -233,9 +248,10 @@ private:
     std::vector<Entry> entries_;
     // The placed entries, in no order: what an oversized seeker runs down, rather than every id.
     std::vector<std::uint32_t> placed_;
-    // Room for one cell's ids side by side while its pairs are looked at; grown to the most a
-    // cell has held.
+    // Room for one cell's ids and entries side by side while its pairs are looked at; grown to
+    // the most a cell has held.
     mutable std::vector<std::uint32_t> nearbyIds_ = std::vector<std::uint32_t>(32);
+    mutable std::vector<Entry> nearby_ = std::vector<Entry>(32);
 };
 
 }  // namespace bd
