@@ -18,7 +18,7 @@ void BoxCollider::setSize(const glm::vec3& size) {
     shapeChanged();
 }
 
-WorldShape BoxCollider::worldShape() const {
+WorldShape BoxCollider::placeShape() const {
     const Transform& t = transform();
     return WorldShape::box(t.transformPoint(center_), t.rotation(), 0.5f * size_ * glm::abs(t.lossyScale()));
 }

@@ -15,7 +15,8 @@ public:
     const glm::vec3& size() const { return size_; }
     void setSize(const glm::vec3& size);
 
-    WorldShape worldShape() const override;
+protected:
+    WorldShape placeShape() const override;
 
 private:
     glm::vec3 center_;

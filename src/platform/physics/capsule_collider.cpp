@@ -31,7 +31,7 @@ void CapsuleCollider::setAxis(Axis axis) {
     shapeChanged();
 }
 
-WorldShape CapsuleCollider::worldShape() const {
+WorldShape CapsuleCollider::placeShape() const {
     const Transform& t = transform();
     const glm::vec3 s = glm::abs(t.lossyScale());
     const int along = static_cast<int>(axis_);

@@ -23,7 +23,8 @@ public:
     Axis axis() const { return axis_; }
     void setAxis(Axis axis);
 
-    WorldShape worldShape() const override;
+protected:
+    WorldShape placeShape() const override;
 
 private:
     glm::vec3 center_;

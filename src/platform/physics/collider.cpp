@@ -14,6 +14,12 @@ void Collider::shapeChanged() {
 
 int Collider::layer() const { return sceneObject().layer(); }
 
+WorldShape Collider::worldShape() const {
+    if (physics_)
+        if (const WorldShape* kept = physics_->keptShape(*this)) return *kept;
+    return placeShape();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (physics_) return physics_->bodyOf(*this);
     // Not in physics: look the way the physics world would.

@@ -23,13 +23,17 @@ public:
     bool inPhysics() const { return physics_ != nullptr; }
 
     // The shape placed by the object's transform as it is now (position, rotation, lossy scale).
-    virtual WorldShape worldShape() const = 0;
+    // While neither the transform nor the size changed since the physics world placed it, the
+    // world's copy is the answer (memo): most colliders asked about stand still.
+    WorldShape worldShape() const;
     Aabb bounds() const { return worldShape().bounds(); }
     // Goes up at every change of size or centre: with the transform's changes(), a reader that
     // keeps a copy of the placed shape knows when to read it again.
     std::uint32_t shapeChanges() const { return shapeChanges_; }
 
 protected:
+    // Worked out afresh from the transform.
+    virtual WorldShape placeShape() const = 0;
     // Subclasses call this whenever their size or centre changes.
     void shapeChanged();
 

@@ -35,6 +35,10 @@ struct ColliderProxy {
 
     WorldShape shape;
     Aabb bounds;
+    // The transform's count of changes when the shape was placed: while it stays, so does the
+    // shape (with no size set since either).
+    std::uint32_t shapeChanges = 0;
+    bool shapeKept = false;     // shapeChanges says something
     glm::vec3 sweepFrom{0.0f};  // the centre at the last contact search
     Aabb reach;                 // bounds over the whole move since then: what the grid holds
     SpatialHash::Placement placement;

@@ -20,6 +20,7 @@ bool PairSet::insert(std::uint64_t key) {
         if (slots_[i] == key) return false;
         if (slots_[i] == 0) {
             slots_[i] = key;
+            used_.push_back(static_cast<std::uint32_t>(i));
             ++size_;
             return true;
         }
@@ -36,18 +37,25 @@ bool PairSet::contains(std::uint64_t key) const {
 
 void PairSet::clear() {
     if (size_ == 0) return;
-    std::fill(slots_.begin(), slots_.end(), 0);
+    // A table grown in a crowded step stays large: a few keys in it are wiped one by one.
+    if (size_ * 8 < slots_.size())
+        for (std::uint32_t i : used_) slots_[i] = 0;
+    else
+        std::fill(slots_.begin(), slots_.end(), 0);
+    used_.clear();
     size_ = 0;
 }
 
 void PairSet::swap(PairSet& other) noexcept {
     slots_.swap(other.slots_);
+    used_.swap(other.used_);
     std::swap(size_, other.size_);
 }
 
 void PairSet::grow() {
     std::vector<std::uint64_t> old(std::max<std::size_t>(64, slots_.size() * 2), 0);
     old.swap(slots_);
+    used_.clear();
     size_ = 0;
     for (std::uint64_t key : old)
         if (key != 0) insert(key);

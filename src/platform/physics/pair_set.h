@@ -1,6 +1,6 @@
 #pragma once
 // A set of pair keys (0 is never one) that keeps its memory from step to step: open addressing,
-// linear probing, cleared by wiping the table.
+// linear probing, cleared by wiping the slots taken (or the whole table, when most are).
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +20,7 @@ private:
     void grow();
 
     std::vector<std::uint64_t> slots_;  // 0: empty; the size is a power of two
+    std::vector<std::uint32_t> used_;   // the slots taken since the last clear
     std::size_t size_ = 0;
 };
 

@@ -158,7 +158,7 @@ void PhysicsWorld::add(Collider& collider) {
     resolveBody(p);
     p.matrix = p.transform->localToWorld();
     collider.transform().addWatcher(*this, index);
-    p.shape = collider.worldShape();
+    placeShape(p);
     p.bounds = p.shape.bounds();
     // A collider switched on is placed, not swept from wherever it was before; that holds for
     // wherever it is put until the next search too (a fresh object is made, then moved).
@@ -364,6 +364,19 @@ void PhysicsWorld::reshape(const Collider& collider) {
     queue(collider.proxy_);
 }
 
+void PhysicsWorld::placeShape(ColliderProxy& p) {
+    p.shape = p.collider->placeShape();
+    // Placing read the transform: it is worked out, and any change from here on counts.
+    p.shapeChanges = p.transform->changes();
+    p.shapeKept = true;
+}
+
+const WorldShape* PhysicsWorld::keptShape(const Collider& collider) const {
+    const ColliderProxy& p = proxies_[collider.proxy_];
+    const bool holds = p.shapeKept && !p.reshaped && p.shapeChanges == p.transform->changes();
+    return holds ? &p.shape : nullptr;
+}
+
 // --- the step
 
 void PhysicsWorld::refresh(std::uint32_t index) {
@@ -379,9 +392,9 @@ void PhysicsWorld::refresh(std::uint32_t index) {
         p.matrix = m;
         p.reshaped = false;
         // A size set again to what it was, or a turn of a sphere, leaves the shape as it was.
-        const WorldShape shape = p.collider->worldShape();
-        same = shape == p.shape;
-        p.shape = shape;
+        const WorldShape before = p.shape;
+        placeShape(p);
+        same = p.shape == before;
     }
     if (same) {
         if (p.gridBehind) {
@@ -429,7 +442,9 @@ void PhysicsWorld::joinGrid() {
     joining_.clear();
 }
 
-void PhysicsWorld::refreshQueued() {
+// The step's parts stay out of line: inlined into it, they left the integration around them
+// slower (some 15,000 instructions a blast frame, measured).
+[[gnu::noinline]] void PhysicsWorld::refreshQueued() {
     joinGrid();
     for (std::size_t k = 0; k < toRefresh_.size(); ++k) {
         const std::uint32_t index = toRefresh_[k];
@@ -473,11 +488,12 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
     return std::nullopt;
 }
 
-void PhysicsWorld::findContacts() {
+[[gnu::noinline]] void PhysicsWorld::findContacts() {
     touchingNow_.clear();
     restingNow_.clear();
     movers_.assign(moverSet_.begin(), moverSet_.end());
-    grid_.pairs([&](std::uint32_t x, std::uint32_t y) {
+    // Inlined wherever the grid finds a pair: a call per pair costs about what its test does.
+    grid_.pairs([&](std::uint32_t x, std::uint32_t y) __attribute__((always_inline)) {
         const Rigidbody* bodyX = proxies_[x].body;
         const Rigidbody* bodyY = proxies_[y].body;
         if (bodyX == bodyY) return;
@@ -523,7 +539,7 @@ void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
     pending_.push_back(e);
 }
 
-void PhysicsWorld::settle() {
+[[gnu::noinline]] void PhysicsWorld::settle() {
     for (std::uint32_t index : unsettled_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.settled) continue;
@@ -727,12 +743,12 @@ void PhysicsWorld::integrate(float dt) {
 #endif
 
 void PhysicsWorld::respond() {
-    closeDynamicHoles();
-    // A body in flight has no collider on it or below: no pass is for it.
-    int passes = 0;
-    for (std::uint32_t slot : dynamicSlots_) passes = std::max(passes, bodies_[slot]->solverIterations_);
-    std::vector<std::uint32_t> near;
-    for (int pass = 0; pass < passes; ++pass) {
+    // Passes go on while some solid collider's dynamic body has passes left. A pass that pushes
+    // nothing leaves every pose and velocity as it found them, so the passes after it would
+    // find the same and push nothing either: the work ends there.
+    std::vector<std::uint32_t>& near = queryIds_;
+    for (int pass = 0;; ++pass) {
+        bool pushed = false;
         for (std::uint32_t index : movers_) {
             if (!proxies_[index].collider) continue;
             Collider& ca = *proxies_[index].collider;
@@ -754,6 +770,7 @@ void PhysicsWorld::respond() {
                 const WorldShape sb = bMoves ? cb.worldShape() : proxies_[id].shape;
                 const auto contact = ShapeContact::between(sb, sa);
                 if (!contact || contact->depth <= penetrationSlop) continue;
+                pushed = true;
                 const float inverseA = 1.0f / a->mass_;
                 const float inverseB = bMoves ? 1.0f / b->mass_ : 0.0f;
                 const glm::vec3 n = contact->normal;  // towards a
@@ -771,6 +788,7 @@ void PhysicsWorld::respond() {
                 sa = ca.worldShape();
             }
         }
+        if (!pushed) return;
     }
 }
 

@@ -80,6 +80,10 @@ private:
     void remove(Rigidbody& body);
     Rigidbody* bodyOf(const Collider& collider);
     void reshape(const Collider& collider);
+    // The shape as placed at the last read, while it still holds; else null.
+    const WorldShape* keptShape(const Collider& collider) const;
+    // Places the collider's shape afresh and notes when.
+    void placeShape(ColliderProxy& proxy);
 
     void kinematicChanged(Rigidbody& body);
     // The colliders of ours on the subtree's transforms; the list is reused by the next call.

@@ -129,6 +129,8 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
     e.lastCell = placement.max;
     e.placed = true;
     e.oversized = placement.oversized;
+    e.placedIndex = static_cast<std::uint32_t>(placed_.size());
+    placed_.push_back(id);
     if (placement.oversized) {
         oversized_.push_back(id);
         return;
@@ -167,6 +169,11 @@ void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
                 for (int z = placement.min.z; z <= placement.max.z; ++z) leaveCell(id, e.seeking, {x, y, z});
     }
     e.placed = false;
+    const std::uint32_t last = placed_.back();
+    placed_[e.placedIndex] = last;
+    entries_[last].placedIndex = e.placedIndex;
+    placed_.pop_back();
+    e.placedIndex = noCell;
     placement = {};
 }
 
@@ -226,7 +233,11 @@ void SpatialHash::remove(std::uint32_t id, Placement& placement) { unplace(id, p
 void SpatialHash::removeAll() {
     // Removing each would drop every cell and leave the lists of cells, oversized entries and
     // free nodes with nothing that decides an order; the seekers stay as they were.
-    for (Entry& e : entries_) e.placed = false;
+    for (std::uint32_t id : placed_) {
+        entries_[id].placed = false;
+        entries_[id].placedIndex = noCell;
+    }
+    placed_.clear();
     std::fill(slots_.begin(), slots_.end(), Slot{});
     cells_.clear();
     nodes_.clear();

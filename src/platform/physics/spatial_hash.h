@@ -4,6 +4,7 @@
 // checked against all. A cell's entries are a chain of nodes in one pool shared by all cells
 // (object pool): joining or leaving a cell allocates nothing once the pool has grown.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -81,53 +82,72 @@ public:
     }
 
     // Every pair of entries whose bounds meet, at least one of them seeking, once each, in no
-    // particular order. Only cells holding a seeking entry are looked at.
+    // particular order. Only cells holding a seeking entry are looked at, and in them only the
+    // pairs with a seeker.
     template <class F>
     void pairs(F&& visit) const {
         const Entry* const entries = entries_.data();
-        const std::uint32_t count = static_cast<std::uint32_t>(entries_.size());
-        for (std::uint32_t big : oversized_) {
-            const Entry& a = entries[big];
-            auto meetBig = [&](std::uint32_t id) {
-                const Entry& b = entries[id];
-                if (id == big || !b.placed || (b.oversized && id < big)) return;  // paired on its turn
-                if (a.bounds.overlaps(b.bounds)) visit(big, id);
-            };
-            // One that does not seek needs only the seekers.
-            if (a.seeking) {
-                for (std::uint32_t id = 0; id < count; ++id) meetBig(id);
-            } else {
-                for (std::size_t k = 0; k < seekers_.size(); ++k) meetBig(seekers_[k]);
+        if (!oversized_.empty()) {
+            // All the placed seekers within one box: an oversized entry that does not seek and
+            // misses that box meets none of them.
+            Aabb seekersArea{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+            for (std::uint32_t id : seekers_)
+                if (entries[id].placed) seekersArea = seekersArea.merged(entries[id].bounds);
+            for (std::uint32_t big : oversized_) {
+                const Entry& a = entries[big];
+                auto meetBig = [&](std::uint32_t id) {
+                    const Entry& b = entries[id];
+                    if (id == big || !b.placed || (b.oversized && id < big)) return;  // paired on its turn
+                    if (a.bounds.overlaps(b.bounds)) visit(big, id);
+                };
+                if (a.seeking) {
+                    for (std::size_t k = 0; k < placed_.size(); ++k) meetBig(placed_[k]);
+                } else if (meet(a.bounds, seekersArea)) {
+                    // One that does not seek needs only the seekers.
+                    for (std::size_t k = 0; k < seekers_.size(); ++k) meetBig(seekers_[k]);
+                }
             }
         }
         const Node* const nodes = nodes_.data();
         for (std::uint32_t index : seekingCells_) {
             const Cell& cell = cells_[index];
             const std::size_t n = cell.count;
-            // Each pair of a cell is looked at: copied side by side first, the entries are read
-            // from memory once each rather than once per pair.
-            if (nearby_.size() < n) {
-                nearby_.resize(n);
-                nearbyIds_.resize(n);
-            }
-            Entry* const at = nearby_.data();
+            if (nearbyIds_.size() < n) nearbyIds_.resize(n);
             std::uint32_t* const ids = nearbyIds_.data();
             std::size_t k = 0;
-            for (std::uint32_t node = cell.first; node != noNode; node = nodes[node].next, ++k) {
-                ids[k] = nodes[node].id;
-                at[k] = entries[ids[k]];
+            for (std::uint32_t node = cell.first; node != noNode; node = nodes[node].next) ids[k++] = nodes[node].id;
+            if (2 * cell.seekers >= n) {
+                // Mostly seekers: every pair of the cell is looked at. Copied side by side first,
+                // the entries are read from memory once each rather than once per pair.
+                if (nearby_.size() < n) nearby_.resize(n);
+                Entry* const at = nearby_.data();
+                for (k = 0; k < n; ++k) at[k] = entries[ids[k]];
+                for (k = 0; k + 1 < n; ++k) {
+                    const Entry& a = at[k];
+                    for (std::size_t m = k + 1; m < n; ++m) {
+                        const Entry& b = at[m];
+                        if (!((a.seeking | b.seeking) & meet(a.bounds, b.bounds))) continue;
+                        if (firstSharedCell(a, b) != cell.at) continue;
+                        visit(ids[k], ids[m]);
+                    }
+                }
+                continue;
             }
-            for (k = 0; k + 1 < n; ++k) {
-                const Entry& a = at[k];
-                for (std::size_t m = k + 1; m < n; ++m) {
-                    const Entry& b = at[m];
-                    if (!((a.seeking | b.seeking) & meet(a.bounds, b.bounds))) continue;
-                    // Two entries sharing several cells pair up only in the first of them.
-                    if (std::max(a.firstCell.x, b.firstCell.x) != cell.at.x ||
-                        std::max(a.firstCell.y, b.firstCell.y) != cell.at.y ||
-                        std::max(a.firstCell.z, b.firstCell.z) != cell.at.z)
-                        continue;
-                    visit(ids[k], ids[m]);
+            // A few seekers: each against the rest of the cell; two seekers pair up on the turn
+            // of the one nearer the head of the chain.
+            std::uint32_t seekersLeft = cell.seekers;
+            for (std::size_t s = 0; seekersLeft > 0; ++s) {
+                const Entry& a = entries[ids[s]];
+                if (!a.seeking) continue;
+                --seekersLeft;
+                for (std::size_t m = 0; m < n; ++m) {
+                    const Entry& b = entries[ids[m]];
+                    if (m == s || (b.seeking && m < s) || !meet(a.bounds, b.bounds)) continue;
+                    if (firstSharedCell(a, b) != cell.at) continue;
+                    if (m < s)
+                        visit(ids[m], ids[s]);
+                    else
+                        visit(ids[s], ids[m]);
                 }
             }
         }
@@ -145,6 +165,7 @@ private:
         bool oversized = false;
         bool seeking = false;
         std::uint32_t seekerIndex = noCell;  // where it is in seekers_
+        std::uint32_t placedIndex = noCell;  // where it is in placed_
     };
     struct Cell {
         glm::ivec3 at{0};
@@ -163,6 +184,8 @@ private:
         std::uint64_t key = 0;
         std::uint32_t cell = noCell;
     };
+    // Two entries sharing several cells pair up only in the first of them.
+    static glm::ivec3 firstSharedCell(const Entry& a, const Entry& b) { return glm::max(a.firstCell, b.firstCell); }
     // Aabb::overlaps without a branch per side: most pairs of a cell do not meet, at random.
     static bool meet(const Aabb& a, const Aabb& b) {
         return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
@@ -223,10 +246,12 @@ private:
     std::size_t liveCells_ = 0;
     std::vector<std::uint32_t> oversized_;
     std::vector<Entry> entries_;
-    // Room for one cell's entries side by side while its pairs are looked at; grown to the
-    // most a cell has held.
-    mutable std::vector<Entry> nearby_ = std::vector<Entry>(32);
+    // The placed entries, in no order: what an oversized seeker runs down, rather than every id.
+    std::vector<std::uint32_t> placed_;
+    // Room for one cell's ids and entries side by side while its pairs are looked at; grown to
+    // the most a cell has held.
     mutable std::vector<std::uint32_t> nearbyIds_ = std::vector<std::uint32_t>(32);
+    mutable std::vector<Entry> nearby_ = std::vector<Entry>(32);
 };
 
 }  // namespace bd

@@ -20,7 +20,7 @@ void SphereCollider::setRadius(float radius) {
     shapeChanged();
 }
 
-WorldShape SphereCollider::worldShape() const {
+WorldShape SphereCollider::placeShape() const {
     const Transform& t = transform();
     const glm::vec3 s = glm::abs(t.lossyScale());
     return WorldShape::sphere(t.transformPoint(center_), radius_ * std::max({s.x, s.y, s.z}));

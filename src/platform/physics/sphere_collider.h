@@ -14,8 +14,9 @@ public:
     float radius() const { return radius_; }
     void setRadius(float radius);
 
+protected:
     // The largest axis of the lossy scale scales the radius, so the sphere stays round.
-    WorldShape worldShape() const override;
+    WorldShape placeShape() const override;
 
 private:
     glm::vec3 center_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <string>
@@ -14,6 +15,20 @@ namespace {
 
 using test::Calls;
 
+// A box that also tells the shape placed afresh from its transform, past the world's copy.
+class PlainBox : public BoxCollider {
+public:
+    WorldShape placedAfresh() const { return placeShape(); }
+};
+
+// Bit for bit: a kept copy must not differ even in the sign of a zero.
+void expectPlacedAfresh(const PlainBox& box) {
+    const WorldShape told = box.worldShape(), fresh = box.placedAfresh();
+    EXPECT_EQ(told.center, fresh.center);
+    EXPECT_EQ(told.halfExtents, fresh.halfExtents);
+    EXPECT_EQ(std::memcmp(&told, &fresh, sizeof(WorldShape)), 0);
+}
+
 // The world re-reads only colliders it was told about. These are the ways a still collider
 // comes to a new place, each of which must reach it: a kinematic ball at the origin and a
 // trigger post held 10 to the side by an arm on a stand (stand at x 5, arm 5 further).
@@ -25,7 +40,7 @@ public:
           stand(object("stand", {5.0f, 0.0f, 0.0f})),
           arm(object("arm", {10.0f, 0.0f, 0.0f}, &stand)),
           post(object("post", {10.0f, 0.0f, 0.0f}, &arm)),
-          postCollider(post.addComponent<BoxCollider>()),
+          postCollider(post.addComponent<PlainBox>()),
           hook(object("hook")) {
         postCollider.setTrigger(true);
         listen(holder);
@@ -36,7 +51,7 @@ public:
     SceneObject& stand;
     SceneObject& arm;
     SceneObject& post;
-    BoxCollider& postCollider;
+    PlainBox& postCollider;
     SceneObject& hook;  // an empty object at the origin
 };
 
@@ -65,6 +80,20 @@ TEST_P(ChangeTracking, AStillColliderBroughtOntoAMoverIsSeenByTheNextQueryAndSte
     EXPECT_EQ(rig.take(), Calls{"holder trigger post"});
 }
 
+// However the collider came there, the shape it tells is where it is now: before the world
+// has read it again and after.
+TEST_P(ChangeTracking, AStillColliderAskedForItsShapeTellsWhereItIsNow) {
+    Rig rig;
+    rig.step(2);
+    expectPlacedAfresh(rig.postCollider);
+    GetParam().bring(rig);
+    expectPlacedAfresh(rig.postCollider);
+    rig.step();
+    expectPlacedAfresh(rig.postCollider);
+    rig.step();
+    expectPlacedAfresh(rig.postCollider);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Physics, ChangeTracking,
     ::testing::Values(MoveCase{"itsParentMoves",
@@ -78,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       MoveCase{"itsParentGrows", [](Rig& r) { r.arm.transform().setLocalScale(glm::vec3(25.0f)); }},
                       MoveCase{"itIsReparented", [](Rig& r) { r.post.setParent(&r.hook, false); }},
+                      MoveCase{"itIsPlacedInWorldSpace",
+                               [](Rig& r) {
+                                   r.post.transform().setWorldPose(glm::vec3(0.0f),
+                                                                   glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
+                               }},
                       MoveCase{"itIsResized", [](Rig& r) { r.postCollider.setSize(glm::vec3(25.0f)); }},
                       MoveCase{"itIsMovedWhileSwitchedOff",
                                [](Rig& r) {

@@ -30,11 +30,17 @@ TEST(PairSet, AgreesWithAnOrderedSetThroughGrowthClearAndSwap) {
     EXPECT_FALSE(set.contains(key(1, 2)));
     EXPECT_TRUE(other.contains(key(1, 2)));
 
-    other.clear();
-    EXPECT_EQ(other.size(), 0u);
-    EXPECT_FALSE(other.contains(key(1, 2)));
-    EXPECT_TRUE(other.insert(key(1, 2)));
-    EXPECT_TRUE(other.contains(key(1, 2)));
+    // Cleared full, then with only a few keys left in the grown table (wiped one by one).
+    for (int round = 0; round < 2; ++round) {
+        other.clear();
+        EXPECT_EQ(other.size(), 0u);
+        for (std::uint32_t a = 0; a <= 41; ++a)
+            for (std::uint32_t b = 0; b <= 101; ++b) ASSERT_FALSE(other.contains(key(a, b)));
+        EXPECT_TRUE(other.insert(key(1, 2)));
+        EXPECT_TRUE(other.insert(key(3, 9)));
+        EXPECT_TRUE(other.contains(key(1, 2)));
+        EXPECT_FALSE(other.insert(key(3, 9)));
+    }
 }
 
 }  // namespace
