@@ -114,14 +114,21 @@ INSTANTIATE_TEST_SUITE_P(PlayedLevels, autoPlayerLookoutInGame,
                              return "level" + std::to_string(p.param.level) + (p.param.day ? "Day" : "Night");
                          });
 
+// The game booted on level 1, two frames in.
+class autoPlayerLookoutOnLevelOne : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.boot();
+        game.manager().currentLevel = 1;
+        game.run(2);
+    }
+    tempFolder folder;
+    gameHarness game{folder / "progress.db"};
+};
+
 // A stick the pool has to make during play, once its copies made up front are all in use, is
 // seen as soon as it is put in the shaft.
-TEST(autoPlayerLookout, SeesACopyThePoolMakesDuringPlay) {
-    tempFolder folder;
-    gameHarness game(folder / "progress.db");
-    game.boot();
-    game.manager().currentLevel = 1;
-    game.run(2);
+TEST_F(autoPlayerLookoutOnLevelOne, SeesACopyThePoolMakesDuringPlay) {
     ObjectPooler* pool = ObjectPooler::SharedInstance;
     ASSERT_NE(pool, nullptr);
     autoPlayerLookout pooled, queried;
@@ -147,12 +154,7 @@ TEST(autoPlayerLookout, SeesACopyThePoolMakesDuringPlay) {
 // The lookout keeps each stick's placed shape between looks and settles most of them by the
 // distance of its centre alone. Around the sphere's surface, after a move of the stick and
 // after a resize that leaves its transform alone, it still finds what the physics query finds.
-TEST(autoPlayerLookout, AgreesWithThePhysicsQueryAtTheSurface) {
-    tempFolder folder;
-    gameHarness game(folder / "progress.db");
-    game.boot();
-    game.manager().currentLevel = 1;
-    game.run(2);
+TEST_F(autoPlayerLookoutOnLevelOne, AgreesWithThePhysicsQueryAtTheSurface) {
     ASSERT_NE(ObjectPooler::SharedInstance, nullptr);
     bd::SceneObject* stick = ObjectPooler::SharedInstance->GetPooledObject(layers::tntStick);
     ASSERT_NE(stick, nullptr);
