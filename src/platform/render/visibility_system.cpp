@@ -114,22 +114,30 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     // Swap-remove: the last renderer takes the slot.
     const auto last = static_cast<std::uint32_t>(renderers_.size() - 1);
     if (slot != last) {
-        renderers_[slot] = renderers_[last];
-        transforms_[slot] = transforms_[last];
-        bounds_[slot] = bounds_[last];
-        movedAt_[slot] = movedAt_[last];
-        watched_[slot] = watched_[last];
-        handles_[slot] = handles_[last];
+        moveSlot(last, slot);
         Entry& m = entryOf(slot);
         m.slot = slot;
         (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
     }
-    renderers_.pop_back();
-    transforms_.pop_back();
-    bounds_.pop_back();
-    movedAt_.pop_back();
-    watched_.pop_back();
-    handles_.pop_back();
+    resizeSlots(last);
+}
+
+void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
+    renderers_[to] = renderers_[from];
+    transforms_[to] = transforms_[from];
+    bounds_[to] = bounds_[from];
+    movedAt_[to] = movedAt_[from];
+    watched_[to] = watched_[from];
+    handles_[to] = handles_[from];
+}
+
+void VisibilitySystem::resizeSlots(std::size_t count) {
+    renderers_.resize(count);
+    transforms_.resize(count);
+    bounds_.resize(count);
+    movedAt_.resize(count);
+    watched_.resize(count);
+    handles_.resize(count);
 }
 
 void VisibilitySystem::removeInTeardown(MeshRenderer& renderer, World& world) {
@@ -155,12 +163,7 @@ void VisibilitySystem::sweepAfterTeardown() {
         // All of them: the names start again from the first, as in a system just made.
         gone_ = 0;
         for (std::uint32_t slot = 0; slot < renderers_.size(); ++slot) stopWatchingIfItStays(slot);
-        renderers_.clear();
-        transforms_.clear();
-        bounds_.clear();
-        movedAt_.clear();
-        watched_.clear();
-        handles_.clear();
+        resizeSlots(0);
         entries_.clear();
         freeHandles_.clear();
         moved_.clear();
@@ -190,22 +193,12 @@ void VisibilitySystem::sweepAfterTeardown() {
         }
         sweptTo_[slot] = kept;
         if (kept != slot) {
-            renderers_[kept] = renderers_[slot];
-            transforms_[kept] = transforms_[slot];
-            bounds_[kept] = bounds_[slot];
-            movedAt_[kept] = movedAt_[slot];
-            watched_[kept] = watched_[slot];
-            handles_[kept] = h;
+            moveSlot(slot, kept);
             e.slot = kept;
         }
         ++kept;
     }
-    renderers_.resize(kept);
-    transforms_.resize(kept);
-    bounds_.resize(kept);
-    movedAt_.resize(kept);
-    watched_.resize(kept);
-    handles_.resize(kept);
+    resizeSlots(kept);
     auto keepSwept = [&](std::vector<std::uint32_t>& slots) {
         std::size_t n = 0;
         for (const std::uint32_t slot : slots) {

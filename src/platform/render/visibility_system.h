@@ -96,6 +96,9 @@ private:
     void sweepAfterTeardown() override;
     // A renderer gone in a teardown whose transform stays must not tell this system any more.
     void stopWatchingIfItStays(std::uint32_t slot);
+    // Every dense per-slot array at once: a renderer's place taken by another, and the length.
+    void moveSlot(std::uint32_t from, std::uint32_t to);
+    void resizeSlots(std::size_t count);
     void refreshMoved();
 #if defined(__SSE2__)
     // Four flying renderers from loose_[i] on, held against the views together; returns where
