@@ -1,37 +1,46 @@
 #pragma once
-// Quaternion sums in four SIMD lanes (x, y, z, w, as glm lays a quaternion out), with glm's
-// own products, sums and signs in its own order, so every bit is the same as glm's. Every
-// flying piece turns through these each step.
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// Quaternion sums written once for one number or for four lanes of them (Float4): glm's own
+// products, sums and signs in its own order, so every bit is the same as glm's, whichever.
+// Transforms turn one quaternion at a time through these, the bodies in flight four.
+#include <type_traits>
+
+#include "platform/core/wide.h"
 
 namespace bd {
 
-// glm's a * b.
-inline __m128 quatProduct(__m128 p, __m128 q) {
-    const __m128 negativeW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
-    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
-    const __m128 t2 = _mm_xor_ps(
-        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
-        negativeW);
-    const __m128 t3 = _mm_xor_ps(
-        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
-        negativeW);
-    const __m128 t4 =
-        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
-    return _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
+template <class T>
+struct QuatOf {
+    T x, y, z, w;  // as glm lays a quaternion out
+};
+using QuatLanes = QuatOf<Float4>;
+
+// glm's p * q.
+template <class T>
+inline QuatOf<T> quatProduct(const QuatOf<T>& p, const QuatOf<T>& q) {
+    return {((p.w * q.x + p.x * q.w) + p.y * q.z) - p.z * q.y, ((p.w * q.y + p.y * q.w) + p.z * q.x) - p.x * q.z,
+            ((p.w * q.z + p.z * q.w) + p.x * q.y) - p.y * q.x, ((p.w * q.w - p.x * q.x) - p.y * q.y) - p.z * q.z};
 }
 
-// glm::normalize(r): the identity for a quaternion of no length.
-inline __m128 quatNormalized(__m128 r) {
-    // (w*w + x*x) + (y*y + z*z), as glm's dot of two quaternions.
-    const __m128 squares = _mm_mul_ps(r, r);
-    const __m128 pairs = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 2, 3)));
-    const __m128 sum = _mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 1, 1, 1)));
-    const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
-    if (length <= 0.0f) return _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-    return _mm_mul_ps(r, _mm_set1_ps(1.0f / length));
+// glm::normalize(r): r / sqrt((x*x + w*w) + (y*y + z*z)), as glm's dot of two quaternions
+// sums it, and the identity for a quaternion of no length.
+template <class T>
+inline QuatOf<T> quatNormalized(const QuatOf<T>& r) {
+    using std::sqrt;
+    const T size = sqrt((r.x * r.x + r.w * r.w) + (r.y * r.y + r.z * r.z));
+    if constexpr (std::is_same_v<T, float>) {
+        if (size <= 0.0f) return {0.0f, 0.0f, 0.0f, 1.0f};
+        const float unit = 1.0f / size;
+        return {r.x * unit, r.y * unit, r.z * unit, r.w * unit};
+    } else {
+        const T unit = T::splat(1.0f) / size;
+        QuatOf<T> out{r.x * unit, r.y * unit, r.z * unit, r.w * unit};
+        const T empty = size <= T::zero();
+        if (signs(empty) != 0) {
+            out.x = select(empty, T::zero(), out.x), out.y = select(empty, T::zero(), out.y);
+            out.z = select(empty, T::zero(), out.z), out.w = select(empty, T::splat(1.0f), out.w);
+        }
+        return out;
+    }
 }
 
 }  // namespace bd
-#endif
