@@ -43,4 +43,26 @@ inline QuatOf<T> quatNormalized(const QuatOf<T>& r) {
     }
 }
 
+// glm::mat3_cast(q) for unit q, column j scaled by s[j]: m[j][i] is row i of column j, each
+// entry's products and sums as glm writes them. A transform's matrix is built from one; the
+// pass over the bodies in flight builds four at a time.
+template <class T>
+struct TurnOf {
+    T m[3][3];
+};
+
+template <class T>
+inline TurnOf<T> turnScaled(const QuatOf<T>& q, const T& sx, const T& sy, const T& sz) {
+    T one;
+    if constexpr (std::is_same_v<T, float>)
+        one = 1.0f;
+    else
+        one = T::splat(1.0f);
+    auto twice = [](const T& a) { return a + a; };
+    const T x = q.x, y = q.y, z = q.z, w = q.w;
+    return {{{(one - twice(y * y + z * z)) * sx, twice(x * y + w * z) * sx, twice(x * z - w * y) * sx},
+             {twice(x * y - w * z) * sy, (one - twice(x * x + z * z)) * sy, twice(y * z + w * x) * sy},
+             {twice(x * z + w * y) * sz, twice(y * z - w * x) * sz, (one - twice(x * x + y * y)) * sz}}};
+}
+
 }  // namespace bd

@@ -77,6 +77,8 @@ public:
     // the root, or under a parent that scales unevenly.
     bool enterHome(PoseHome& home, std::uint32_t id, std::uint32_t stamp);
     bool homed() const { return home_ != nullptr; }
+    PoseHome* home() const { return home_; }
+    std::uint32_t homeId() const { return homeId_; }
     // The pose taken back from the home, as written there (the home lets go of it).
     void leaveHome();
     // For the home, after it moved the pose: the watchers hear of it, as of any write.

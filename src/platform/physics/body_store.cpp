@@ -70,7 +70,10 @@ unsigned pushedLanes(Float4 x, Float4 y, Float4 z) {
 
 }  // namespace
 
-BodyStore::~BodyStore() { landAll(); }
+BodyStore::~BodyStore() {
+    landAll();
+    if (rider_) rider_->homeGone(*this);
+}
 
 // --- membership
 
@@ -82,6 +85,8 @@ void BodyStore::grow() {
     TraitLanes& t = traitLanes_.emplace_back();
     std::memset(static_cast<void*>(&t), 0, sizeof t);
     for (float& mass : t.mass) mass = 1.0f;
+    RiderLanes& r = riders_.emplace_back();
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
 }
 
 BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& traits) {
@@ -135,6 +140,7 @@ void BodyStore::remove(BodyId id) {
     if (owners_.size() % 4 == 0) {
         motion_.pop_back();
         traitLanes_.pop_back();
+        riders_.pop_back();
     }
     places_[id.index] = free;
     ++generations_[id.index];
@@ -159,9 +165,24 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     for (Row row : rows) std::swap((ma.*row)[j], (mb.*row)[k]);
     for (TraitRow row : traitRows) std::swap((ta.*row)[j], (tb.*row)[k]);
     std::swap(ma.stamps[j], mb.stamps[k]);
-    const unsigned wa = ma.watched >> j & 1u, wb = mb.watched >> k & 1u;
-    ma.watched = (ma.watched & ~(1u << j)) | wb << j;
-    mb.watched = (mb.watched & ~(1u << k)) | wa << k;
+    auto swapBit = [&](unsigned& first, unsigned& second) {
+        const unsigned bitA = first >> j & 1u, bitB = second >> k & 1u;
+        first = (first & ~(1u << j)) | bitB << j;
+        second = (second & ~(1u << k)) | bitA << k;
+    };
+    swapBit(ma.watched, mb.watched);
+    using RiderRow = float(RiderLanes::*)[4];
+    static constexpr std::array<RiderRow, 15> riderRows{
+        &RiderLanes::cx,   &RiderLanes::cy,   &RiderLanes::cz,    &RiderLanes::hx,    &RiderLanes::hy,
+        &RiderLanes::hz,   &RiderLanes::sx,   &RiderLanes::sy,    &RiderLanes::sz,    &RiderLanes::lowX,
+        &RiderLanes::lowY, &RiderLanes::lowZ, &RiderLanes::highX, &RiderLanes::highY, &RiderLanes::highZ};
+    RiderLanes& ra = riders_[a / 4];
+    RiderLanes& rb = riders_[b / 4];
+    for (RiderRow row : riderRows) std::swap((ra.*row)[j], (rb.*row)[k]);
+    std::swap(ra.tags[j], rb.tags[k]);
+    swapBit(ra.riding, rb.riding);
+    swapBit(ra.seen, rb.seen);
+    swapBit(ra.forced, rb.forced);
     std::swap(indices_[a], indices_[b]);
     std::swap(owners_[a], owners_[b]);
     std::swap(transforms_[a], transforms_[b]);
@@ -334,10 +355,57 @@ void BodyStore::poseLeft(std::uint32_t index) {
     const std::size_t place = places_[index];
     const std::size_t last = --flying_;
     swapPlaces(place, last);
-    Motion& m = motion_[last / 4];
-    m.watched &= ~(1u << (last % 4));
+    const unsigned lane = last % 4, bit = 1u << lane;
+    motion_[last / 4].watched &= ~bit;
     landed_.push_back(index);
     holes_ = true;  // merged into the walk before it is next read or added to
+    RiderLanes& r = riders_[last / 4];
+    if (!(r.riding & bit)) return;
+    r.riding &= ~bit;
+    r.seen &= ~bit;
+    r.forced &= ~bit;
+    rider_->rideEnded(r.tags[lane], r, lane);
+}
+
+RiderLanes& BodyStore::ride(std::uint32_t index, PoseRider& rider, unsigned& lane) {
+    const std::size_t place = places_[index];
+    rider_ = &rider;
+    lane = static_cast<unsigned>(place % 4);
+    RiderLanes& r = riders_[place / 4];
+    r.riding |= 1u << lane;
+    r.seen &= ~(1u << lane);
+    r.forced &= ~(1u << lane);
+    return r;
+}
+
+RiderLanes& BodyStore::riderLanes(std::uint32_t index, unsigned& lane) {
+    const std::size_t place = places_[index];
+    lane = static_cast<unsigned>(place % 4);
+    return riders_[place / 4];
+}
+
+void BodyStore::unride(std::uint32_t index) {
+    const std::size_t place = places_[index];
+    const unsigned bit = 1u << (place % 4);
+    RiderLanes& r = riders_[place / 4];
+    r.riding &= ~bit;
+    r.seen &= ~bit;
+    r.forced &= ~bit;
+}
+
+void BodyStore::riderGone(PoseRider& rider) {
+    if (rider_ == &rider) rider_ = nullptr;
+}
+
+void BodyStore::visitRiders(PoseRider& rider) {
+    if (&rider != rider_) return;
+    const std::size_t total = (flying_ + 3) / 4;
+    for (std::size_t n = 0; n < total; ++n) {
+        RiderLanes& r = riders_[n];
+        if (r.riding == 0) continue;
+        const Motion& m = motion_[n];
+        rider.rideBlock(PoseRows{m.x, m.y, m.z, m.qx, m.qy, m.qz, m.qw}, r);
+    }
 }
 
 void BodyStore::landAll() {

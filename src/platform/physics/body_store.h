@@ -118,6 +118,11 @@ public:
     // --- PoseHome
     HomedPose homedPose(std::uint32_t index) const override;
     void poseLeft(std::uint32_t index) override;
+    RiderLanes& ride(std::uint32_t index, PoseRider& rider, unsigned& lane) override;
+    RiderLanes& riderLanes(std::uint32_t index, unsigned& lane) override;
+    void unride(std::uint32_t index) override;
+    void visitRiders(PoseRider& rider) override;
+    void riderGone(PoseRider& rider) override;
 
 private:
     static constexpr std::uint32_t free = 0xffffffffu;
@@ -155,6 +160,8 @@ private:
     // By dense place: blocks of four, then rows.
     std::vector<Motion> motion_;
     std::vector<TraitLanes> traitLanes_;
+    std::vector<RiderLanes> riders_;  // a rider's lanes beside the bodies in flight
+    PoseRider* rider_ = nullptr;
     std::vector<std::uint32_t> indices_;
     std::vector<Rigidbody*> owners_;
     std::vector<Transform*> transforms_;
