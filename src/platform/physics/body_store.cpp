@@ -40,7 +40,7 @@ constexpr unsigned allLanes = 0xfu;
 
 // A vector a body, in three lanes x, y, z: zero where not finite, then no longer than `limit`
 // (v *= limit / |v|), as the sums of a body on its own.
-[[gnu::always_inline]] inline void settle(Float4& x, Float4& y, Float4& z, Float4 limit) {
+[[gnu::always_inline]] inline void clampLength(Float4& x, Float4& y, Float4& z, Float4 limit) {
     // Shorter than the limit (which is never NaN): finite, and nothing to do. A length of no
     // number or no end, or one at or over the limit, goes the whole way.
     if (signs(length(x, y, z) < limit) == allLanes) return;
@@ -215,6 +215,7 @@ void BodyStore::closeHoles() {
 // --- one body's state
 
 glm::vec3 BodyStore::velocity(BodyId id) const {
+    settleFor(id);
     if (!valid(id)) return glm::vec3(0.0f);
     const std::size_t place = places_[id.index];
     const Motion& m = motion_[place / 4];
@@ -223,6 +224,7 @@ glm::vec3 BodyStore::velocity(BodyId id) const {
 }
 
 glm::vec3 BodyStore::angularVelocity(BodyId id) const {
+    settleFor(id);
     if (!valid(id)) return glm::vec3(0.0f);
     const std::size_t place = places_[id.index];
     const Motion& m = motion_[place / 4];
@@ -231,6 +233,7 @@ glm::vec3 BodyStore::angularVelocity(BodyId id) const {
 }
 
 void BodyStore::setVelocity(BodyId id, const glm::vec3& v) {
+    settleFor(id);
     if (!valid(id)) return;
     const std::size_t place = places_[id.index];
     Motion& m = motion_[place / 4];
@@ -239,6 +242,7 @@ void BodyStore::setVelocity(BodyId id, const glm::vec3& v) {
 }
 
 void BodyStore::setAngularVelocity(BodyId id, const glm::vec3& w) {
+    settleFor(id);
     if (!valid(id)) return;
     const std::size_t place = places_[id.index];
     Motion& m = motion_[place / 4];
@@ -247,6 +251,7 @@ void BodyStore::setAngularVelocity(BodyId id, const glm::vec3& w) {
 }
 
 void BodyStore::push(BodyId id, const glm::vec3& f) {
+    settleFor(id);
     if (!valid(id)) return;
     const std::size_t place = places_[id.index];
     Motion& m = motion_[place / 4];
@@ -256,6 +261,7 @@ void BodyStore::push(BodyId id, const glm::vec3& f) {
 }
 
 void BodyStore::twist(BodyId id, const glm::vec3& torque) {
+    settleFor(id);
     if (!valid(id)) return;
     const std::size_t place = places_[id.index];
     Motion& m = motion_[place / 4];
@@ -266,6 +272,7 @@ void BodyStore::twist(BodyId id, const glm::vec3& torque) {
 }
 
 void BodyStore::stop(BodyId id) {
+    settleFor(id);
     if (!valid(id)) return;
     const std::size_t place = places_[id.index];
     Motion& m = motion_[place / 4];
@@ -293,6 +300,7 @@ BodyTraits BodyStore::traits(BodyId id) const {
 }
 
 void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
+    settleFor(id);
     if (!valid(id)) return;
     const std::size_t place = places_[id.index];
     TraitLanes& t = traitLanes_[place / 4];
@@ -327,6 +335,7 @@ void BodyStore::setKinematic(BodyId id, bool kinematic) {
 // --- flight
 
 bool BodyStore::takeOff(std::uint32_t index, float dt) {
+    settle();  // the last step's, without this one
     std::size_t place = places_[index];
     Transform& t = *transforms_[place];
     // The pose as it stands, read before it is homed here.
@@ -341,6 +350,7 @@ bool BodyStore::takeOff(std::uint32_t index, float dt) {
     m.qx[k] = q.x, m.qy[k] = q.y, m.qz[k] = q.z, m.qw[k] = q.w;
     m.stamps[k] = stamp_;
     m.watched = (m.watched & ~(1u << k)) | (t.watched() ? 1u << k : 0u);
+    if (t.watched()) ++watchedFlying_;
     // This step's twist, as the body on its own takes it.
     const glm::vec3 torque(m.tx[k], m.ty[k], m.tz[k]);
     if (torque != glm::vec3(0.0f)) {
@@ -356,6 +366,7 @@ void BodyStore::poseLeft(std::uint32_t index) {
     const std::size_t last = --flying_;
     swapPlaces(place, last);
     const unsigned lane = last % 4, bit = 1u << lane;
+    if (motion_[last / 4].watched & bit) --watchedFlying_;
     motion_[last / 4].watched &= ~bit;
     landed_.push_back(index);
     holes_ = true;  // merged into the walk before it is next read or added to
@@ -399,6 +410,11 @@ void BodyStore::riderGone(PoseRider& rider) {
 
 void BodyStore::visitRiders(PoseRider& rider) {
     if (&rider != rider_) return;
+    if (owed_) {
+        owed_ = false;
+        integrateFlying(owedStep_, &rider);
+        return;
+    }
     const std::size_t total = (flying_ + 3) / 4;
     for (std::size_t n = 0; n < total; ++n) {
         RiderLanes& r = riders_[n];
@@ -413,6 +429,7 @@ void BodyStore::landAll() {
 }
 
 HomedPose BodyStore::homedPose(std::uint32_t index) const {
+    settle();
     const std::size_t place = places_[index];
     const Motion& m = motion_[place / 4];
     const std::size_t k = place % 4;
@@ -464,8 +481,8 @@ template <bool whole>
     Float4 wx = Float4::load(m.wx), wy = Float4::load(m.wy), wz = Float4::load(m.wz);
     slow(vx, vy, vz, Float4::load(t.drag), step);
     slow(wx, wy, wz, Float4::load(t.angularDrag), step);
-    settle(vx, vy, vz, Float4::splat(s.maxSpeed));
-    settle(wx, wy, wz, Float4::load(t.maxSpin));
+    clampLength(vx, vy, vz, Float4::splat(s.maxSpeed));
+    clampLength(wx, wy, wz, Float4::load(t.maxSpin));
     store(m.vx, vx), store(m.vy, vy), store(m.vz, vz);
     store(m.wx, wx), store(m.wy, wy), store(m.wz, wz);
     const Float4 moves = nonZero(vx, vy, vz), turns = nonZero(wx, wy, wz);
@@ -523,6 +540,7 @@ void BodyStore::moveGrounded(std::uint32_t index, const Step& s) {
 }
 
 void BodyStore::moveFlying(const Step& s) {
+    settle();
     // A twist on a body in flight, as the body on its own takes it.
     for (std::uint32_t index : twisted_) {
         if (places_[index] == free || places_[index] >= flying_) continue;
@@ -537,6 +555,17 @@ void BodyStore::moveFlying(const Step& s) {
     }
     twisted_.clear();
     if (flying_ == 0) return;
+    if (watchedFlying_ != 0) return integrateFlying(s, nullptr);
+    owed_ = true;
+    owedStep_ = s;
+}
+
+void BodyStore::takeOwedStep() {
+    owed_ = false;
+    integrateFlying(owedStep_, nullptr);
+}
+
+void BodyStore::integrateFlying(const Step& s, PoseRider* rider) {
     const std::uint32_t stamp = ++stamp_;
     Motion* const blocks = motion_.data();
     const TraitLanes* const traits = traitLanes_.data();
@@ -552,11 +581,18 @@ void BodyStore::moveFlying(const Step& s) {
                 toTell_.push_back({index, generations_[index]});
             }
     };
+    RiderLanes* const riders = riders_.data();
+    auto judged = [&](std::size_t n) {
+        const Motion& m = blocks[n];
+        if (rider && riders[n].riding) rider->rideBlock(PoseRows{m.x, m.y, m.z, m.qx, m.qy, m.qz, m.qw}, riders[n]);
+    };
     for (std::size_t n = 0; n < full; ++n) {
         const Moved moved = stepVelocities<true>(blocks[n], traits[n], allLanes, s);
-        if ((moved.moveLanes | moved.turnLanes) == 0) continue;
-        stepPoses(blocks[n], moved, s);
-        written(n, moved);
+        if ((moved.moveLanes | moved.turnLanes) != 0) {
+            stepPoses(blocks[n], moved, s);
+            written(n, moved);
+        }
+        judged(n);
     }
     if (full != total) {
         const unsigned live = (1u << (flying_ - 4 * full)) - 1u;
@@ -565,6 +601,7 @@ void BodyStore::moveFlying(const Step& s) {
             stepPoses(blocks[full], moved, s);
             written(full, moved);
         }
+        judged(full);
     }
     // After the pass: a watcher may change what flies.
     for (std::size_t i = 0; i < toTell_.size(); ++i) {

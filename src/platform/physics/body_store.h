@@ -19,7 +19,11 @@
 //
 // One integrator (stepVelocities, then stepPoses) moves every dynamic body, four lanes at a
 // time: the flying places in place, a block at a time, and each other body on its own, in the
-// order of its id, as glm's sums for one body move it.
+// order of its id, as glm's sums for one body move it. The step of the bodies in flight is taken
+// when its outcome is first needed: by the rider's walk over them (visitRiders: the visibility
+// pass, which judges each block as soon as it has moved, in the same walk), by anyone who reads
+// or changes one of them, or by the next step. While a transform in flight has watchers it is
+// taken at once, so that they hear of the move in the step, as of any other.
 #include <cstdint>
 #include <vector>
 
@@ -112,8 +116,13 @@ public:
     };
     // One body not in flight, with its transform's pose, which it writes back.
     void moveGrounded(std::uint32_t index, const Step& step);
-    // Every body in flight, a block at a time; their watchers hear of it after.
+    // Every body in flight, a block at a time, now or when first needed; their watchers hear
+    // of it after.
     void moveFlying(const Step& step);
+    // The step of the bodies in flight taken, if it is still to be.
+    void settle() const {
+        if (owed_) const_cast<BodyStore*>(this)->takeOwedStep();
+    }
 
     // --- PoseHome
     HomedPose homedPose(std::uint32_t index) const override;
@@ -147,6 +156,12 @@ private:
     static Moved stepVelocities(Motion& m, const TraitLanes& t, unsigned live, const Step& step);
     static void stepPoses(Motion& m, const Moved& moved, const Step& step);
 
+    void settleFor(BodyId id) const {
+        if (owed_ && valid(id) && places_[id.index] < flying_) const_cast<BodyStore*>(this)->takeOwedStep();
+    }
+    void takeOwedStep();
+    // The bodies in flight by one step, each block judged by `rider` once it has moved.
+    void integrateFlying(const Step& step, PoseRider* rider);
     void grow();
     // Everything of the body at place `from` to place `to`, whose own goes to `from`.
     void swapPlaces(std::size_t a, std::size_t b);
@@ -170,6 +185,9 @@ private:
     std::vector<glm::vec3> lastPositions_;
     std::size_t flying_ = 0;
     std::uint32_t stamp_ = 0;  // goes up with every step that moves the bodies in flight
+    bool owed_ = false;        // their step is still to be taken, with these
+    Step owedStep_{};
+    std::size_t watchedFlying_ = 0;  // of them, those whose transforms have watchers
 
     // Indices of the dynamic bodies not in flight, in order, as the step walks them; landed_
     // came back from flight since the list was last closed up, and some may have gone.

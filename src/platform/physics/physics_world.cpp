@@ -557,6 +557,7 @@ bool PhysicsWorld::mayFly(const Transform& t) const {
 
 void PhysicsWorld::integrate(float dt) {
     const BodyStore::Step step{dt, gravity_, maxSpeed};
+    bodies_.settle();  // the last step's, if nobody needed it since
     // Kinematic bodies carry no force: pushes do nothing to them. The walk is in id order; the
     // ones that take off leave it, the others move on their own, then all those in flight.
     std::vector<std::uint32_t>& walk = bodies_.grounded();
