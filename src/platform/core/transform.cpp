@@ -24,7 +24,7 @@ void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm
     m[3] = glm::vec4(p, 1.0f);
 }
 
-// Out of line: a flying piece's pose never goes this way, and its write stays short.
+// Out of line: a pose written in world space rarely goes this way, and its write stays short.
 [[gnu::noinline]] void setPoseThroughLocal(Transform& t, const glm::vec3& p, const glm::quat& r) {
     t.setPosition(p);
     t.setRotation(r);

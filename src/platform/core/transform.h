@@ -66,7 +66,7 @@ public:
     }
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& r);
-    // Both at once, as a flying body writes its state each step: the world matrix is built
+    // Both at once, as a pose handed back from a home is written: the world matrix is built
     // from them directly, and the local values are worked out from the parent only when
     // someone asks for them. `rotation` is of unit length.
     void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
@@ -86,8 +86,8 @@ public:
     // While homed: the pose as kept there, and the world scale its matrix is built with.
     void readHome(HomedPose& pose, glm::vec3& scale) const;
 
-    // The reads are inline: a flying piece asks for them every step, and they are nearly
-    // always already worked out.
+    // The reads are inline: they are asked for all the time, and are nearly always already
+    // worked out.
     const glm::mat4& localToWorld() const {
         refresh();
         return world_;
@@ -116,7 +116,7 @@ public:
     bool isAncestorOf(const Transform& other) const;
     // Goes up at every change of the world matrix, whoever made it, and when a watcher or a
     // child is added: a system that keeps a copy of the pose, or writes it without asking who
-    // hears of it (a body in flight), knows when to look again.
+    // hears of it, knows when to look again.
     std::uint32_t changes() const {
         if (home_) followHome();
         return changes_;

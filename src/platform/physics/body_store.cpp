@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -147,42 +148,39 @@ void BodyStore::remove(BodyId id) {
     freeIndices_.push_back(id.index);
 }
 
+namespace {
+// Lane j of `rows` rows of four floats at a, and lane k of those at b, traded.
+template <int rows>
+void swapLanes(float* a, float* b, std::size_t j, std::size_t k) {
+    for (int r = 0; r < rows; ++r) std::swap(a[4 * r + j], b[4 * r + k]);
+}
+void swapBit(unsigned& a, unsigned& b, std::size_t j, std::size_t k) {
+    const unsigned bitA = a >> j & 1u, bitB = b >> k & 1u;
+    a = (a & ~(1u << j)) | bitB << j;
+    b = (b & ~(1u << k)) | bitA << k;
+}
+}  // namespace
+
 void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     if (a == b) return;
-    using Row = float(Motion::*)[4];
-    using TraitRow = float(TraitLanes::*)[4];
-    static constexpr std::array<Row, 19> rows{&Motion::x,  &Motion::y,  &Motion::z,  &Motion::qx, &Motion::qy,
-                                              &Motion::qz, &Motion::qw, &Motion::vx, &Motion::vy, &Motion::vz,
-                                              &Motion::wx, &Motion::wy, &Motion::wz, &Motion::fx, &Motion::fy,
-                                              &Motion::fz, &Motion::tx, &Motion::ty, &Motion::tz};
-    static constexpr std::array<TraitRow, 5> traitRows{&TraitLanes::mass, &TraitLanes::falls, &TraitLanes::drag,
-                                                       &TraitLanes::angularDrag, &TraitLanes::maxSpin};
+    // The rows of each block lie one after another, four floats each.
+    static_assert(offsetof(Motion, tz) == 18 * sizeof(float[4]));
+    static_assert(offsetof(TraitLanes, maxSpin) == 4 * sizeof(float[4]));
+    static_assert(offsetof(RiderLanes, highZ) == 14 * sizeof(float[4]));
     Motion& ma = motion_[a / 4];
     Motion& mb = motion_[b / 4];
-    TraitLanes& ta = traitLanes_[a / 4];
-    TraitLanes& tb = traitLanes_[b / 4];
     const std::size_t j = a % 4, k = b % 4;
-    for (Row row : rows) std::swap((ma.*row)[j], (mb.*row)[k]);
-    for (TraitRow row : traitRows) std::swap((ta.*row)[j], (tb.*row)[k]);
+    swapLanes<19>(ma.x, mb.x, j, k);
+    swapLanes<5>(traitLanes_[a / 4].mass, traitLanes_[b / 4].mass, j, k);
     std::swap(ma.stamps[j], mb.stamps[k]);
-    auto swapBit = [&](unsigned& first, unsigned& second) {
-        const unsigned bitA = first >> j & 1u, bitB = second >> k & 1u;
-        first = (first & ~(1u << j)) | bitB << j;
-        second = (second & ~(1u << k)) | bitA << k;
-    };
-    swapBit(ma.watched, mb.watched);
-    using RiderRow = float(RiderLanes::*)[4];
-    static constexpr std::array<RiderRow, 15> riderRows{
-        &RiderLanes::cx,   &RiderLanes::cy,   &RiderLanes::cz,    &RiderLanes::hx,    &RiderLanes::hy,
-        &RiderLanes::hz,   &RiderLanes::sx,   &RiderLanes::sy,    &RiderLanes::sz,    &RiderLanes::lowX,
-        &RiderLanes::lowY, &RiderLanes::lowZ, &RiderLanes::highX, &RiderLanes::highY, &RiderLanes::highZ};
+    swapBit(ma.watched, mb.watched, j, k);
     RiderLanes& ra = riders_[a / 4];
     RiderLanes& rb = riders_[b / 4];
-    for (RiderRow row : riderRows) std::swap((ra.*row)[j], (rb.*row)[k]);
+    swapLanes<15>(ra.cx, rb.cx, j, k);
     std::swap(ra.tags[j], rb.tags[k]);
-    swapBit(ra.riding, rb.riding);
-    swapBit(ra.seen, rb.seen);
-    swapBit(ra.forced, rb.forced);
+    swapBit(ra.riding, rb.riding, j, k);
+    swapBit(ra.seen, rb.seen, j, k);
+    swapBit(ra.forced, rb.forced, j, k);
     std::swap(indices_[a], indices_[b]);
     std::swap(owners_[a], owners_[b]);
     std::swap(transforms_[a], transforms_[b]);
@@ -443,9 +441,26 @@ struct BodyStore::Moved {
     unsigned moveLanes, turnLanes;
 };
 
+// A step's numbers in every lane, worked out once for a walk. Without a push, a lane speeds up
+// by (0 / mass + gravity) * dt, or 0 * dt where it does not fall: the same for every such lane.
+struct BodyStore::StepLanes {
+    explicit StepLanes(const Step& s)
+        : step(Float4::splat(s.dt)),
+          half(Float4::splat(0.5f * s.dt)),
+          maxSpeed(Float4::splat(s.maxSpeed)),
+          gravity{Float4::splat(s.gravity.x), Float4::splat(s.gravity.y), Float4::splat(s.gravity.z)},
+          fall{(Float4::zero() + gravity[0]) * step, (Float4::zero() + gravity[1]) * step,
+               (Float4::zero() + gravity[2]) * step},
+          still(Float4::zero() * step) {}
+    Float4 step, half, maxSpeed;
+    Float4 gravity[3];
+    Float4 fall[3];
+    Float4 still;
+};
+
 template <bool whole>
 [[gnu::always_inline]] inline BodyStore::Moved BodyStore::stepVelocities(Motion& m, const TraitLanes& t, unsigned live,
-                                                                         const Step& s) {
+                                                                         const StepLanes& s) {
     const Float4 mask = whole ? Float4::zero() : laneMask(live);
     auto store = [&](float* row, Float4 value) {
         if (whole)
@@ -453,12 +468,8 @@ template <bool whole>
         else
             put(row, value, live, mask);
     };
-    const Float4 step = Float4::splat(s.dt);
     const Float4 zero = Float4::zero();
-    const Float4 gx = Float4::splat(s.gravity.x), gy = Float4::splat(s.gravity.y), gz = Float4::splat(s.gravity.z);
-    // The sums of a body on its own, a lane per body: v += (force / mass + gravity) * dt. A lane
-    // with no push speeds up by (0 / mass + gravity) * dt, or 0 * dt where it does not fall:
-    // the same for every such lane, worked out once where no lane has a push.
+    // The sums of a body on its own, a lane per body: v += (force / mass + gravity) * dt.
     const Float4 falls = Float4::load(t.falls);
     const Float4 fx = Float4::load(m.fx), fy = Float4::load(m.fy), fz = Float4::load(m.fz);
     const bool pushed = (pushedLanes(fx, fy, fz) & live) != 0;
@@ -469,19 +480,21 @@ template <bool whole>
         auto accelerated = [&](Float4 v, Float4 f, Float4 g) {
             Float4 a = f / mass;
             a = allFall ? a + g : select(falls, a + g, a);
-            return v + a * step;
+            return v + a * s.step;
         };
-        vx = accelerated(vx, fx, gx), vy = accelerated(vy, fy, gy), vz = accelerated(vz, fz, gz);
+        vx = accelerated(vx, fx, s.gravity[0]), vy = accelerated(vy, fy, s.gravity[1]);
+        vz = accelerated(vz, fz, s.gravity[2]);
         store(m.fx, zero), store(m.fy, zero), store(m.fz, zero);
+    } else if (allFall) {
+        vx = vx + s.fall[0], vy = vy + s.fall[1], vz = vz + s.fall[2];
     } else {
-        const Float4 still = zero * step;
-        auto fall = [&](Float4 g) { return allFall ? (zero + g) * step : select(falls, (zero + g) * step, still); };
-        vx = vx + fall(gx), vy = vy + fall(gy), vz = vz + fall(gz);
+        vx = vx + select(falls, s.fall[0], s.still), vy = vy + select(falls, s.fall[1], s.still);
+        vz = vz + select(falls, s.fall[2], s.still);
     }
     Float4 wx = Float4::load(m.wx), wy = Float4::load(m.wy), wz = Float4::load(m.wz);
-    slow(vx, vy, vz, Float4::load(t.drag), step);
-    slow(wx, wy, wz, Float4::load(t.angularDrag), step);
-    clampLength(vx, vy, vz, Float4::splat(s.maxSpeed));
+    slow(vx, vy, vz, Float4::load(t.drag), s.step);
+    slow(wx, wy, wz, Float4::load(t.angularDrag), s.step);
+    clampLength(vx, vy, vz, s.maxSpeed);
     clampLength(wx, wy, wz, Float4::load(t.maxSpin));
     store(m.vx, vx), store(m.vy, vy), store(m.vz, vz);
     store(m.wx, wx), store(m.wy, wy), store(m.wz, wz);
@@ -489,26 +502,24 @@ template <bool whole>
     return {moves, turns, signs(moves) & live, signs(turns) & live};
 }
 
-[[gnu::always_inline]] inline void BodyStore::stepPoses(Motion& m, const Moved& moved, const Step& s) {
+[[gnu::always_inline]] inline void BodyStore::stepPoses(Motion& m, const Moved& moved, const StepLanes& s) {
     if (moved.turnLanes != 0) {
         // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
         const Float4 wx = Float4::load(m.wx), wy = Float4::load(m.wy), wz = Float4::load(m.wz);
         const QuatLanes q{Float4::load(m.qx), Float4::load(m.qy), Float4::load(m.qz), Float4::load(m.qw)};
         const QuatLanes r = quatProduct(QuatLanes{wx, wy, wz, Float4::zero()}, q);
-        const Float4 half = Float4::splat(0.5f * s.dt);
         const QuatLanes turned =
-            quatNormalized(QuatLanes{q.x + r.x * half, q.y + r.y * half, q.z + r.z * half, q.w + r.w * half});
+            quatNormalized(QuatLanes{q.x + r.x * s.half, q.y + r.y * s.half, q.z + r.z * s.half, q.w + r.w * s.half});
         const unsigned lanes = moved.turnLanes;
         const Float4 mask = lanes == allLanes ? moved.turns : (moved.turns & laneMask(lanes));
         put(m.qx, turned.x, lanes, mask), put(m.qy, turned.y, lanes, mask);
         put(m.qz, turned.z, lanes, mask), put(m.qw, turned.w, lanes, mask);
     }
     if (moved.moveLanes != 0) {
-        const Float4 step = Float4::splat(s.dt);
         const unsigned lanes = moved.moveLanes;
         const Float4 mask = lanes == allLanes ? moved.moves : (moved.moves & laneMask(lanes));
         auto along = [&](float* axis, const float* v) {
-            put(axis, Float4::load(axis) + Float4::load(v) * step, lanes, mask);
+            put(axis, Float4::load(axis) + Float4::load(v) * s.step, lanes, mask);
         };
         along(m.x, m.vx), along(m.y, m.vy), along(m.z, m.vz);
     }
@@ -525,7 +536,8 @@ void BodyStore::moveGrounded(std::uint32_t index, const Step& s) {
         m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
         m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
     }
-    const Moved moved = stepVelocities<false>(m, traitLanes_[place / 4], lane, s);
+    const StepLanes lanes(s);
+    const Moved moved = stepVelocities<false>(m, traitLanes_[place / 4], lane, lanes);
     if (!(moved.moveLanes | moved.turnLanes)) return;
     // Both read before either is written: a write makes the transform work its matrices out
     // again on the next read.
@@ -534,7 +546,7 @@ void BodyStore::moveGrounded(std::uint32_t index, const Step& s) {
     const glm::quat q = t.rotation();
     m.x[k] = p.x, m.y[k] = p.y, m.z[k] = p.z;
     m.qx[k] = q.x, m.qy[k] = q.y, m.qz[k] = q.z, m.qw[k] = q.w;
-    stepPoses(m, moved, s);
+    stepPoses(m, moved, lanes);
     if (moved.moveLanes) t.setPosition({m.x[k], m.y[k], m.z[k]});
     if (moved.turnLanes) t.setRotation({m.qw[k], m.qx[k], m.qy[k], m.qz[k]});
 }
@@ -565,7 +577,8 @@ void BodyStore::takeOwedStep() {
     integrateFlying(owedStep_, nullptr);
 }
 
-void BodyStore::integrateFlying(const Step& s, PoseRider* rider) {
+void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
+    const StepLanes s(step);
     const std::uint32_t stamp = ++stamp_;
     Motion* const blocks = motion_.data();
     const TraitLanes* const traits = traitLanes_.data();

@@ -87,6 +87,13 @@ public:
     // Velocity, spin, push and twist at nothing.
     void stop(BodyId id);
     BodyTraits traits(BodyId id) const;
+    // The ones a push reads, without the rest.
+    float mass(BodyId id) const {
+        return valid(id) ? traitLanes_[places_[id.index] / 4].mass[places_[id.index] % 4] : 1.0f;
+    }
+    float maxAngularVelocity(BodyId id) const {
+        return valid(id) ? traitLanes_[places_[id.index] / 4].maxSpin[places_[id.index] % 4] : 7.0f;
+    }
     void setTraits(BodyId id, const BodyTraits& traits);
     // Where a kinematic body's transform stood at the last step.
     glm::vec3 lastPosition(std::uint32_t index) const { return lastPositions_[places_[index]]; }
@@ -151,10 +158,11 @@ private:
         alignas(16) float mass[4], falls[4], drag[4], angularDrag[4], maxSpin[4];
     };
     struct Moved;
+    struct StepLanes;
     // The integrator: the lanes in `live` of one block, by one step (every lane where whole).
     template <bool whole>
-    static Moved stepVelocities(Motion& m, const TraitLanes& t, unsigned live, const Step& step);
-    static void stepPoses(Motion& m, const Moved& moved, const Step& step);
+    static Moved stepVelocities(Motion& m, const TraitLanes& t, unsigned live, const StepLanes& step);
+    static void stepPoses(Motion& m, const Moved& moved, const StepLanes& step);
 
     void settleFor(BodyId id) const {
         if (owed_ && valid(id) && places_[id.index] < flying_) const_cast<BodyStore*>(this)->takeOwedStep();

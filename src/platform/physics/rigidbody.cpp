@@ -18,6 +18,14 @@ constexpr float minMass = 1e-4f;
 
 BodyTraits Rigidbody::traits() const { return physics_ ? physics_->bodies_.traits(id_) : traits_; }
 
+bool Rigidbody::isKinematic() const {
+    return physics_ ? physics_->bodies_.valid(id_) && physics_->bodies_.kinematic(id_.index) : traits_.kinematic;
+}
+float Rigidbody::mass() const { return physics_ ? physics_->bodies_.mass(id_) : traits_.mass; }
+float Rigidbody::maxAngularVelocity() const {
+    return physics_ ? physics_->bodies_.maxAngularVelocity(id_) : traits_.maxAngularVelocity;
+}
+
 void Rigidbody::setTraits(const BodyTraits& traits) {
     if (physics_)
         physics_->bodies_.setTraits(id_, traits);

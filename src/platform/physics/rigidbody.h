@@ -16,10 +16,10 @@ class PhysicsWorld;
 
 class Rigidbody : public Component {
 public:
-    bool isKinematic() const { return traits().kinematic; }
+    bool isKinematic() const;
     void setKinematic(bool kinematic);
 
-    float mass() const { return traits().mass; }
+    float mass() const;
     void setMass(float mass);
     bool useGravity() const { return traits().useGravity; }
     void setUseGravity(bool use);
@@ -29,7 +29,7 @@ public:
     float angularDrag() const { return traits().angularDrag; }
     void setAngularDrag(float drag);
     // Radians per second; keeps wild spins from running away.
-    float maxAngularVelocity() const { return traits().maxAngularVelocity; }
+    float maxAngularVelocity() const;
     void setMaxAngularVelocity(float limit);
     // Passes of the contact response over this body each step.
     int solverIterations() const { return traits().solverIterations; }

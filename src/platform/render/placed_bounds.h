@@ -10,7 +10,7 @@
 namespace bd {
 
 // The corners in lanes x, y, z (the fourth lane is the matrix's w row, of no use): what the
-// pass over the flying pieces holds against the views, four pieces at a time. The box's centre
+// pass over the moving renderers holds against the views, four at a time. The box's centre
 // and its half extents through the absolute matrix: exact for the box, a tight enough cover
 // for the rounder meshes.
 inline void placedBoundsLanes(const glm::mat4& m, const Mesh& mesh, Float4& low, Float4& high) {

@@ -347,7 +347,7 @@ void VisibilitySystem::refreshMoved() {
             lanes.forced |= 1u << k;
             continue;
         }
-        // In flight: the pass reads its bounds anyway.
+        // Moving: the pass reads its bounds anyway.
         if (e.group == loose && !watched_[e.slot]) continue;
         Bounds& b = bounds_[e.slot];
         renderers_[e.slot]->worldBounds(b.min, b.max);  // the read arms the watch again
@@ -481,7 +481,7 @@ void VisibilitySystem::update() {
         bool moved = movedAt_[slot] == pass_;
         const bool watched = watched_[slot];
         if (!watched) {
-            // In flight: its bounds read every pass cost less than the news of every move.
+            // Moving: its bounds read every pass cost less than the news of every move.
             Bounds now;
             placedBounds(transforms_[slot]->localToWorld(), r->mesh(), now.min, now.max);
             moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
@@ -628,7 +628,7 @@ void VisibilitySystem::rideBlock(const PoseRows& p, RiderLanes& r) {
         if (still >> k & 1u) toSettle_.push_back(r.tags[k]);
 }
 
-// The loop of update for four renderers in flight, with the same outcome: each one's bounds,
+// The loop of update for four moving renderers, with the same outcome: each one's bounds,
 // compared with the last and kept, and its verdict from every view.
 std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
     std::uint32_t slots[4];

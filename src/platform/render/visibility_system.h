@@ -113,7 +113,7 @@ private:
     void moveSlot(std::uint32_t from, std::uint32_t to);
     void resizeSlots(std::size_t count);
     void refreshMoved();
-    // Four flying renderers from loose_[i] on, held against the views together; returns where
+    // Four moving renderers from loose_[i] on, held against the views together; returns where
     // the pass goes on.
     std::size_t passFour(std::size_t i, bool viewsMoved);
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
@@ -135,7 +135,7 @@ private:
     float groupSize_;
     // Dense, by slot: registration order, swap-removal.
     std::vector<MeshRenderer*> renderers_;
-    std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they fly
+    std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they move
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
     std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
