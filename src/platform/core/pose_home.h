@@ -5,6 +5,7 @@
 // stamp tells it whether the pose moved since it last looked). Anything else that would change
 // the transform (a write, a new parent, child or watcher, a move of its parent) first hands the
 // pose back: the transform takes it as written in world space, and the home lets go of it.
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
@@ -34,9 +35,12 @@ struct RiderLanes {
     unsigned forced = 0;  // to be judged again, whether they moved or not
 };
 
-// Four homed poses, a row of lanes per quantity.
-struct PoseRows {
-    const float *x, *y, *z, *qx, *qy, *qz, *qw;
+// Blocks of four homed poses: each block is seven rows of four floats, one after another (x, y,
+// z, then the rotation's x, y, z, w), and the next block starts `stride` floats further on.
+struct PoseBlocks {
+    const float* first;
+    std::size_t stride;
+    const float* row(std::size_t block, int quantity) const { return first + block * stride + 4 * quantity; }
 };
 
 class PoseRider {
@@ -44,8 +48,9 @@ public:
     // The pose went back to its transform, or went: the rider's lanes, lane `lane` of `lanes`,
     // go with it after this.
     virtual void rideEnded(std::uint32_t tag, const RiderLanes& lanes, unsigned lane) = 0;
-    // A block of four homed poses with riders (PoseHome::visitRiders).
-    virtual void rideBlock(const PoseRows& poses, RiderLanes& lanes) = 0;
+    // `count` blocks of four homed poses and the rider lanes beside them, some of them with
+    // riders of this one's (PoseHome::visitRiders).
+    virtual void rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, std::size_t count) = 0;
     // The home goes, its poses handed back first.
     virtual void homeGone(PoseHome& home) = 0;
 
@@ -63,7 +68,7 @@ public:
     virtual RiderLanes& ride(std::uint32_t id, PoseRider& rider, unsigned& lane) = 0;
     virtual RiderLanes& riderLanes(std::uint32_t id, unsigned& lane) = 0;
     virtual void unride(std::uint32_t id) = 0;
-    // rider.rideBlock for every block of four poses that has a rider of `rider`'s.
+    // rider.rideBlocks over every block of four poses.
     virtual void visitRiders(PoseRider& rider) = 0;
     // The rider goes, its rides ended first.
     virtual void riderGone(PoseRider& rider) = 0;

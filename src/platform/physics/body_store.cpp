@@ -63,12 +63,6 @@ constexpr unsigned allLanes = 0xfu;
     x = x / by, y = y / by, z = z / by;
 }
 
-// Exactly +0 or -0 nowhere: a push to take (one of -0 counts, as it would in the sums).
-unsigned pushedLanes(Float4 x, Float4 y, Float4 z) {
-    const Float4 zero = Float4::zero();
-    return ~signs(sameBits(x, zero) & sameBits(y, zero) & sameBits(z, zero)) & allLanes;
-}
-
 }  // namespace
 
 BodyStore::~BodyStore() {
@@ -174,6 +168,7 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     swapLanes<5>(traitLanes_[a / 4].mass, traitLanes_[b / 4].mass, j, k);
     std::swap(ma.stamps[j], mb.stamps[k]);
     swapBit(ma.watched, mb.watched, j, k);
+    swapBit(ma.pushed, mb.pushed, j, k);
     RiderLanes& ra = riders_[a / 4];
     RiderLanes& rb = riders_[b / 4];
     swapLanes<15>(ra.cx, rb.cx, j, k);
@@ -256,6 +251,7 @@ void BodyStore::push(BodyId id, const glm::vec3& f) {
     const std::size_t k = place % 4;
     const glm::vec3 sum = glm::vec3(m.fx[k], m.fy[k], m.fz[k]) + f;
     m.fx[k] = sum.x, m.fy[k] = sum.y, m.fz[k] = sum.z;
+    m.pushed |= 1u << k;
 }
 
 void BodyStore::twist(BodyId id, const glm::vec3& torque) {
@@ -277,6 +273,7 @@ void BodyStore::stop(BodyId id) {
     const std::size_t k = place % 4;
     m.vx[k] = m.vy[k] = m.vz[k] = m.wx[k] = m.wy[k] = m.wz[k] = 0.0f;
     m.fx[k] = m.fy[k] = m.fz[k] = m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
+    m.pushed &= ~(1u << k);
 }
 
 BodyTraits BodyStore::traits(BodyId id) const {
@@ -413,17 +410,16 @@ void BodyStore::visitRiders(PoseRider& rider) {
         integrateFlying(owedStep_, &rider);
         return;
     }
-    const std::size_t total = (flying_ + 3) / 4;
-    for (std::size_t n = 0; n < total; ++n) {
-        RiderLanes& r = riders_[n];
-        if (r.riding == 0) continue;
-        const Motion& m = motion_[n];
-        rider.rideBlock(PoseRows{m.x, m.y, m.z, m.qx, m.qy, m.qz, m.qw}, r);
-    }
+    if (flying_ != 0) rider.rideBlocks(poseBlocks(), riders_.data(), (flying_ + 3) / 4);
 }
 
 void BodyStore::landAll() {
     while (flying_ != 0) transforms_[flying_ - 1]->leaveHome();
+}
+
+PoseBlocks BodyStore::poseBlocks() const {
+    static_assert(offsetof(Motion, qw) == 6 * sizeof(float[4]) && sizeof(Motion) % sizeof(float[4]) == 0);
+    return {motion_.empty() ? nullptr : motion_[0].x, sizeof(Motion) / sizeof(float)};
 }
 
 HomedPose BodyStore::homedPose(std::uint32_t index) const {
@@ -471,11 +467,13 @@ template <bool whole>
     const Float4 zero = Float4::zero();
     // The sums of a body on its own, a lane per body: v += (force / mass + gravity) * dt.
     const Float4 falls = Float4::load(t.falls);
-    const Float4 fx = Float4::load(m.fx), fy = Float4::load(m.fy), fz = Float4::load(m.fz);
-    const bool pushed = (pushedLanes(fx, fy, fz) & live) != 0;
+    // A lane with no push since its last step has a force of +0 on every axis; the sums of
+    // the pushed lanes give it the same bits.
+    const bool pushed = (m.pushed & live) != 0;
     const bool allFall = signs(falls) == allLanes;
     Float4 vx = Float4::load(m.vx), vy = Float4::load(m.vy), vz = Float4::load(m.vz);
     if (pushed) {
+        const Float4 fx = Float4::load(m.fx), fy = Float4::load(m.fy), fz = Float4::load(m.fz);
         const Float4 mass = Float4::load(t.mass);
         auto accelerated = [&](Float4 v, Float4 f, Float4 g) {
             Float4 a = f / mass;
@@ -485,6 +483,7 @@ template <bool whole>
         vx = accelerated(vx, fx, s.gravity[0]), vy = accelerated(vy, fy, s.gravity[1]);
         vz = accelerated(vz, fz, s.gravity[2]);
         store(m.fx, zero), store(m.fy, zero), store(m.fz, zero);
+        m.pushed &= ~live;
     } else if (allFall) {
         vx = vx + s.fall[0], vy = vy + s.fall[1], vz = vz + s.fall[2];
     } else {
@@ -583,10 +582,13 @@ void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
     Motion* const blocks = motion_.data();
     const TraitLanes* const traits = traitLanes_.data();
     const std::size_t full = flying_ / 4, total = (flying_ + 3) / 4;
-    auto written = [&](std::size_t n, const Moved& moved) {
+    const Float4 stamps = Float4::splatBits(stamp);
+    auto written = [&](std::size_t n, const Moved& moved, unsigned live) {
         Motion& m = blocks[n];
         const unsigned lanes = moved.moveLanes | moved.turnLanes;
-        for (unsigned k = 0; k < 4; ++k) m.stamps[k] = (lanes >> k & 1u) ? stamp : m.stamps[k];
+        Float4 mask = moved.moves | moved.turns;
+        if (live != allLanes) mask = mask & laneMask(live);
+        select(mask, stamps, Float4::loadBitsUnaligned(m.stamps)).storeBitsUnaligned(m.stamps);
         if (!(lanes & m.watched)) return;
         for (unsigned k = 0; k < 4; ++k)
             if ((lanes & m.watched) >> k & 1u) {
@@ -594,27 +596,22 @@ void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
                 toTell_.push_back({index, generations_[index]});
             }
     };
-    RiderLanes* const riders = riders_.data();
-    auto judged = [&](std::size_t n) {
-        const Motion& m = blocks[n];
-        if (rider && riders[n].riding) rider->rideBlock(PoseRows{m.x, m.y, m.z, m.qx, m.qy, m.qz, m.qw}, riders[n]);
-    };
-    for (std::size_t n = 0; n < full; ++n) {
-        const Moved moved = stepVelocities<true>(blocks[n], traits[n], allLanes, s);
-        if ((moved.moveLanes | moved.turnLanes) != 0) {
+    // A few blocks moved, then judged while they are still at hand.
+    constexpr std::size_t chunk = 8;
+    const PoseBlocks poses = poseBlocks();
+    for (std::size_t first = 0; first < total; first += chunk) {
+        const std::size_t end = std::min(total, first + chunk);
+        for (std::size_t n = first; n < end; ++n) {
+            const bool whole = n < full;
+            const unsigned live = whole ? allLanes : (1u << (flying_ - 4 * full)) - 1u;
+            const Moved moved = whole ? stepVelocities<true>(blocks[n], traits[n], live, s)
+                                      : stepVelocities<false>(blocks[n], traits[n], live, s);
+            if ((moved.moveLanes | moved.turnLanes) == 0) continue;
             stepPoses(blocks[n], moved, s);
-            written(n, moved);
+            written(n, moved, live);
         }
-        judged(n);
-    }
-    if (full != total) {
-        const unsigned live = (1u << (flying_ - 4 * full)) - 1u;
-        const Moved moved = stepVelocities<false>(blocks[full], traits[full], live, s);
-        if ((moved.moveLanes | moved.turnLanes) != 0) {
-            stepPoses(blocks[full], moved, s);
-            written(full, moved);
-        }
-        judged(full);
+        if (rider)
+            rider->rideBlocks({poses.first + first * poses.stride, poses.stride}, riders_.data() + first, end - first);
     }
     // After the pass: a watcher may change what flies.
     for (std::size_t i = 0; i < toTell_.size(); ++i) {

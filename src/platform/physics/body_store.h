@@ -152,6 +152,7 @@ private:
         alignas(16) float tx[4], ty[4], tz[4];
         std::uint32_t stamps[4];  // of the pose, for the transforms homed here
         unsigned watched = 0;     // lanes in flight whose transforms have watchers
+        unsigned pushed = 0;      // lanes given a push since their last step
     };
     // Four bodies' traits, as the integrator reads them.
     struct TraitLanes {
@@ -170,6 +171,7 @@ private:
     void takeOwedStep();
     // The bodies in flight by one step, each block judged by `rider` once it has moved.
     void integrateFlying(const Step& step, PoseRider* rider);
+    PoseBlocks poseBlocks() const;
     void grow();
     // Everything of the body at place `from` to place `to`, whose own goes to `from`.
     void swapPlaces(std::size_t a, std::size_t b);

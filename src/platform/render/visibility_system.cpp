@@ -584,12 +584,18 @@ void VisibilitySystem::rideEnded(std::uint32_t handle, const RiderLanes& lanes, 
     endRide(entries_[handle].slot, lanes, lane);
 }
 
-void VisibilitySystem::rideBlock(const PoseRows& p, RiderLanes& r) {
+void VisibilitySystem::rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n)
+        if (lanes[n].riding) rideBlock(poses, n, lanes[n]);
+}
+
+[[gnu::always_inline]] inline void VisibilitySystem::rideBlock(const PoseBlocks& p, std::size_t block, RiderLanes& r) {
     // The pose's turn scaled by the world scale, as the transform builds its matrix, then the
     // mesh's box through it: the bits the matrix would give.
-    const QuatLanes turn{Float4::load(p.qx), Float4::load(p.qy), Float4::load(p.qz), Float4::load(p.qw)};
+    auto row = [&](int quantity) { return Float4::load(p.row(block, quantity)); };
+    const QuatLanes turn{row(3), row(4), row(5), row(6)};
     const TurnOf<Float4> m = turnScaled(turn, Float4::load(r.sx), Float4::load(r.sy), Float4::load(r.sz));
-    const Float4 at[3] = {Float4::load(p.x), Float4::load(p.y), Float4::load(p.z)};
+    const Float4 at[3] = {row(0), row(1), row(2)};
     const Float4 centre[3] = {Float4::load(r.cx), Float4::load(r.cy), Float4::load(r.cz)};
     const Float4 half[3] = {Float4::load(r.hx), Float4::load(r.hy), Float4::load(r.hz)};
     Float4 low[3], high[3];

@@ -104,7 +104,8 @@ private:
     void endRide(std::uint32_t slot, const RiderLanes& lanes, unsigned lane);
     void stopRiding(std::uint32_t slot);
     void rideEnded(std::uint32_t handle, const RiderLanes& lanes, unsigned lane) override;
-    void rideBlock(const PoseRows& poses, RiderLanes& lanes) override;
+    void rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, std::size_t count) override;
+    void rideBlock(const PoseBlocks& poses, std::size_t block, RiderLanes& lanes);
     void homeGone(PoseHome& home) override;
     void sweepAfterTeardown() override;
     // A renderer gone in a teardown whose transform stays must not tell this system any more.
