@@ -64,8 +64,9 @@ public:
     // The transform took its pose back (Transform::leaveHome): it is the transform's again.
     virtual void poseLeft(std::uint32_t id) = 0;
 
-    // One rider at a time follows a pose: its lanes, with `riding` set, for it to fill in.
-    virtual RiderLanes& ride(std::uint32_t id, PoseRider& rider, unsigned& lane) = 0;
+    // One rider at a time follows a pose: its lanes, with `riding` set, for it to fill in; null
+    // where another follows it already.
+    virtual RiderLanes* ride(std::uint32_t id, PoseRider& rider, unsigned& lane) = 0;
     virtual RiderLanes& riderLanes(std::uint32_t id, unsigned& lane) = 0;
     virtual void unride(std::uint32_t id) = 0;
     // rider.rideBlocks over every block of four poses.

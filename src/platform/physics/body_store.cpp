@@ -373,15 +373,16 @@ void BodyStore::poseLeft(std::uint32_t index) {
     rider_->rideEnded(r.tags[lane], r, lane);
 }
 
-RiderLanes& BodyStore::ride(std::uint32_t index, PoseRider& rider, unsigned& lane) {
+RiderLanes* BodyStore::ride(std::uint32_t index, PoseRider& rider, unsigned& lane) {
     const std::size_t place = places_[index];
-    rider_ = &rider;
     lane = static_cast<unsigned>(place % 4);
     RiderLanes& r = riders_[place / 4];
+    if (r.riding >> lane & 1u) return nullptr;
+    rider_ = &rider;
     r.riding |= 1u << lane;
     r.seen &= ~(1u << lane);
     r.forced &= ~(1u << lane);
-    return r;
+    return &r;
 }
 
 RiderLanes& BodyStore::riderLanes(std::uint32_t index, unsigned& lane) {

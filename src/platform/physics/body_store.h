@@ -134,7 +134,7 @@ public:
     // --- PoseHome
     HomedPose homedPose(std::uint32_t index) const override;
     void poseLeft(std::uint32_t index) override;
-    RiderLanes& ride(std::uint32_t index, PoseRider& rider, unsigned& lane) override;
+    RiderLanes* ride(std::uint32_t index, PoseRider& rider, unsigned& lane) override;
     RiderLanes& riderLanes(std::uint32_t index, unsigned& lane) override;
     void unride(std::uint32_t index) override;
     void visitRiders(PoseRider& rider) override;

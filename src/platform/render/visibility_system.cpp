@@ -465,11 +465,9 @@ void VisibilitySystem::update() {
         const std::uint32_t slot = loose_[i];
         // Its pose kept by a body in flight: it rides with it from now on (the last loose one
         // takes its place).
-        if (!watched_[slot] && transforms_[slot]->homed()) {
-            startRide(slot);
-            continue;
-        }
-        if (i + 4 <= loose_.size() &&
+        const bool homed = !watched_[slot] && transforms_[slot]->homed();
+        if (homed && startRide(slot)) continue;
+        if (!homed && i + 4 <= loose_.size() &&
             !(watched_[loose_[i]] | watched_[loose_[i + 1]] | watched_[loose_[i + 2]] | watched_[loose_[i + 3]]) &&
             !(transforms_[loose_[i + 1]]->homed() | transforms_[loose_[i + 2]]->homed() |
               transforms_[loose_[i + 3]]->homed())) {
@@ -541,11 +539,13 @@ void VisibilitySystem::update() {
 
 // --- riders
 
-void VisibilitySystem::startRide(std::uint32_t slot) {
+bool VisibilitySystem::startRide(std::uint32_t slot) {
     const Transform& t = *transforms_[slot];
     PoseHome& home = *t.home();
     unsigned k;
-    RiderLanes& lanes = home.ride(t.homeId(), *this, k);
+    RiderLanes* ridden = home.ride(t.homeId(), *this, k);
+    if (!ridden) return false;
+    RiderLanes& lanes = *ridden;
     const Mesh& mesh = renderers_[slot]->mesh();
     const glm::vec3 half = mesh.size * 0.5f;
     const glm::vec3 scale = t.lossyScale();  // as its matrix is built while the pose is kept there
@@ -561,6 +561,7 @@ void VisibilitySystem::startRide(std::uint32_t slot) {
     leaveLoose(slot);
     entryOf(slot).group = riding;
     if (std::find(homes_.begin(), homes_.end(), &home) == homes_.end()) homes_.push_back(&home);
+    return true;
 }
 
 void VisibilitySystem::endRide(std::uint32_t slot, const RiderLanes& lanes, unsigned k) {

@@ -99,7 +99,8 @@ private:
 
     void transformMoved(std::uint32_t handle) override;
     // --- riders: loose renderers whose poses are kept by bodies in flight
-    void startRide(std::uint32_t slot);
+    // False where another renderer of the object rides with it already.
+    bool startRide(std::uint32_t slot);
     // Out of the rider's lanes, back to the loose ones, with the bounds found there.
     void endRide(std::uint32_t slot, const RiderLanes& lanes, unsigned lane);
     void stopRiding(std::uint32_t slot);

@@ -86,6 +86,11 @@ TEST_F(FlyingPieces, AreSeenAsTheirMatricesSayAndToldOnceWhenTheyLeave) {
         body.setAngularVelocity(p.spin);
         objects.push_back(&o);
     }
+    // A second renderer on a piece in flight, bigger: judged by its own box, not the first's.
+    bd::MeshRenderer& second =
+        objects[0]->addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, glm::vec3(3.0f)}, nullptr);
+    bool secondSeen = false;
+    int secondLeft = 0;
     std::vector<bool> wasSeen(objects.size(), false);
     std::vector<int> left(objects.size(), 0);
     for (int frame = 0; frame < 90; ++frame) {
@@ -102,15 +107,26 @@ TEST_F(FlyingPieces, AreSeenAsTheirMatricesSayAndToldOnceWhenTheyLeave) {
             EXPECT_EQ(r.isVisible(), seen);
             if (wasSeen[i] && !seen) ++left[i];
             wasSeen[i] = seen;
-            EXPECT_EQ(counters[i]->told, left[i]);
+            if (i != 0) {
+                EXPECT_EQ(counters[i]->told, left[i]);
+            }
+        }
+        {
+            glm::vec3 min, max;
+            bd::placedBounds(objects[0]->transform().localToWorld(), second.mesh(), min, max);
+            const bool seen = bd::Camera::inside(camera->frustum(), min, max);
+            EXPECT_EQ(second.isVisible(), seen) << "second renderer, frame " << frame;
+            if (secondSeen && !seen) ++secondLeft;
+            secondSeen = seen;
         }
         if (frame == 5) {
             for (std::size_t i = 0; i < objects.size(); ++i)
                 EXPECT_TRUE(objects[i]->transform().homed()) << pieces[i].name;  // they do fly
         }
     }
-    EXPECT_EQ(left[0], 1);  // fell out
-    EXPECT_EQ(left[1], 1);  // went behind
+    EXPECT_EQ(counters[0]->told, left[0] + secondLeft);  // told by either renderer
+    EXPECT_EQ(left[0], 1);                               // fell out
+    EXPECT_EQ(left[1], 1);                               // went behind
     EXPECT_EQ(left[2], 0);
     EXPECT_TRUE(objects[2]->getComponent<bd::MeshRenderer>()->isVisible());
 }
