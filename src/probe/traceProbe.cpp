@@ -146,7 +146,6 @@ void traceProbe::observe(bd::World& world) {
 void traceProbe::fill(bd::World& world, nlohmann::ordered_json& line) {
     using bd::traceFields::append;
     lookUp(world);
-    ++linesFilled_;
     // The line holds none of these fields yet: each is appended, with room made up front (an
     // ordered object is a vector, and growing it moves every field already in it).
     if (line.is_null()) line = nlohmann::ordered_json::object();

@@ -22,8 +22,6 @@ public:
     // After observe, for a line that is written: the game's fields of the frame's line.
     void fill(bd::World& world, nlohmann::ordered_json& line);
     const probeView& view() const { return view_; }
-    // Lines filled so far: a run that writes no trace fills none.
-    long linesFilled() const { return linesFilled_; }
 
     // A game event as the trace writes it; null for a kind that is not the game's.
     static nlohmann::ordered_json eventJson(const bd::FrameEvents& events, const bd::FrameEvent& event);
@@ -45,7 +43,6 @@ private:
     class playerManager* runner_ = nullptr;
     playerTrace playerEvents_;
     probeView view_;
-    long linesFilled_ = 0;
     int lastReadCount_ = 0;
     bool panelWasOpen_ = false;
     // The tower's events: sets built in this load, sticks gone off and removed over the run.
