@@ -35,10 +35,10 @@ constexpr float dt = 1.0f / 60.0f;
 
 using benchgpu::framebuffer;
 using benchgpu::Gpu;
-using state = mainSphere::PlayerState;
+using playerState = mainSphere::PlayerState;
 
 // What the probe sees of a frame: the character on the top platform, the camera behind.
-probeView seen(state s, bool fever, int playerLevel) {
+probeView seen(playerState s, bool fever, int playerLevel) {
     probeView view;
     view.player = true;
     view.playerPos = {0.0f, -1.0f, 0.0f};
@@ -57,7 +57,7 @@ using Frames = std::vector<std::vector<bd::FrameEvent>>;  // each frame's events
 
 struct Moment {
     const char* name;
-    state playerState;
+    playerState characterState;
     bool fever;
     int playerLevel;
     Frames frames;
@@ -70,14 +70,14 @@ Frames then(Frames first, int quietFrames) {
 
 const std::vector<Moment>& moments() {
     static const std::vector<Moment> all = {
-        {"plain", state::idle, false, 0, {{}}},
-        {"smashStreak", state::jumping, false, 0, Frames(8, {event(gameEvent::boxBroken)})},
-        {"fever", state::jumping, true, 4, then({{}}, 20)},
-        {"tntBlast", state::died, false, 0, then({{event(gameEvent::tntExploded), event(gameEvent::died)}}, 6)},
-        {"deathWait", state::died, false, 0, then({{event(gameEvent::tntExploded), event(gameEvent::died)}}, 90)},
-        {"endOfLevelBlast", state::bonusDiving, false, 0,
+        {"plain", playerState::idle, false, 0, {{}}},
+        {"smashStreak", playerState::jumping, false, 0, Frames(8, {event(gameEvent::boxBroken)})},
+        {"fever", playerState::jumping, true, 4, then({{}}, 20)},
+        {"tntBlast", playerState::died, false, 0, then({{event(gameEvent::tntExploded), event(gameEvent::died)}}, 6)},
+        {"deathWait", playerState::died, false, 0, then({{event(gameEvent::tntExploded), event(gameEvent::died)}}, 90)},
+        {"endOfLevelBlast", playerState::bonusDiving, false, 0,
          then({{event(gameEvent::eolBoxBroken), event(gameEvent::diveGoal)}}, 15)},
-        {"newBestConfetti", state::stopped, false, 0,
+        {"newBestConfetti", playerState::stopped, false, 0,
          then({{{.kind = eventKind(gameEvent::endPanel), .first = 100, .second = 100}}}, 30)},
     };
     return all;
@@ -113,10 +113,10 @@ void BM_LookMoment(benchmark::State& state) {
 
         lookDirector look;
         bd::RenderSettings& settings = engine.renderSettings();
-        look.see(seen(moment.playerState, moment.fever, moment.playerLevel));
+        look.see(seen(moment.characterState, moment.fever, moment.playerLevel));
         look.hear(queueOf({{.kind = eventKind(bd::EngineEvent::sceneLoaded)}}), dt, false, settings);
         for (const std::vector<bd::FrameEvent>& events : moment.frames) {
-            look.see(seen(moment.playerState, moment.fever, moment.playerLevel));
+            look.see(seen(moment.characterState, moment.fever, moment.playerLevel));
             look.hear(queueOf(events), dt, false, settings);
         }
         gpu.context.bind();
