@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "player/autoPlayer.h"
+#include "pool/objectLayers.h"
 #include "probe/gameEvent.h"
 #include "probe/traceProbe.h"
 #include "scenes/autoplayTuning.h"
@@ -25,7 +26,6 @@
 #include "scenes/playerTuning.h"
 #include "scenes/sceneNames.h"
 #include "scenes/towerLayout.h"
-#include "world/objectLayers.h"
 
 namespace fs = std::filesystem;
 

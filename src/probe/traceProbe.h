@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/playerTrace.h"
+#include "probe/playerTrace.h"
 #include "probe/probeView.h"
 
 namespace bd {

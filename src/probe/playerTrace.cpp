@@ -1,4 +1,4 @@
-#include "player/playerTrace.h"
+#include "probe/playerTrace.h"
 
 #include <cmath>
 
