@@ -18,13 +18,13 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "player/autoPlayer.h"
+#include "pool/objectLayers.h"
 #include "probe/traceProbe.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/gameScenes.h"
 #include "scenes/playerTuning.h"
 #include "scenes/sceneNames.h"
 #include "scenes/towerLayout.h"
-#include "world/objectLayers.h"
 
 namespace fs = std::filesystem;
 

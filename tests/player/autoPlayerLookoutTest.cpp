@@ -13,11 +13,11 @@
 #include "player/autoPlayer.h"
 #include "player/autoPlayerLookout.h"
 #include "player/mainSphere.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 #include "scenes/autoplayTuning.h"
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
-#include "world/ObjectPooler.h"
-#include "world/objectLayers.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "hazards/boxPlane.h"
+#include "hazards/boxPlatformManager.h"
 #include "hazards/myBoxScriptEOL.h"
 #include "level/levelLoader.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "pool/ObjectPooler.h"
 #include "probe/traceProbe.h"
 #include "scenes/poolConfig.h"
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
+#include "world/boxPlane.h"
 #include "world/worldGenerator.h"
 
 namespace {
