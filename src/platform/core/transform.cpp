@@ -6,21 +6,52 @@
 
 #include "platform/core/pose_home.h"
 #include "platform/core/quat_lanes.h"
+#include "platform/core/wide.h"
 
 namespace bd {
 namespace {
 
 // glm::normalize(a * b), every bit the same.
 glm::quat unitProduct(const glm::quat& a, const glm::quat& b) {
-    const QuatOf<float> r =
-        quatNormalized(quatProduct(QuatOf<float>{a.x, a.y, a.z, a.w}, QuatOf<float>{b.x, b.y, b.z, b.w}));
-    return {r.w, r.x, r.y, r.z};
+    static_assert(sizeof(glm::quat) == 4 * sizeof(float));
+    glm::quat out;
+    quatNormalized(quatProduct(Float4::loadUnaligned(&a.x), Float4::loadUnaligned(&b.x))).storeUnaligned(&out.x);
+    return out;
+}
+
+// One column of glm::mat3_cast times its scale: lane i is 2(a*b + c*d), with c*d negated in
+// lane `negated`, taken from 1 in lane `diagonal`. The same products and sums as there, so
+// every bit is the same.
+Float4 turnedColumn(Float4 a, Float4 b, Float4 c, Float4 d, int negated, int diagonal, float scale) {
+    auto lane = [](int i, std::uint32_t bits) {
+        return Float4::setBits(i == 0 ? bits : 0, i == 1 ? bits : 0, i == 2 ? bits : 0, i == 3 ? bits : 0);
+    };
+    const Float4 sum = a * b + ((c * d) ^ lane(negated, 0x80000000u));
+    const Float4 twice = sum + sum;
+    const Float4 entries = select(lane(diagonal, 0xffffffffu), Float4::splat(1.0f) - twice, twice);
+    const Float4 firstThree = Float4::setBits(0xffffffffu, 0xffffffffu, 0xffffffffu, 0);
+    return (entries * Float4::splat(scale)) & firstThree;
+}
+
+// Lanes a, b, c of v, then its last.
+template <int a, int b, int c>
+Float4 lanes(Float4 v) {
+    return Float4::shuffle<a, b, c, 3>(v, v);
 }
 
 // The matrix that turns by unit quaternion q, scales by s and then moves to p.
 void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm::vec3& p) {
-    const TurnOf<float> turn = turnScaled(QuatOf<float>{q.x, q.y, q.z, q.w}, s.x, s.y, s.z);
-    for (int j = 0; j < 3; ++j) m[j] = glm::vec4(turn.m[j][0], turn.m[j][1], turn.m[j][2], 0.0f);
+    const Float4 v = Float4::loadUnaligned(&q.x);  // lanes x y z w
+    constexpr int x = 0, y = 1, z = 2, w = 3;
+    // 1 - 2(yy + zz), 2(xy + wz), 2(xz - wy)
+    turnedColumn(lanes<y, x, x>(v), lanes<y, y, z>(v), lanes<z, w, w>(v), lanes<z, z, y>(v), 2, 0, s.x)
+        .storeUnaligned(&m[0][0]);
+    // 2(xy - wz), 1 - 2(xx + zz), 2(yz + wx)
+    turnedColumn(lanes<x, x, y>(v), lanes<y, x, z>(v), lanes<w, z, w>(v), lanes<z, z, x>(v), 0, 1, s.y)
+        .storeUnaligned(&m[1][0]);
+    // 2(xz + wy), 2(yz - wx), 1 - 2(xx + yy)
+    turnedColumn(lanes<x, y, x>(v), lanes<z, z, x>(v), lanes<w, w, y>(v), lanes<y, x, y>(v), 1, 2, s.z)
+        .storeUnaligned(&m[2][0]);
     m[3] = glm::vec4(p, 1.0f);
 }
 

@@ -120,12 +120,19 @@ void BodyStore::remove(BodyId id) {
     if (!valid(id)) return;
     std::size_t place = places_[id.index];
     if (place < flying_) {
-        transforms_[place]->leaveHome();  // lands it: see poseLeft
-        place = places_[id.index];
+        // Its pose handed back (poseLeft, which lets the body stay where it is); the last in
+        // flight takes its place.
+        removing_ = true;
+        transforms_[place]->leaveHome();
+        removing_ = false;
+        const std::size_t lastFlying = --flying_;
+        if (place != lastFlying) moveLane(lastFlying, place);
+        place = lastFlying;
     }
     if (!kinematic_[place]) holes_ = true;  // closed up before the walk is next read or added to
+    // The last one takes its place: what was its own goes.
     const std::size_t last = owners_.size() - 1;
-    if (place != last) swapPlaces(place, last);
+    if (place != last) moveLane(last, place);
     indices_.pop_back();
     owners_.pop_back();
     transforms_.pop_back();
@@ -171,11 +178,14 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     swapBit(ma.pushed, mb.pushed, j, k);
     RiderLanes& ra = riders_[a / 4];
     RiderLanes& rb = riders_[b / 4];
-    swapLanes<15>(ra.cx, rb.cx, j, k);
-    std::swap(ra.tags[j], rb.tags[k]);
-    swapBit(ra.riding, rb.riding, j, k);
-    swapBit(ra.seen, rb.seen, j, k);
-    swapBit(ra.forced, rb.forced, j, k);
+    // Nothing of a rider's where neither has one (a body taking off never has).
+    if (((ra.riding >> j) | (rb.riding >> k)) & 1u) {
+        swapLanes<15>(ra.cx, rb.cx, j, k);
+        std::swap(ra.tags[j], rb.tags[k]);
+        swapBit(ra.riding, rb.riding, j, k);
+        swapBit(ra.seen, rb.seen, j, k);
+        swapBit(ra.forced, rb.forced, j, k);
+    }
     std::swap(indices_[a], indices_[b]);
     std::swap(owners_[a], owners_[b]);
     std::swap(transforms_[a], transforms_[b]);
@@ -184,6 +194,37 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     std::swap(lastPositions_[a], lastPositions_[b]);
     places_[indices_[a]] = static_cast<std::uint32_t>(a);
     places_[indices_[b]] = static_cast<std::uint32_t>(b);
+}
+
+void BodyStore::moveLane(std::size_t from, std::size_t to) {
+    Motion& mf = motion_[from / 4];
+    Motion& mt = motion_[to / 4];
+    const std::size_t j = from % 4, k = to % 4;
+    auto copyLanes = [&](const float* a, float* b, int rows) {
+        for (int r = 0; r < rows; ++r) b[4 * r + k] = a[4 * r + j];
+    };
+    auto copyBit = [&](unsigned a, unsigned& b) { b = (b & ~(1u << k)) | (a >> j & 1u) << k; };
+    copyLanes(mf.x, mt.x, 19);
+    copyLanes(traitLanes_[from / 4].mass, traitLanes_[to / 4].mass, 5);
+    mt.stamps[k] = mf.stamps[j];
+    copyBit(mf.watched, mt.watched);
+    copyBit(mf.pushed, mt.pushed);
+    RiderLanes& rf = riders_[from / 4];
+    RiderLanes& rt = riders_[to / 4];
+    if (rf.riding >> j & 1u) {
+        copyLanes(rf.cx, rt.cx, 15);
+        rt.tags[k] = rf.tags[j];
+    }
+    copyBit(rf.riding, rt.riding);
+    copyBit(rf.seen, rt.seen);
+    copyBit(rf.forced, rt.forced);
+    indices_[to] = indices_[from];
+    owners_[to] = owners_[from];
+    transforms_[to] = transforms_[from];
+    kinematic_[to] = kinematic_[from];
+    iterations_[to] = iterations_[from];
+    lastPositions_[to] = lastPositions_[from];
+    places_[indices_[to]] = static_cast<std::uint32_t>(to);
 }
 
 std::vector<std::uint32_t>& BodyStore::grounded() {
@@ -357,9 +398,11 @@ bool BodyStore::takeOff(std::uint32_t index, float dt) {
 }
 
 void BodyStore::poseLeft(std::uint32_t index) {
-    const std::size_t place = places_[index];
-    const std::size_t last = --flying_;
-    swapPlaces(place, last);
+    std::size_t last = places_[index];
+    if (!removing_) {
+        last = --flying_;
+        swapPlaces(places_[index], last);
+    }
     const unsigned lane = last % 4, bit = 1u << lane;
     if (motion_[last / 4].watched & bit) --watchedFlying_;
     motion_[last / 4].watched &= ~bit;

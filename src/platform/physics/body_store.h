@@ -173,8 +173,10 @@ private:
     void integrateFlying(const Step& step, PoseRider* rider);
     PoseBlocks poseBlocks() const;
     void grow();
-    // Everything of the body at place `from` to place `to`, whose own goes to `from`.
+    // Everything of the bodies at places a and b traded.
     void swapPlaces(std::size_t a, std::size_t b);
+    // Everything of the body at `from` to `to`, over what was there.
+    void moveLane(std::size_t from, std::size_t to);
     void closeHoles();
     void setLane(std::size_t place, float Motion::*row, float value);
 
@@ -198,6 +200,7 @@ private:
     bool owed_ = false;        // their step is still to be taken, with these
     Step owedStep_{};
     std::size_t watchedFlying_ = 0;  // of them, those whose transforms have watchers
+    bool removing_ = false;          // a body in flight going: its pose handed back where it is
 
     // Indices of the dynamic bodies not in flight, in order, as the step walks them; landed_
     // came back from flight since the list was last closed up, and some may have gone.

@@ -32,7 +32,7 @@ inline void placedBoundsLanes(const glm::mat4& m, const Mesh& mesh, Float4& low,
 // The same for four meshes at once, a lane each, placed by the turns `m` (as a transform's
 // matrix is built: turnScaled) and the positions `p`: each lane's sums are the ones above,
 // entry by entry, so its bits are the ones that the matrix would give.
-inline void placedBoundsFour(const TurnOf<Float4>& m, const Float4 p[3], const Float4 centre[3], const Float4 half[3],
+inline void placedBoundsFour(const TurnLanes& m, const Float4 p[3], const Float4 centre[3], const Float4 half[3],
                              Float4 low[3], Float4 high[3]) {
     const Float4 magnitude = Float4::splatBits(0x7fffffffu);
     for (int r = 0; r < 3; ++r) {

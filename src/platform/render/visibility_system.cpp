@@ -595,7 +595,7 @@ void VisibilitySystem::rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, st
     // mesh's box through it: the bits the matrix would give.
     auto row = [&](int quantity) { return Float4::load(p.row(block, quantity)); };
     const QuatLanes turn{row(3), row(4), row(5), row(6)};
-    const TurnOf<Float4> m = turnScaled(turn, Float4::load(r.sx), Float4::load(r.sy), Float4::load(r.sz));
+    const TurnLanes m = turnScaled(turn, Float4::load(r.sx), Float4::load(r.sy), Float4::load(r.sz));
     const Float4 at[3] = {row(0), row(1), row(2)};
     const Float4 centre[3] = {Float4::load(r.cx), Float4::load(r.cy), Float4::load(r.cz)};
     const Float4 half[3] = {Float4::load(r.hx), Float4::load(r.hy), Float4::load(r.hz)};

@@ -1,6 +1,5 @@
-// Transforms and every flying piece turn through these quaternion sums: they must give glm's
-// bits, for one quaternion and four lanes of them, or a piece's pose would drift from the one it
-// has on its own.
+// Every flying piece turns through the wide quaternion sums: they must give glm's bits, in
+// both layouts, or a piece's pose would drift from the one it has on its own.
 #include "platform/core/quat_lanes.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +32,12 @@ std::vector<glm::quat> awkwardTurns() {
     return turns;
 }
 
-bd::QuatOf<float> one(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat turn(const bd::QuatOf<float>& q) { return glm::quat(q.w, q.x, q.y, q.z); }
+Float4 wide(const glm::quat& q) { return Float4::loadUnaligned(&q.x); }
+glm::quat turn(Float4 v) {
+    glm::quat q;
+    v.storeUnaligned(&q.x);
+    return q;
+}
 void expectSameBits(const glm::quat& got, const glm::quat& expected, const char* what, std::size_t i, std::size_t j) {
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(std::bit_cast<std::uint32_t>(got[c]), std::bit_cast<std::uint32_t>(expected[c]))
@@ -44,9 +47,9 @@ void expectSameBits(const glm::quat& got, const glm::quat& expected, const char*
 TEST(QuatLanes, ProductAndNormalizeAreGlmsToTheBit) {
     const std::vector<glm::quat> turns = awkwardTurns();
     for (std::size_t i = 0; i < turns.size(); ++i) {
-        expectSameBits(turn(bd::quatNormalized(one(turns[i]))), glm::normalize(turns[i]), "normalize", i, i);
+        expectSameBits(turn(bd::quatNormalized(wide(turns[i]))), glm::normalize(turns[i]), "normalize", i, i);
         for (std::size_t j = 0; j < turns.size(); ++j)
-            expectSameBits(turn(bd::quatProduct(one(turns[i]), one(turns[j]))), turns[i] * turns[j], "product", i, j);
+            expectSameBits(turn(bd::quatProduct(wide(turns[i]), wide(turns[j]))), turns[i] * turns[j], "product", i, j);
     }
 }
 
