@@ -153,6 +153,7 @@ namespace {
 // Lane j of `rows` rows of four floats at a, and lane k of those at b, traded.
 template <int rows>
 void swapLanes(float* a, float* b, std::size_t j, std::size_t k) {
+#pragma GCC unroll 20
     for (int r = 0; r < rows; ++r) std::swap(a[4 * r + j], b[4 * r + k]);
 }
 void swapBit(unsigned& a, unsigned& b, std::size_t j, std::size_t k) {
@@ -201,6 +202,7 @@ void BodyStore::moveLane(std::size_t from, std::size_t to) {
     Motion& mt = motion_[to / 4];
     const std::size_t j = from % 4, k = to % 4;
     auto copyLanes = [&](const float* a, float* b, int rows) {
+#pragma GCC unroll 20
         for (int r = 0; r < rows; ++r) b[4 * r + k] = a[4 * r + j];
     };
     auto copyBit = [&](unsigned a, unsigned& b) { b = (b & ~(1u << k)) | (a >> j & 1u) << k; };
