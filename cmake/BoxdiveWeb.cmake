@@ -84,21 +84,22 @@ foreach(page_file index.html boxdive-page.js boxdive-page.css)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
 
-# The wide type's own test (tests/platform/core/wide_test.cpp) built as the game is, run in node
-# by tests/web/run: every lane to the bit on WebAssembly SIMD too. Google Test comes as source.
+# The tests whose subject is the same bits on every platform (the wide type's lanes, the float
+# functions) built as the game is and run in node by tests/web/run. Google Test comes as source.
 set(BOXDIVE_WEB_GTEST /usr/src/googletest/googletest)
 if(NOT IS_DIRECTORY ${BOXDIVE_WEB_GTEST}/src)
   message(FATAL_ERROR "web build: ${BOXDIVE_WEB_GTEST} is missing (Debian: install googletest)")
 endif()
-add_executable(boxdive_wide_check
+add_executable(boxdive_same_bits_check
   ${BOXDIVE_WEB_GTEST}/src/gtest-all.cc ${BOXDIVE_WEB_GTEST}/src/gtest_main.cc
-  ${CMAKE_SOURCE_DIR}/tests/platform/core/wide_test.cpp ${CMAKE_SOURCE_DIR}/tests/web/wide_backend.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/platform/core/wide_test.cpp ${CMAKE_SOURCE_DIR}/tests/web/wide_backend.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/core/float_math_test.cpp ${CMAKE_SOURCE_DIR}/src/platform/core/float_math.cpp)
 set_source_files_properties(${BOXDIVE_WEB_GTEST}/src/gtest-all.cc ${BOXDIVE_WEB_GTEST}/src/gtest_main.cc
   PROPERTIES COMPILE_OPTIONS -w)
-target_include_directories(boxdive_wide_check PRIVATE ${CMAKE_SOURCE_DIR}/src ${BOXDIVE_WEB_GTEST})
-target_include_directories(boxdive_wide_check SYSTEM PRIVATE ${BOXDIVE_WEB_INCLUDE} ${BOXDIVE_WEB_GTEST}/include)
-target_compile_definitions(boxdive_wide_check PRIVATE GTEST_HAS_PTHREAD=0)
-target_compile_options(boxdive_wide_check PRIVATE ${BOXDIVE_WEB_FLAGS})
+target_include_directories(boxdive_same_bits_check PRIVATE ${CMAKE_SOURCE_DIR}/src ${BOXDIVE_WEB_GTEST})
+target_include_directories(boxdive_same_bits_check SYSTEM PRIVATE ${BOXDIVE_WEB_INCLUDE} ${BOXDIVE_WEB_GTEST}/include)
+target_compile_definitions(boxdive_same_bits_check PRIVATE GTEST_HAS_PTHREAD=0)
+target_compile_options(boxdive_same_bits_check PRIVATE ${BOXDIVE_WEB_FLAGS})
 # One file for node: this emscripten's loader cannot fetch a .wasm beside it there.
-target_link_options(boxdive_wide_check PRIVATE ${BOXDIVE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)
-set_target_properties(boxdive_wide_check PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
+target_link_options(boxdive_same_bits_check PRIVATE ${BOXDIVE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)
+set_target_properties(boxdive_same_bits_check PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
