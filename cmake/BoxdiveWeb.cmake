@@ -69,7 +69,7 @@ target_link_options(boxdive PRIVATE
   # A level's objects take about 58 MB: start with 64, grow if a bigger one needs it.
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_boxdive_state,_boxdive_events,_boxdive_stats,_boxdive_frame_times
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_boxdive_state,_boxdive_events,_boxdive_stats,_boxdive_frame_times,_boxdive_take_trace
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${BOXDIVE_WEB_FONTS}@/data/fonts")
 # Debian's emscripten runs its JavaScript optimizer with Debian's acorn, which node finds here.
