@@ -3,16 +3,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <limits>
 
-// A fused multiply-add would round once where these steps round twice: none here.
+// Only the fused multiply-adds written as std::fma: one the compiler made of a * b + c would
+// round once where these steps round twice. (GCC makes none in ISO C++ mode, as built here.)
 #if defined(__clang__)
 #pragma STDC FP_CONTRACT OFF
 #endif
 
-// After the SunPro single-precision routines (Copyright (C) 1993 by Sun Microsystems, Inc.
-// Permission to use, copy, modify, and distribute this software is freely granted, provided that
-// this notice is preserved), with the arcsine's single-precision polynomial by Stephen L. Moshier.
+// asin, atan, atan2 and tan after the SunPro single-precision routines (Copyright (C) 1993 by
+// Sun Microsystems, Inc. Permission to use, copy, modify, and distribute this software is freely
+// granted, provided that this notice is preserved), with the arcsine's single-precision
+// polynomial by Stephen L. Moshier; sin and cos after the double-precision evaluation of Arm's
+// optimized routines (MIT licence), which glibc took up in 2018.
 namespace bd::floatMath {
 namespace {
 
@@ -117,9 +120,17 @@ Reduced reduceNear(float x) {
     return {(wide - n * pio2First) - n * pio2Rest, std::fmod(n, 2.0) != 0.0};
 }
 
-// 2/pi in 24-bit pieces: piece i is twoOverPiBits[i] * 2^(-24 (i + 1)).
-constexpr std::int32_t twoOverPiBits[] = {0xa2f983, 0x6e4e44, 0x1529fc, 0x2757d1, 0xf534dd, 0xc0db62,
-                                          0x95993c, 0x439041, 0xfe5163, 0xabdebb, 0xc561b7};
+// The first 320 bits of 2/pi after the binary point.
+constexpr std::uint32_t twoOverPiWords[] = {0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599,
+                                            0x3c439041, 0xfe5163ab, 0xdebbc561, 0xb7246e3a, 0x424dd2e0};
+
+// The 32 bits of 2/pi from bit `first` on (bit 0 is worth 1/2); bits before the point are 0.
+std::uint32_t twoOverPiBits(int first) {
+    auto word = [](int i) -> std::uint64_t { return i >= 0 ? twoOverPiWords[i] : 0u; };
+    const int i = first >= 0 ? first / 32 : -1;
+    const int shift = first - 32 * i;
+    return static_cast<std::uint32_t>(((word(i) << 32 | word(i + 1)) << shift) >> 32);
+}
 
 // Adds b to the pair (hi, lo) without losing what hi cannot hold.
 void addExactly(double& hi, double& lo, double b) {
@@ -135,13 +146,15 @@ Reduced reduceFar(float x) {
     int exponent = 0;
     std::frexp(x, &exponent);  // |x| = m 2^exponent, m in [0.5, 1)
     double hi = 0.0, lo = 0.0;
-    for (int i = 0; i < static_cast<int>(std::size(twoOverPiBits)); ++i) {
+    // 2/pi in 24-bit pieces: piece i is twoOverPiBits(24 i) >> 8, times 2^(-24 (i + 1)).
+    for (int i = 0; i < 11; ++i) {
         const int scale = -24 * (i + 1);
         // x times piece i is below 2^(exponent + scale + 24); all of its bits sit at 2^(exponent
         // - 24 + scale) and above: from 2^1 upward it is even.
         if (exponent - 24 + scale >= 1) continue;
         if (exponent + scale + 24 < -80) break;
-        const double product = static_cast<double>(x) * std::ldexp(static_cast<double>(twoOverPiBits[i]), scale);
+        const double piece = std::ldexp(static_cast<double>(twoOverPiBits(24 * i) >> 8), scale);
+        const double product = static_cast<double>(x) * piece;
         addExactly(hi, lo, product - 2.0 * std::nearbyint(product * 0.5));
     }
     const double n = std::nearbyint(hi);
@@ -151,7 +164,110 @@ Reduced reduceFar(float x) {
     return {fraction * pio2 + rest * pio2, std::fmod(n, 2.0) != 0.0};
 }
 
+// Sine and cosine in double precision with the desktop library's fused multiply-adds (std::fma
+// is one IEEE operation on every platform, in hardware or not).
+struct SinCosTerms {
+    double sign[4];
+    double c0, c1, c2, c3, c4;  // cos x = c0 + c1 x^2 + ... (negated in the second set)
+    double s1, s2, s3;          // sin x = x + s1 x^3 + s2 x^5 + s3 x^7
+};
+constexpr SinCosTerms sinCosTerms[2] = {
+    {{1.0, -1.0, -1.0, 1.0},
+     0x1p0,
+     -0x1.ffffffd0c621cp-2,
+     0x1.55553e1068f19p-5,
+     -0x1.6c087e89a359dp-10,
+     0x1.99343027bf8c3p-16,
+     -0x1.555545995a603p-3,
+     0x1.1107605230bc4p-7,
+     -0x1.994eb3774cf24p-13},
+    {{1.0, -1.0, -1.0, 1.0},
+     -0x1p0,
+     0x1.ffffffd0c621cp-2,
+     -0x1.55553e1068f19p-5,
+     0x1.6c087e89a359dp-10,
+     -0x1.99343027bf8c3p-16,
+     -0x1.555545995a603p-3,
+     0x1.1107605230bc4p-7,
+     -0x1.994eb3774cf24p-13},
+};
+constexpr double halfPiInverseTimes2To24 = 0x1.45F306DC9C883p+23, halfPi = 0x1.921FB54442D18p0;
+constexpr double twoPiOver2To64 = 0x1.921FB54442D18p-62;
+
+// The sign, exponent and first three fraction bits, for comparing magnitudes coarsely.
+std::uint32_t top12(float x) { return (static_cast<std::uint32_t>(bitsOf(x)) >> 20) & 0x7ff; }
+
+// The sine polynomial of x (x2 = x^2) for an even quadrant n, the cosine's for an odd one.
+float sinCosPolynomial(double x, double x2, const SinCosTerms& p, int n) {
+    if ((n & 1) == 0) {
+        const double x3 = x * x2;
+        const double s1 = std::fma(x2, p.s3, p.s2);
+        const double x7 = x3 * x2;
+        const double s = std::fma(x3, p.s1, x);
+        return static_cast<float>(std::fma(x7, s1, s));
+    }
+    const double x4 = x2 * x2;
+    const double c2 = std::fma(x2, p.c4, p.c3);
+    const double c1 = std::fma(x2, p.c1, p.c0);
+    const double x6 = x4 * x2;
+    const double c = std::fma(x4, p.c2, c1);
+    return static_cast<float>(std::fma(x6, c2, c));
+}
+
+// |x| < 120: x - n pi/2 in one step, n from x 2/pi scaled so its rounding sits in bits 24 up.
+double reduceSinCosNear(double x, int& n) {
+    const double r = x * halfPiInverseTimes2To24;
+    n = (static_cast<std::int32_t>(r) + 0x800000) >> 24;
+    return std::fma(-static_cast<double>(n), halfPi, x);
+}
+
+// |x| >= 120: the mantissa times 96 bits of 4/pi chosen by the exponent, in integers; the quadrant
+// is in the top two bits of the 64-bit result, the rest is the fraction.
+double reduceSinCosFar(std::uint32_t bits, int& n) {
+    const int first = 8 * static_cast<int>((bits >> 26) & 15) - 24;
+    const int shift = (bits >> 23) & 7;
+    const std::uint32_t m = ((bits & 0xffffff) | 0x800000) << shift;
+    std::uint64_t r0 = static_cast<std::uint32_t>(m * twoOverPiBits(first));
+    const std::uint64_t r1 = static_cast<std::uint64_t>(m) * twoOverPiBits(first + 32);
+    const std::uint64_t r2 = static_cast<std::uint64_t>(m) * twoOverPiBits(first + 64);
+    r0 = (r2 >> 32) | (r0 << 32);
+    r0 += r1;
+    const std::uint64_t quadrant = (r0 + (std::uint64_t{1} << 61)) >> 62;
+    r0 -= quadrant << 62;
+    n = static_cast<int>(quadrant);
+    return static_cast<double>(static_cast<std::int64_t>(r0)) * twoPiOver2To64;
+}
+
+// wantCos turns the quadrant by one: cos x = sin(x + pi/2).
+float sinOrCos(float y, bool wantCos) {
+    const double x = y;
+    const int turn = wantCos ? 1 : 0;
+    if (top12(y) < top12(0x1.921FB6p-1f)) {  // below about pi/4
+        if (top12(y) < top12(0x1p-12f)) return wantCos ? 1.0f : y;
+        return sinCosPolynomial(x, x * x, sinCosTerms[0], turn);
+    }
+    int n = 0;
+    double r = 0.0;
+    int quadrant = 0;
+    if (top12(y) < top12(120.0f)) {
+        r = reduceSinCosNear(x, n);
+        quadrant = n;
+    } else if (top12(y) < top12(std::numeric_limits<float>::infinity())) {
+        const auto bits = static_cast<std::uint32_t>(bitsOf(y));
+        r = reduceSinCosFar(bits, n);
+        quadrant = n + static_cast<int>(bits >> 31);
+    } else {
+        return (y - y) / (y - y);  // infinite or NaN
+    }
+    const SinCosTerms& p = sinCosTerms[(quadrant & 2) ? 1 : 0];
+    return sinCosPolynomial(r * p.sign[quadrant & 3], r * r, p, n ^ turn);
+}
+
 }  // namespace
+
+float sin(float x) { return sinOrCos(x, false); }
+
+float cos(float x) { return sinOrCos(x, true); }
 
 float asin(float x) {
     const std::int32_t hx = bitsOf(x);

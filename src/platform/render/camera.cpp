@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/angle_axis.h"
 #include "platform/core/float_math.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -124,9 +125,8 @@ void Camera::onDeactivated() {
 }
 
 glm::quat rotationFromEuler(float pitch, float yaw, float roll) {
-    return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-           glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
-           glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+    return angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
+           angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
 }
 
 glm::vec3 eulerFromRotation(const glm::quat& q) {

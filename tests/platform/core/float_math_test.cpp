@@ -32,12 +32,41 @@ struct Case {
     float expected;
 };
 
+float sin1(float a, float) { return fm::sin(a); }
+float cos1(float a, float) { return fm::cos(a); }
 float asin1(float a, float) { return fm::asin(a); }
 float atan1(float a, float) { return fm::atan(a); }
 float tan1(float a, float) { return fm::tan(a); }
 float atan2of(float y, float x) { return fm::atan2(y, x); }
 
 const Case cases[] = {
+    // The moving TNT and the camera's orbit, where the two libraries' last bits differ (the
+    // second and fourth reduced from bits of 2/pi, past 120).
+    {"sin", sin1, 0x1.35f874p+3f, 0, -0x1.090838p-2f},
+    {"sin", sin1, 0x1.4c8dd8p+7f, 0, 0x1.cda7f6p-3f},
+    {"cos", cos1, 0x1.b0a3d6p-1f, 0, 0x1.53d498p-1f},
+    {"cos", cos1, 0x1.76f46p+0f, 0, 0x1.b1e48ap-4f},
+    // Each branch and quadrant: tiny, below pi/4, the one-step reduction up to 120, beyond.
+    {"sin", sin1, 1e-5f, 0, 1e-5f},
+    {"cos", cos1, 1e-5f, 0, 1.0f},
+    {"sin", sin1, 0.0f, 0, 0.0f},
+    {"sin", sin1, -0.0f, 0, -0.0f},
+    {"cos", cos1, -0.0f, 0, 1.0f},
+    {"sin", sin1, 0.5f, 0, 0x1.eaee88p-2f},
+    {"cos", cos1, 0.74f, 0, 0x1.7a188cp-1f},
+    {"sin", sin1, 0.76f, 0, 0x1.60ba5p-1f},
+    {"cos", cos1, 2.0f, 0, -0x1.aa2266p-2f},
+    {"sin", sin1, 3.5f, 0, -0x1.6733b8p-2f},
+    {"cos", cos1, 5.0f, 0, 0x1.227858p-2f},
+    {"sin", sin1, -1.0f, 0, -0x1.aed548p-1f},
+    {"cos", cos1, 119.9f, 0, 0x1.bc749ap-1f},
+    {"sin", sin1, 120.0f, 0, 0x1.2945dep-1f},
+    {"cos", cos1, 1e10f, 0, 0x1.bf098ap-1f},
+    {"sin", sin1, -3e38f, 0, -0x1.bff388p-1f},
+    {"cos", cos1, -3e38f, 0, -0x1.efeaf8p-2f},
+    {"sin", sin1, inf, 0, nan},
+    {"cos", cos1, nan, 0, nan},
+
     // The camera's pitch, where the two libraries' last bits differ.
     {"asin", asin1, 0x1.23d6bep-1f, 0, 0x1.368794p-1f},
     {"asin", asin1, 0x1.2217cap-1f, 0, 0x1.34686p-1f},
@@ -144,6 +173,8 @@ TEST(FloatMath, WithinAnUlpOfTheDoubleResultAcrossTheirRanges) {
     for (float x = -1.0f; x <= 1.0f; x += 0.0009765625f * 1.37f)
         EXPECT_LE(ulpsApart(fm::asin(x), static_cast<float>(std::asin(static_cast<double>(x)))), 1) << "asin " << x;
     for (float x = -40.0f; x <= 40.0f; x += 0.0137f) {
+        EXPECT_LE(ulpsApart(fm::sin(x), static_cast<float>(std::sin(static_cast<double>(x)))), 1) << "sin " << x;
+        EXPECT_LE(ulpsApart(fm::cos(x), static_cast<float>(std::cos(static_cast<double>(x)))), 1) << "cos " << x;
         EXPECT_LE(ulpsApart(fm::atan(x), static_cast<float>(std::atan(static_cast<double>(x)))), 1) << "atan " << x;
         EXPECT_LE(ulpsApart(fm::tan(x), static_cast<float>(std::tan(static_cast<double>(x)))), 1) << "tan " << x;
         const float y = 7.0f - x * 0.3f;
@@ -152,8 +183,10 @@ TEST(FloatMath, WithinAnUlpOfTheDoubleResultAcrossTheirRanges) {
             1)
             << "atan2 " << y << ", " << x;
     }
-    for (float x = 1e6f; x < 1e36f; x *= 3.7f)
+    for (float x = 1e6f; x < 1e36f; x *= 3.7f) {
+        EXPECT_LE(ulpsApart(fm::sin(x), static_cast<float>(std::sin(static_cast<double>(x)))), 1) << "sin " << x;
         EXPECT_LE(ulpsApart(fm::tan(x), static_cast<float>(std::tan(static_cast<double>(x)))), 1) << "tan " << x;
+    }
 }
 
 }  // namespace

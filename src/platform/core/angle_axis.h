@@ -1,0 +1,15 @@
+#pragma once
+// glm::angleAxis on the engine's own sine and cosine (platform/core/float_math.h): the same
+// quaternion, to the bit, on every platform.
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/float_math.h"
+
+namespace bd {
+
+inline glm::quat angleAxis(float radians, const glm::vec3& axis) {
+    const float half = radians * 0.5f;
+    return glm::quat(floatMath::cos(half), axis * floatMath::sin(half));
+}
+
+}  // namespace bd
