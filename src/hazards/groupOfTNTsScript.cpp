@@ -124,7 +124,8 @@ glm::vec3 groupOfTNTsScript::positionIn(float seconds) const {
             break;
         case 4: {
             const float a = degreesPerSecond * float(direction) * seconds * degreesToRadians;
-            const float ca = bd::floatMath::cos(a), sa = bd::floatMath::sin(a);
+            float sa = 0.0f, ca = 0.0f;
+            bd::floatMath::sinCos(a, sa, ca);
             p = center + glm::vec3(v.x * ca - v.y * sa, v.x * sa + v.y * ca, v.z);
             break;
         }
@@ -158,8 +159,8 @@ void groupOfTNTsScript::heightsAhead(float& low, float& high) const {
 
 void groupOfTNTsScript::circMove() {
     const float alpha = degreesPerSecond * float(direction) * world().time().deltaTime * degreesToRadians;
-    const float c = bd::floatMath::cos(alpha);
-    const float s = bd::floatMath::sin(alpha);
+    float s = 0.0f, c = 0.0f;
+    bd::floatMath::sinCos(alpha, s, c);
     v = glm::vec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
     transform().setPosition(center + v);
 }

@@ -8,8 +8,9 @@
 namespace bd {
 
 inline glm::quat angleAxis(float radians, const glm::vec3& axis) {
-    const float half = radians * 0.5f;
-    return glm::quat(floatMath::cos(half), axis * floatMath::sin(half));
+    float s = 0.0f, c = 0.0f;
+    floatMath::sinCos(radians * 0.5f, s, c);
+    return glm::quat(c, axis * s);
 }
 
 }  // namespace bd

@@ -238,13 +238,22 @@ double reduceSinCosFar(std::uint32_t bits, int& n) {
     return static_cast<double>(static_cast<std::int64_t>(r0)) * twoPiOver2To64;
 }
 
-// wantCos turns the quadrant by one: cos x = sin(x + pi/2).
-float sinOrCos(float y, bool wantCos) {
+// y as the polynomials take it: reduced to [-pi/4, pi/4] and signed for its quadrant n, with
+// its square and the set of terms for that quadrant.
+struct SinCosArgument {
+    double x = 0.0, x2 = 0.0;
+    const SinCosTerms* terms = &sinCosTerms[0];
+    int n = 0;
+};
+
+enum class SinCosCase { polynomial, tinyArgument, notFinite };
+
+SinCosCase reduceSinCos(float y, SinCosArgument& a) {
     const double x = y;
-    const int turn = wantCos ? 1 : 0;
     if (top12(y) < top12(0x1.921FB6p-1f)) {  // below about pi/4
-        if (top12(y) < top12(0x1p-12f)) return wantCos ? 1.0f : y;
-        return sinCosPolynomial(x, x * x, sinCosTerms[0], turn);
+        if (top12(y) < top12(0x1p-12f)) return SinCosCase::tinyArgument;
+        a = {x, x * x, &sinCosTerms[0], 0};
+        return SinCosCase::polynomial;
     }
     int n = 0;
     double r = 0.0;
@@ -257,17 +266,47 @@ float sinOrCos(float y, bool wantCos) {
         r = reduceSinCosFar(bits, n);
         quadrant = n + static_cast<int>(bits >> 31);
     } else {
-        return (y - y) / (y - y);  // infinite or NaN
+        return SinCosCase::notFinite;
     }
     const SinCosTerms& p = sinCosTerms[(quadrant & 2) ? 1 : 0];
-    return sinCosPolynomial(r * p.sign[quadrant & 3], r * r, p, n ^ turn);
+    a = {r * p.sign[quadrant & 3], r * r, &p, n};
+    return SinCosCase::polynomial;
 }
 
 }  // namespace
 
-float sin(float x) { return sinOrCos(x, false); }
+// cos y is the polynomial of the next quadrant: cos y = sin(y + pi/2).
+float sin(float y) {
+    SinCosArgument a;
+    switch (reduceSinCos(y, a)) {
+        case SinCosCase::tinyArgument: return y;
+        case SinCosCase::notFinite: return (y - y) / (y - y);
+        default: return sinCosPolynomial(a.x, a.x2, *a.terms, a.n);
+    }
+}
 
-float cos(float x) { return sinOrCos(x, true); }
+float cos(float y) {
+    SinCosArgument a;
+    switch (reduceSinCos(y, a)) {
+        case SinCosCase::tinyArgument: return 1.0f;
+        case SinCosCase::notFinite: return (y - y) / (y - y);
+        default: return sinCosPolynomial(a.x, a.x2, *a.terms, a.n ^ 1);
+    }
+}
+
+void sinCos(float y, float& sine, float& cosine) {
+    SinCosArgument a;
+    switch (reduceSinCos(y, a)) {
+        case SinCosCase::tinyArgument:
+            sine = y;
+            cosine = 1.0f;
+            return;
+        case SinCosCase::notFinite: sine = cosine = (y - y) / (y - y); return;
+        default:
+            sine = sinCosPolynomial(a.x, a.x2, *a.terms, a.n);
+            cosine = sinCosPolynomial(a.x, a.x2, *a.terms, a.n ^ 1);
+    }
+}
 
 float asin(float x) {
     const std::int32_t hx = bitsOf(x);

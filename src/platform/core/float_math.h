@@ -10,6 +10,8 @@ namespace bd::floatMath {
 // Within an ulp, as each of these.
 float sin(float x);
 float cos(float x);
+// Both at once, for the price of one reduction: the same bits as sin(x) and cos(x).
+void sinCos(float x, float& sine, float& cosine);
 // In radians; NaN outside [-1, 1].
 float asin(float x);
 float atan(float x);

@@ -159,6 +159,18 @@ TEST(FloatMath, TheSameBitsOnEveryPlatform) {
     }
 }
 
+TEST(FloatMath, SinCosIsSinAndCosInOne) {
+    for (float x : {0.0f, 1e-5f, 0.5f, 0.8f, -2.0f, 3.5f, 100.0f, 119.99f, 120.0f, -1e10f, 3e38f}) {
+        float s = 0.0f, c = 0.0f;
+        fm::sinCos(x, s, c);
+        EXPECT_EQ(bitsOf(s), bitsOf(fm::sin(x))) << x;
+        EXPECT_EQ(bitsOf(c), bitsOf(fm::cos(x))) << x;
+    }
+    float s = 0.0f, c = 0.0f;
+    fm::sinCos(nan, s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+}
+
 // Steps between two floats of the same sign (and from +0 across to -0).
 std::int64_t ulpsApart(float a, float b) {
     auto ordered = [](float f) {
