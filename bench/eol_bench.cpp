@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hazards/brokenBoxPool.h"
 #include "hazards/myBoxScriptEOL.h"
 #include "hud/ScoreManager.h"
@@ -16,10 +17,9 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/boxTemplates.h"
 #include "scenes/poolConfig.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
 
 namespace {
 

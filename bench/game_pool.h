@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/world.h"
-#include "world/ObjectPooler.h"
-#include "world/objectLayers.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 
 namespace benchpool {
 

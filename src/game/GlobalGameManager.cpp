@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "game/Initiate.h"
+#include "game/progressLimits.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/services/analytics.h"
 #include "platform/services/settings_store.h"
-#include "scenes/progressLimits.h"
 
 GlobalGameManager* GlobalGameManager::instance = nullptr;
 
@@ -67,16 +67,16 @@ void GlobalGameManager::store(const std::string& key, int value) {
 std::string GlobalGameManager::highScoreKey(int level) { return "highScore_" + std::to_string(level); }
 
 void GlobalGameManager::loadLevelNumberUnlocked() {
-    unlockedLevelNumber = load("unlockedLevelNumber", 1, scenes::progress::unlockedLevelRange(totalLevelsNumber));
+    unlockedLevelNumber = load("unlockedLevelNumber", 1, progress::unlockedLevelRange(totalLevelsNumber));
 }
-void GlobalGameManager::loadTimesPlayed() { timesPlayed = load("timesPlayed", 0, scenes::progress::timesPlayedRange); }
+void GlobalGameManager::loadTimesPlayed() { timesPlayed = load("timesPlayed", 0, progress::timesPlayedRange); }
 void GlobalGameManager::loadHighScores() {
     for (int n = 0; n <= totalLevelsNumber; ++n)
-        highScores[static_cast<std::size_t>(n)] = load(highScoreKey(n).c_str(), 0, scenes::progress::highScoreRange);
+        highScores[static_cast<std::size_t>(n)] = load(highScoreKey(n).c_str(), 0, progress::highScoreRange);
 }
-void GlobalGameManager::loadCoins() { coins = load("coinsNumber", 0, scenes::progress::coinsRange); }
-void GlobalGameManager::loadLightOn() { isDay = load("isDay", 1, scenes::progress::isDayRange); }
-void GlobalGameManager::loadMuted() { isMuted = load("isMuted", 0, scenes::progress::isMutedRange); }
+void GlobalGameManager::loadCoins() { coins = load("coinsNumber", 0, progress::coinsRange); }
+void GlobalGameManager::loadLightOn() { isDay = load("isDay", 1, progress::isDayRange); }
+void GlobalGameManager::loadMuted() { isMuted = load("isMuted", 0, progress::isMutedRange); }
 
 void GlobalGameManager::saveLevelNumberUnlocked(int localLevel) {
     if (localLevel <= unlockedLevelNumber) return;

@@ -9,7 +9,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "world/objectLayers.h"
+#include "pool/objectLayers.h"
 
 namespace {
 constexpr double blastSeconds = 0.5;

@@ -7,8 +7,8 @@
 #include "platform/core/float_math.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
-#include "world/ObjectPooler.h"
-#include "world/objectLayers.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 
 namespace {
 // 2 pi as the single-precision value the phase wraps at.

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "hazards/boxPlatformManager.h"
 #include "platform/render/mesh_renderer.h"
-#include "world/boxPlatformManager.h"
 
 const bd::MaterialRef* innerSideColor(int colorIndex) {
     const boxPlatformManager* registry = boxPlatformManager::instance;

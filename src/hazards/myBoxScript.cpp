@@ -12,8 +12,8 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "world/ObjectPooler.h"
-#include "world/objectLayers.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 
 namespace {
 constexpr int shatteredVersions = 5;

@@ -7,7 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "world/objectLayers.h"
+#include "pool/objectLayers.h"
 
 namespace {
 constexpr int shatteredVersions = 5;

@@ -7,6 +7,7 @@
 
 #include "camera/cameraController.h"
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hud/ScoreManager.h"
 #include "hud/commentsScript.h"
 #include "hud/levelProgresionScript.h"
@@ -26,9 +27,8 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/pointer_hit_test.h"
 #include "player/fallModel.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
-#include "world/objectLayers.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 #include "world/worldGenerator.h"
 
 mainSphere::PlayerState mainSphere::playerState = mainSphere::PlayerState::idle;

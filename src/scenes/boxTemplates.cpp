@@ -6,7 +6,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "hazards/boxPlane.h"
 #include "hazards/boxPlatformScript.h"
 #include "hazards/brokenBoxPartScript.h"
 #include "hazards/brokenBoxScript.h"
@@ -23,9 +22,10 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "pool/objectLayers.h"
 #include "scenes/boxTuning.h"
 #include "scenes/sphereColliderLook.h"
-#include "world/objectLayers.h"
+#include "world/boxPlane.h"
 
 namespace scenes {
 namespace {

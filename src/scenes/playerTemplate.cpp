@@ -20,9 +20,9 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "player/mainSphere.h"
+#include "pool/objectLayers.h"
 #include "scenes/characterClips.h"
 #include "scenes/playerTuning.h"
-#include "world/objectLayers.h"
 
 namespace scenes {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hazards/brokenBoxPool.h"
-#include "world/ObjectPoolItem.h"
+#include "pool/ObjectPoolItem.h"
 
 namespace scenes {
 

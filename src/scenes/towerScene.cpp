@@ -31,20 +31,20 @@
 // The shattered pieces carry no colliders: a wall fires on whatever enters it, and pieces
 // falling from the platforms above would otherwise stream sets early.
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hazards/brokenBoxPool.h"
 #include "level/levelLoader.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/label.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/boxTemplates.h"
 #include "scenes/gameScenes.h"
 #include "scenes/hudLayout.h"
 #include "scenes/poolConfig.h"
 #include "scenes/towerLayout.h"
 #include "scenes/towerTemplates.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
 #include "world/worldGenerator.h"
 
 namespace scenes {

@@ -11,9 +11,9 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "pool/objectLayers.h"
 #include "scenes/lookTuning.h"
 #include "scenes/towerLayout.h"
-#include "world/objectLayers.h"
 #include "world/wallsScript.h"
 
 namespace scenes {

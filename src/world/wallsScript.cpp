@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/capsule_collider.h"
-#include "world/ObjectPooler.h"
+#include "pool/ObjectPooler.h"
 #include "world/worldGenerator.h"
 
 namespace {

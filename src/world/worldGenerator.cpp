@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hazards/boxPlatformScript.h"
 #include "hazards/groupOfTNTsScript.h"
 #include "level/levelLoader.h"
@@ -10,9 +11,8 @@
 #include "platform/core/world.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/label.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
-#include "world/objectLayers.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 
 namespace {
 constexpr float rowSpacing = 2.0f;

@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
-#include "world/objectLayers.h"
+#include "pool/objectLayers.h"
 
 namespace bd {
 class Label;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hazards/boxPlatformScript.h"
 #include "hazards/brokenBoxPool.h"
 #include "hazards/myBoxScript.h"
@@ -16,11 +17,10 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/visibility_system.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/boxTemplates.h"
 #include "scenes/poolConfig.h"
 #include "scenes/towerTemplates.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
 #include "world/worldGenerator.h"
 
 namespace boxtest {

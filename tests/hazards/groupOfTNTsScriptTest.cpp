@@ -11,8 +11,8 @@
 #include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/towerTemplates.h"
-#include "world/ObjectPooler.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "player/autoPlayer.h"
 #include "player/autoPlayerLookout.h"
 #include "player/mainSphere.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 #include "scenes/autoplayTuning.h"
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
-#include "world/ObjectPooler.h"
-#include "world/objectLayers.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ protected:
 
     void frame() {
         game.loop->runFrame(1.0f / 60.0f);
-        game.world().events().take();
+        game.world().events().clear();
     }
 
     mainSphere* character() {

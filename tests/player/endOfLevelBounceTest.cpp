@@ -3,8 +3,8 @@
 // and the dive never come back onto it.
 #include "platform/physics/box_collider.h"
 #include "player/playerWorld.h"
+#include "pool/objectLayers.h"
 #include "scenes/boxTuning.h"
-#include "world/objectLayers.h"
 
 namespace playertest {
 namespace {

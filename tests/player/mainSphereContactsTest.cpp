@@ -8,7 +8,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "player/playerWorld.h"
-#include "world/objectLayers.h"
+#include "pool/objectLayers.h"
 
 namespace playertest {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/label.h"
 #include "player/playerWorld.h"
-#include "world/ObjectPooler.h"
+#include "pool/ObjectPooler.h"
 
 namespace playertest {
 namespace {

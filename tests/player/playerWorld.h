@@ -10,6 +10,7 @@
 
 #include "camera/cameraController.h"
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hud/ScoreManager.h"
 #include "hud/commentsScript.h"
 #include "hud/powerSliderScript.h"
@@ -29,14 +30,13 @@
 #include "platform/ui/label.h"
 #include "player/mainSphere.h"
 #include "player/mainSphereAccess.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/cameraTemplate.h"
 #include "scenes/hudBuilder.h"
 #include "scenes/hudLayout.h"
 #include "scenes/playHud.h"
 #include "scenes/playerTemplate.h"
 #include "scenes/towerTemplates.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
 #include "world/worldGenerator.h"
 
 namespace playertest {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "hazards/boxPlatformManager.h"
 #include "hazards/boxPlatformScript.h"
 #include "hazards/dynamiteScript.h"
 #include "platform/physics/collider.h"
@@ -14,7 +15,6 @@
 #include "player/mainSphere.h"
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
-#include "world/boxPlatformManager.h"
 #include "world/wallsScript.h"
 
 namespace {

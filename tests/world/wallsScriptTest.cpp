@@ -9,8 +9,8 @@
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/sphere_collider.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/towerTemplates.h"
-#include "world/ObjectPooler.h"
 #include "world/worldGenerator.h"
 
 namespace {

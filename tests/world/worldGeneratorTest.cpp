@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GlobalGameManager.h"
+#include "hazards/boxPlatformManager.h"
 #include "hazards/boxPlatformScript.h"
 #include "hazards/dynamiteScript.h"
 #include "hazards/groupOfTNTsScript.h"
@@ -16,10 +17,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/label.h"
+#include "pool/ObjectPooler.h"
 #include "scenes/boxTemplates.h"
 #include "scenes/towerTemplates.h"
-#include "world/ObjectPooler.h"
-#include "world/boxPlatformManager.h"
 
 namespace {
 

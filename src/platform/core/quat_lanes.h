@@ -1,37 +1,56 @@
 #pragma once
-// Quaternion sums in four SIMD lanes (x, y, z, w, as glm lays a quaternion out), with glm's
-// own products, sums and signs in its own order, so every bit is the same as glm's. Every
-// flying piece turns through these each step.
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The quaternion product and normalize of glm, worked in wide lanes: glm's own products, sums
+// and signs in its own order, so every bit is the same as glm's. Two layouts: one quaternion
+// across the lanes (x, y, z, w, as glm lays a quaternion out), and four quaternions with a
+// component in each of four wides. Every flying piece turns through these each step.
+#include "platform/core/wide.h"
 
 namespace bd {
 
-// glm's a * b.
-inline __m128 quatProduct(__m128 p, __m128 q) {
-    const __m128 negativeW = _mm_castsi128_ps(_mm_set_epi32(static_cast<int>(0x80000000u), 0, 0, 0));
-    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
-    const __m128 t2 = _mm_xor_ps(
-        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3))),
-        negativeW);
-    const __m128 t3 = _mm_xor_ps(
-        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2))),
-        negativeW);
-    const __m128 t4 =
-        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
-    return _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4);
+// Four quaternions: lane k of x, y, z and w is quaternion k.
+struct QuatLanes {
+    Float4 x, y, z, w;
+};
+
+// glm's p * q, each lane's sum as glm writes it:
+//   x = ((pw*qx + px*qw) + py*qz) - pz*qy      y = ((pw*qy + py*qw) + pz*qx) - px*qz
+//   z = ((pw*qz + pz*qw) + px*qy) - py*qx      w = ((pw*qw - px*qx) - py*qy) - pz*qz
+inline Float4 quatProduct(Float4 p, Float4 q) {
+    // w's two middle terms go in as their negations: a + -b is a - b to the bit.
+    const Float4 negativeW = Float4::setBits(0, 0, 0, 0x80000000u);
+    const Float4 t1 = Float4::broadcast<3>(p) * q;
+    const Float4 t2 = (Float4::shuffle<0, 1, 2, 0>(p, p) * Float4::shuffle<3, 3, 3, 0>(q, q)) ^ negativeW;
+    const Float4 t3 = (Float4::shuffle<1, 2, 0, 1>(p, p) * Float4::shuffle<2, 0, 1, 1>(q, q)) ^ negativeW;
+    const Float4 t4 = Float4::shuffle<2, 0, 1, 2>(p, p) * Float4::shuffle<1, 2, 0, 2>(q, q);
+    return ((t1 + t2) + t3) - t4;
 }
 
-// glm::normalize(r): the identity for a quaternion of no length.
-inline __m128 quatNormalized(__m128 r) {
-    // (w*w + x*x) + (y*y + z*z), as glm's dot of two quaternions.
-    const __m128 squares = _mm_mul_ps(r, r);
-    const __m128 pairs = _mm_add_ps(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(0, 1, 2, 3)));
-    const __m128 sum = _mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(1, 1, 1, 1)));
-    const float length = _mm_cvtss_f32(_mm_sqrt_ss(sum));
-    if (length <= 0.0f) return _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-    return _mm_mul_ps(r, _mm_set1_ps(1.0f / length));
+inline QuatLanes quatProduct(const QuatLanes& p, const QuatLanes& q) {
+    return {((p.w * q.x + p.x * q.w) + p.y * q.z) - p.z * q.y, ((p.w * q.y + p.y * q.w) + p.z * q.x) - p.x * q.z,
+            ((p.w * q.z + p.z * q.w) + p.x * q.y) - p.y * q.x, ((p.w * q.w - p.x * q.x) - p.y * q.y) - p.z * q.z};
+}
+
+// glm::normalize(r): r times 1 / sqrt((x*x + w*w) + (y*y + z*z)), as glm's dot of two
+// quaternions sums; the identity for a quaternion of no length.
+inline Float4 quatNormalized(Float4 r) {
+    const Float4 squares = r * r;
+    const Float4 pairs = squares + Float4::shuffle<3, 2, 1, 0>(squares, squares);  // xx + ww, yy + zz
+    const float length = sqrt(pairs + Float4::broadcast<1>(pairs)).first();
+    if (length <= 0.0f) return Float4::set(0.0f, 0.0f, 0.0f, 1.0f);
+    return r * Float4::splat(1.0f / length);
+}
+
+inline QuatLanes quatNormalized(const QuatLanes& r) {
+    const Float4 length = sqrt((r.x * r.x + r.w * r.w) + (r.y * r.y + r.z * r.z));
+    const Float4 unit = Float4::splat(1.0f) / length;
+    QuatLanes out{r.x * unit, r.y * unit, r.z * unit, r.w * unit};
+    const Float4 empty = length <= Float4::zero();
+    if (signs(empty) != 0) {
+        const Float4 zero = Float4::zero();
+        out = {select(empty, zero, out.x), select(empty, zero, out.y), select(empty, zero, out.z),
+               select(empty, Float4::splat(1.0f), out.w)};
+    }
+    return out;
 }
 
 }  // namespace bd
-#endif

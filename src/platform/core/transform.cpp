@@ -5,75 +5,55 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/quat_lanes.h"
+#include "platform/core/wide.h"
 #include "platform/core/world_pose_lanes.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace bd {
 namespace {
 
-#if defined(__SSE2__)
 // glm::normalize(a * b), every bit the same.
 glm::quat unitProduct(const glm::quat& a, const glm::quat& b) {
     static_assert(sizeof(glm::quat) == 4 * sizeof(float));
     glm::quat out;
-    _mm_storeu_ps(&out.x, quatNormalized(quatProduct(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x))));
+    quatNormalized(quatProduct(Float4::loadUnaligned(&a.x), Float4::loadUnaligned(&b.x))).storeUnaligned(&out.x);
     return out;
 }
-#else
-glm::quat unitProduct(const glm::quat& a, const glm::quat& b) { return glm::normalize(a * b); }
-#endif
 
-#if defined(__SSE2__)
 // One column of glm::mat3_cast times its scale: lane i is 2(a*b + c*d), with c*d negated in
 // lane `negated`, taken from 1 in lane `diagonal`. The same products and sums as there, so
 // every bit is the same.
-__m128 turnedColumn(__m128 a, __m128 b, __m128 c, __m128 d, int negated, int diagonal, float scale) {
+Float4 turnedColumn(Float4 a, Float4 b, Float4 c, Float4 d, int negated, int diagonal, float scale) {
     auto lane = [](int i, std::uint32_t bits) {
-        return _mm_castsi128_ps(_mm_set_epi32(i == 3 ? static_cast<int>(bits) : 0, i == 2 ? static_cast<int>(bits) : 0,
-                                              i == 1 ? static_cast<int>(bits) : 0,
-                                              i == 0 ? static_cast<int>(bits) : 0));
+        return Float4::setBits(i == 0 ? bits : 0, i == 1 ? bits : 0, i == 2 ? bits : 0, i == 3 ? bits : 0);
     };
-    const __m128 sum = _mm_add_ps(_mm_mul_ps(a, b), _mm_xor_ps(_mm_mul_ps(c, d), lane(negated, 0x80000000u)));
-    const __m128 twice = _mm_add_ps(sum, sum);
-    const __m128 onDiagonal = lane(diagonal, 0xffffffffu);
-    const __m128 entries =
-        _mm_or_ps(_mm_and_ps(onDiagonal, _mm_sub_ps(_mm_set1_ps(1.0f), twice)), _mm_andnot_ps(onDiagonal, twice));
-    const __m128 firstThree = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    return _mm_and_ps(_mm_mul_ps(entries, _mm_set1_ps(scale)), firstThree);
+    const Float4 sum = a * b + ((c * d) ^ lane(negated, 0x80000000u));
+    const Float4 twice = sum + sum;
+    const Float4 entries = select(lane(diagonal, 0xffffffffu), Float4::splat(1.0f) - twice, twice);
+    const Float4 firstThree = Float4::setBits(0xffffffffu, 0xffffffffu, 0xffffffffu, 0);
+    return (entries * Float4::splat(scale)) & firstThree;
 }
 
 // Lanes a, b, c of v, then its last.
 template <int a, int b, int c>
-__m128 lanes(__m128 v) {
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, c, b, a));
+Float4 lanes(Float4 v) {
+    return Float4::shuffle<a, b, c, 3>(v, v);
 }
 
 // The matrix that turns by unit quaternion q, scales by s and then moves to p.
 void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm::vec3& p) {
-    const __m128 v = _mm_loadu_ps(&q.x);  // lanes x y z w
+    const Float4 v = Float4::loadUnaligned(&q.x);  // lanes x y z w
     constexpr int x = 0, y = 1, z = 2, w = 3;
     // 1 - 2(yy + zz), 2(xy + wz), 2(xz - wy)
-    _mm_storeu_ps(&m[0][0],
-                  turnedColumn(lanes<y, x, x>(v), lanes<y, y, z>(v), lanes<z, w, w>(v), lanes<z, z, y>(v), 2, 0, s.x));
+    turnedColumn(lanes<y, x, x>(v), lanes<y, y, z>(v), lanes<z, w, w>(v), lanes<z, z, y>(v), 2, 0, s.x)
+        .storeUnaligned(&m[0][0]);
     // 2(xy - wz), 1 - 2(xx + zz), 2(yz + wx)
-    _mm_storeu_ps(&m[1][0],
-                  turnedColumn(lanes<x, x, y>(v), lanes<y, x, z>(v), lanes<w, z, w>(v), lanes<z, z, x>(v), 0, 1, s.y));
+    turnedColumn(lanes<x, x, y>(v), lanes<y, x, z>(v), lanes<w, z, w>(v), lanes<z, z, x>(v), 0, 1, s.y)
+        .storeUnaligned(&m[1][0]);
     // 2(xz + wy), 2(yz - wx), 1 - 2(xx + yy)
-    _mm_storeu_ps(&m[2][0],
-                  turnedColumn(lanes<x, y, x>(v), lanes<z, z, x>(v), lanes<w, w, y>(v), lanes<y, x, y>(v), 1, 2, s.z));
+    turnedColumn(lanes<x, y, x>(v), lanes<z, z, x>(v), lanes<w, w, y>(v), lanes<y, x, y>(v), 1, 2, s.z)
+        .storeUnaligned(&m[2][0]);
     m[3] = glm::vec4(p, 1.0f);
 }
-#else
-void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm::vec3& p) {
-    const glm::mat3 turn = glm::mat3_cast(q);
-    m[0] = glm::vec4(turn[0] * s.x, 0.0f);
-    m[1] = glm::vec4(turn[1] * s.y, 0.0f);
-    m[2] = glm::vec4(turn[2] * s.z, 0.0f);
-    m[3] = glm::vec4(p, 1.0f);
-}
-#endif
 
 // Out of line: a flying piece's pose never goes this way, and its write stays short.
 [[gnu::noinline]] void setPoseThroughLocal(Transform& t, const glm::vec3& p, const glm::quat& r) {

@@ -50,11 +50,14 @@ struct Float4 {
     static Float4 load(const float* aligned16);
     static Float4 loadUnaligned(const float* p);
     static Float4 loadBitsUnaligned(const std::uint32_t* p);
-    // x, y, z and a zero in the fourth lane.
+    // x, y and zeros in the last two lanes; x, y, z and a zero in the fourth lane.
+    static Float4 load2(const float* p);
     static Float4 load3(const float* p);
     void store(float* aligned16) const;
     void storeUnaligned(float* p) const;
     void storeBitsUnaligned(std::uint32_t* p) const;
+    // The first two lanes only.
+    void store2(float* p) const;
     float lane(int i) const;
     float first() const;
 
@@ -119,6 +122,7 @@ inline Float4 Float4::loadUnaligned(const float* p) { return {_mm_loadu_ps(p)}; 
 inline Float4 Float4::loadBitsUnaligned(const std::uint32_t* p) {
     return {_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
 }
+inline Float4 Float4::load2(const float* p) { return {_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)))}; }
 inline Float4 Float4::load3(const float* p) {
     const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
     return {_mm_movelh_ps(xy, _mm_load_ss(p + 2))};
@@ -128,6 +132,7 @@ inline void Float4::storeUnaligned(float* p) const { _mm_storeu_ps(p, v); }
 inline void Float4::storeBitsUnaligned(std::uint32_t* p) const {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
 }
+inline void Float4::store2(float* p) const { _mm_storel_pi(reinterpret_cast<__m64*>(p), v); }
 inline float Float4::lane(int i) const {
     alignas(16) float out[4];
     _mm_store_ps(out, v);
@@ -177,10 +182,12 @@ inline Float4 Float4::setBits(std::uint32_t a, std::uint32_t b, std::uint32_t c,
 inline Float4 Float4::load(const float* p) { return {wasm_v128_load(p)}; }
 inline Float4 Float4::loadUnaligned(const float* p) { return {wasm_v128_load(p)}; }
 inline Float4 Float4::loadBitsUnaligned(const std::uint32_t* p) { return {wasm_v128_load(p)}; }
+inline Float4 Float4::load2(const float* p) { return {wasm_v128_load64_zero(p)}; }
 inline Float4 Float4::load3(const float* p) { return {wasm_f32x4_make(p[0], p[1], p[2], 0.0f)}; }
 inline void Float4::store(float* p) const { wasm_v128_store(p, v); }
 inline void Float4::storeUnaligned(float* p) const { wasm_v128_store(p, v); }
 inline void Float4::storeBitsUnaligned(std::uint32_t* p) const { wasm_v128_store(p, v); }
+inline void Float4::store2(float* p) const { wasm_v128_store64_lane(p, v, 0); }
 inline float Float4::lane(int i) const {
     alignas(16) float out[4];
     wasm_v128_store(out, v);
@@ -259,10 +266,12 @@ inline Float4 Float4::setBits(std::uint32_t a, std::uint32_t b, std::uint32_t c,
 inline Float4 Float4::load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
 inline Float4 Float4::loadUnaligned(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
 inline Float4 Float4::loadBitsUnaligned(const std::uint32_t* p) { return setBits(p[0], p[1], p[2], p[3]); }
+inline Float4 Float4::load2(const float* p) { return {{p[0], p[1], 0.0f, 0.0f}}; }
 inline Float4 Float4::load3(const float* p) { return {{p[0], p[1], p[2], 0.0f}}; }
 inline void Float4::store(float* p) const { std::memcpy(p, v, sizeof v); }
 inline void Float4::storeUnaligned(float* p) const { std::memcpy(p, v, sizeof v); }
 inline void Float4::storeBitsUnaligned(std::uint32_t* p) const { std::memcpy(p, v, sizeof v); }
+inline void Float4::store2(float* p) const { std::memcpy(p, v, 2 * sizeof(float)); }
 inline float Float4::lane(int i) const { return v[i]; }
 inline float Float4::first() const { return v[0]; }
 inline Float4 operator+(Float4 a, Float4 b) {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/core/log.h"
+#include "platform/core/wide.h"
 
 namespace bd {
 namespace {
@@ -221,7 +219,7 @@ bool World::carryOutPendingLoad() {
     beginBuild();
     (*scenes_.find(name))(*this);
     endBuild();
-    events_.record(TraceEvents::Event{{"type", "scene_loaded"}, {"name", name}});
+    events_.push({.kind = eventKind(EngineEvent::sceneLoaded), .text = events_.keep(name)});
     sceneLoaded.raise(name);
     return true;
 }
@@ -336,19 +334,17 @@ void World::wakeSleepers() {
         else
             woken_.push_back(sleepers_[k].component);
     };
-#if defined(__SSE2__)
     // Four at a time, the same single-precision sums and comparisons; a four with one to wake
     // goes one by one.
-    const __m128 dt4 = _mm_set1_ps(dt);
+    const Float4 dt4 = Float4::splat(dt);
     for (; i + 4 <= count; i += 4) {
-        const __m128 sum = _mm_add_ps(_mm_loadu_ps(clocks + i), dt4);
-        if (_mm_movemask_ps(_mm_cmple_ps(sum, _mm_loadu_ps(untils + i))) == 0xF) {
-            _mm_storeu_ps(clocks + i, sum);
+        const Float4 sum = Float4::loadUnaligned(clocks + i) + dt4;
+        if (signs(sum <= Float4::loadUnaligned(untils + i)) == 0xF) {
+            sum.storeUnaligned(clocks + i);
             continue;
         }
         for (std::size_t k = i; k < i + 4; ++k) advance(k);
     }
-#endif
     for (; i < count; ++i) advance(i);
     // Its hook adds this frame's time itself; the pass's tidy puts it back in creation order.
     for (Component* c : woken_) {

@@ -15,6 +15,9 @@
 #include "platform/physics/flight_set.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_ray_hit.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bd {
 namespace {
@@ -689,8 +692,10 @@ void PhysicsWorld::integrateOne(Rigidbody& b, Transform& t, float dt) {
     glm::quat turned = t.rotation();
     if (turns) {
         // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
-        const __m128 q = _mm_loadu_ps(&turned.x);
-        _mm_storeu_ps(&turned.x, quatNormalized(_mm_add_ps(q, _mm_mul_ps(quatProduct(w, q), _mm_set1_ps(0.5f * dt)))));
+        alignas(16) float angular[4];
+        _mm_store_ps(angular, w);
+        const Float4 q = Float4::loadUnaligned(&turned.x);
+        quatNormalized(q + quatProduct(Float4::load(angular), q) * Float4::splat(0.5f * dt)).storeUnaligned(&turned.x);
     }
     if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
     if (moves) t.setPosition(position);

@@ -36,12 +36,4 @@ ViewPlanes::ViewPlanes(const Camera::Frustum& frustum) {
     }
 }
 
-#if !defined(__SSE2__)
-bool ViewPlanes::holds(const glm::vec3& min, const glm::vec3& max) const {
-    Camera::Frustum f;
-    for (int i = 0; i < 6; ++i) f[i] = glm::vec4(x_[i], y_[i], z_[i], w_[i]);
-    return Camera::inside(f, min, max);
-}
-#endif
-
 }  // namespace bd

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/wide.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -441,13 +442,11 @@ void VisibilitySystem::update() {
     if (viewsMoved)
         for (Block& b : blocks_) decide(b);
     for (std::size_t i = 0; i < loose_.size();) {
-#if defined(__SSE2__)
         if (i + 4 <= loose_.size() &&
             !(watched_[loose_[i]] | watched_[loose_[i + 1]] | watched_[loose_[i + 2]] | watched_[loose_[i + 3]])) {
             i = passFour(i, viewsMoved);
             continue;
         }
-#endif
         const std::uint32_t slot = loose_[i];
         MeshRenderer* r = renderers_[slot];
         Bounds& b = bounds_[slot];
@@ -495,21 +494,20 @@ void VisibilitySystem::update() {
     tell();
 }
 
-#if defined(__SSE2__)
 // The loop of update for four renderers in flight, with the same outcome: each one's bounds,
 // compared with the last and kept, and its verdict from every view.
 std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
     std::uint32_t slots[4];
-    __m128 low[4], high[4];
+    Float4 low[4], high[4];
     for (int k = 0; k < 4; ++k) {
         slots[k] = loose_[i + k];
         placedBoundsLanes(transforms_[slots[k]]->localToWorld(), renderers_[slots[k]]->mesh(), low[k], high[k]);
     }
-    __m128 lx = low[0], ly = low[1], lz = low[2], lw = low[3];
-    __m128 hx = high[0], hy = high[1], hz = high[2], hw = high[3];
-    _MM_TRANSPOSE4_PS(lx, ly, lz, lw);
-    _MM_TRANSPOSE4_PS(hx, hy, hz, hw);
-    const __m128 lows[3] = {lx, ly, lz}, highs[3] = {hx, hy, hz};
+    Float4 lx = low[0], ly = low[1], lz = low[2], lw = low[3];
+    Float4 hx = high[0], hy = high[1], hz = high[2], hw = high[3];
+    transpose(lx, ly, lz, lw);
+    transpose(hx, hy, hz, hw);
+    const Float4 lows[3] = {lx, ly, lz}, highs[3] = {hx, hy, hz};
     unsigned held = 0;
     for (const ViewPlanes& view : views_)
         if ((held |= view.holdsFour(lows, highs)) == 0xfu) break;
@@ -519,17 +517,13 @@ std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
         const std::uint32_t slot = slots[k];
         Bounds& b = bounds_[slot];
         // As the bounds lie in memory: min x, y, z and max x, then max y, z.
-        const __m128 head =
-            _mm_shuffle_ps(low[k], _mm_shuffle_ps(low[k], high[k], _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0));
-        const __m128 tail = _mm_shuffle_ps(high[k], high[k], _MM_SHUFFLE(3, 3, 2, 1));
+        const Float4 head = Float4::shuffle<0, 1, 0, 2>(low[k], Float4::shuffle<2, 2, 0, 0>(low[k], high[k]));
+        const Float4 tail = Float4::shuffle<1, 2, 3, 3>(high[k], high[k]);
         float* at = &b.min.x;
-        const __m128i sameHead =
-            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_castps_si128(head));
-        const __m128i sameTail =
-            _mm_cmpeq_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 4)), _mm_castps_si128(tail));
-        const bool same = _mm_movemask_epi8(sameHead) == 0xffff && (_mm_movemask_epi8(sameTail) & 0xff) == 0xff;
-        _mm_storeu_ps(at, head);
-        _mm_storel_pi(reinterpret_cast<__m64*>(at + 4), tail);
+        const bool same = signs(sameBits(Float4::loadUnaligned(at), head)) == 0xfu &&
+                          (signs(sameBits(Float4::load2(at + 4), tail)) & 0x3u) == 0x3u;
+        head.storeUnaligned(at);
+        tail.store2(at + 4);
         const bool moved = movedAt_[slot] == pass_ || !same;
         MeshRenderer* r = renderers_[slot];
         if (moved || viewsMoved) setSeen(slot, r->enabled() && (held >> k & 1u));
@@ -542,7 +536,6 @@ std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
     }
     return i + 4;
 }
-#endif
 
 void VisibilitySystem::tell() {
     // In registration order, after the pass: a handler may switch its renderer off, which

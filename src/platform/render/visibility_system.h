@@ -100,11 +100,9 @@ private:
     void moveSlot(std::uint32_t from, std::uint32_t to);
     void resizeSlots(std::size_t count);
     void refreshMoved();
-#if defined(__SSE2__)
     // Four flying renderers from loose_[i] on, held against the views together; returns where
     // the pass goes on.
     std::size_t passFour(std::size_t i, bool viewsMoved);
-#endif
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
     void test(std::uint32_t slot, const Cuts& cuts);

@@ -128,9 +128,25 @@ TEST(Wide, BitsAndLanesMoveAsWritten) {
     const float three[3] = {0.5f, -4.0f, 9.0f};
     EXPECT_EQ(lanes(Float4::load3(three)), (std::vector<float>{0.5f, -4.0f, 9.0f, 0.0f}));
     EXPECT_EQ(bd::dot3(Float4::load3(three)), (0.5f * 0.5f + 16.0f) + 81.0f);
+    // Two lanes in and out, the rest zeros, and nothing written past the second.
+    const float two[3] = {-0.0f, 1e-40f, 7.0f};
+    const Float4 pair = Float4::load2(two);
+    EXPECT_EQ(bitsOf(pair.lane(0)), bitsOf(-0.0f));
+    EXPECT_EQ(bitsOf(pair.lane(1)), bitsOf(1e-40f));
+    EXPECT_EQ(bitsOf(pair.lane(2)), 0u);
+    EXPECT_EQ(bitsOf(pair.lane(3)), 0u);
+    float kept[3] = {5.0f, 5.0f, 5.0f};
+    Float4::set(-0.0f, -2.0f, 3.0f, 4.0f).store2(kept);
+    EXPECT_EQ(bitsOf(kept[0]), bitsOf(-0.0f));
+    EXPECT_EQ(kept[1], -2.0f);
+    EXPECT_EQ(kept[2], 5.0f);
     std::uint32_t words[4] = {1, 2, 3, 4};
     Float4::loadBitsUnaligned(words).storeBitsUnaligned(words);
     EXPECT_EQ(words[3], 4u);
 }
+
+// The build names the backend it asked for: a plain build that silently took the native one
+// would hold the native game's traces against themselves.
+TEST(Wide, TheBackendIsTheOneTheBuildAskedFor) { EXPECT_STREQ(bd::wideBackend, BOXDIVE_WIDE_EXPECTED); }
 
 }  // namespace

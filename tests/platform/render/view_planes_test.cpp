@@ -10,6 +10,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
+#include "platform/core/wide.h"
 #include "platform/core/world.h"
 #include "platform/render/visibility_system.h"
 
@@ -52,7 +53,6 @@ TEST(ViewPlanes, GiveCameraInsidesVerdictForBoxesOnEveryEdge) {
                                 {glm::vec3(0, 0, 20), glm::vec3(nan, 0, 21)}};
     for (const auto& box : odd) EXPECT_EQ(planes.holds(box[0], box[1]), bd::Camera::inside(frustum, box[0], box[1]));
 
-#if defined(__SSE2__)
     // Four at a time, as the pieces in flight are held: each lane as the box on its own,
     // the odd boxes among ordinary ones in every lane.
     std::vector<std::array<glm::vec3, 2>> boxes;
@@ -69,13 +69,12 @@ TEST(ViewPlanes, GiveCameraInsidesVerdictForBoxesOnEveryEdge) {
                 low[axis][k] = boxes[i + k][0][axis];
                 high[axis][k] = boxes[i + k][1][axis];
             }
-        const __m128 lows[3] = {_mm_load_ps(low[0]), _mm_load_ps(low[1]), _mm_load_ps(low[2])};
-        const __m128 highs[3] = {_mm_load_ps(high[0]), _mm_load_ps(high[1]), _mm_load_ps(high[2])};
+        const bd::Float4 lows[3] = {bd::Float4::load(low[0]), bd::Float4::load(low[1]), bd::Float4::load(low[2])};
+        const bd::Float4 highs[3] = {bd::Float4::load(high[0]), bd::Float4::load(high[1]), bd::Float4::load(high[2])};
         const unsigned held = planes.holdsFour(lows, highs);
         for (unsigned k = 0; k < 4; ++k)
             ASSERT_EQ((held >> k & 1u) != 0, planes.holds(boxes[i + k][0], boxes[i + k][1])) << "box " << i + k;
     }
-#endif
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "world/boxPlatformManager.h"
+#include "hazards/boxPlatformManager.h"
 
 #include "hazards/boxPlatformScript.h"
 #include "hazards/groupOfTNTsScript.h"

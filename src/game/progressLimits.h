@@ -5,7 +5,7 @@
 
 #include "platform/services/settings_store.h"
 
-namespace scenes::progress {
+namespace progress {
 
 inline constexpr int topValue = std::numeric_limits<int>::max();
 
@@ -17,4 +17,4 @@ inline constexpr bd::IntRange coinsRange{0, topValue};
 inline constexpr bd::IntRange isDayRange{0, 1};
 inline constexpr bd::IntRange isMutedRange{0, 1};
 
-}  // namespace scenes::progress
+}  // namespace progress

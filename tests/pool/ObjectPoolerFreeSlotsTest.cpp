@@ -1,4 +1,4 @@
-#include "world/ObjectPoolerFreeSlots.h"
+#include "pool/ObjectPoolerFreeSlots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hazards/boxPlane.h"
+#include "world/boxPlane.h"
 
 #include <gtest/gtest.h>
 

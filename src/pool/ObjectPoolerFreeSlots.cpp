@@ -1,4 +1,4 @@
-#include "world/ObjectPoolerFreeSlots.h"
+#include "pool/ObjectPoolerFreeSlots.h"
 
 void ObjectPoolerFreeSlots::append(bool isFree) {
     const std::size_t slot = size_++;

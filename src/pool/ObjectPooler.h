@@ -8,8 +8,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
-#include "world/ObjectPoolItem.h"
-#include "world/ObjectPoolerFreeSlots.h"
+#include "pool/ObjectPoolItem.h"
+#include "pool/ObjectPoolerFreeSlots.h"
 
 class pooledObjectScript;
 

@@ -1,8 +1,8 @@
-#include "world/ObjectPooler.h"
+#include "pool/ObjectPooler.h"
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "world/pooledObjectScript.h"
+#include "pool/pooledObjectScript.h"
 
 // A request must give the same copy as walking pooledObjects from the front for the first
 // inactive copy of that layer, without the walk: the end-of-level platform asks for 1600 boxes

@@ -1,4 +1,4 @@
-#include "world/ObjectPooler.h"
+#include "pool/ObjectPooler.h"
 
 #include <gtest/gtest.h>
 

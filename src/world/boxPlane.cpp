@@ -1,4 +1,4 @@
-#include "hazards/boxPlane.h"
+#include "world/boxPlane.h"
 
 #include "game/GlobalGameManager.h"
 #include "hazards/myBoxScriptEOL.h"
@@ -6,8 +6,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
-#include "world/ObjectPooler.h"
-#include "world/objectLayers.h"
+#include "pool/ObjectPooler.h"
+#include "pool/objectLayers.h"
 #include "world/worldGenerator.h"
 
 namespace {

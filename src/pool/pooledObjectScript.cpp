@@ -1,7 +1,7 @@
-#include "world/pooledObjectScript.h"
+#include "pool/pooledObjectScript.h"
 
 #include "platform/core/scene_object.h"
-#include "world/ObjectPooler.h"
+#include "pool/ObjectPooler.h"
 
 pooledObjectScript::~pooledObjectScript() {
     // A copy that was never handed out has no destroyed hook; its memory going is the last word.
