@@ -92,13 +92,14 @@ if(NOT IS_DIRECTORY ${BOXDIVE_WEB_GTEST}/src)
 endif()
 add_executable(boxdive_same_bits_check
   ${BOXDIVE_WEB_GTEST}/src/gtest-all.cc ${BOXDIVE_WEB_GTEST}/src/gtest_main.cc
-  ${CMAKE_SOURCE_DIR}/tests/platform/core/wide_test.cpp ${CMAKE_SOURCE_DIR}/tests/web/wide_backend.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/core/wide_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/core/float_math_test.cpp ${CMAKE_SOURCE_DIR}/src/platform/core/float_math.cpp)
 set_source_files_properties(${BOXDIVE_WEB_GTEST}/src/gtest-all.cc ${BOXDIVE_WEB_GTEST}/src/gtest_main.cc
   PROPERTIES COMPILE_OPTIONS -w)
 target_include_directories(boxdive_same_bits_check PRIVATE ${CMAKE_SOURCE_DIR}/src ${BOXDIVE_WEB_GTEST})
 target_include_directories(boxdive_same_bits_check SYSTEM PRIVATE ${BOXDIVE_WEB_INCLUDE} ${BOXDIVE_WEB_GTEST}/include)
-target_compile_definitions(boxdive_same_bits_check PRIVATE GTEST_HAS_PTHREAD=0)
+# The lanes must be WebAssembly SIMD's (-msimd128), not the plain ones.
+target_compile_definitions(boxdive_same_bits_check PRIVATE GTEST_HAS_PTHREAD=0 BOXDIVE_WIDE_EXPECTED="wasm-simd128")
 target_compile_options(boxdive_same_bits_check PRIVATE ${BOXDIVE_WEB_FLAGS})
 # One file for node: this emscripten's loader cannot fetch a .wasm beside it there.
 target_link_options(boxdive_same_bits_check PRIVATE ${BOXDIVE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)
