@@ -11,11 +11,27 @@
 #pragma STDC FP_CONTRACT OFF
 #endif
 
-// asin, atan, atan2 and tan after the SunPro single-precision routines (Copyright (C) 1993 by
-// Sun Microsystems, Inc. Permission to use, copy, modify, and distribute this software is freely
-// granted, provided that this notice is preserved), with the arcsine's single-precision
-// polynomial by Stephen L. Moshier; sin and cos after the double-precision evaluation of Arm's
-// optimized routines (MIT licence), which glibc took up in 2018.
+// asin, atan, atan2 and tan follow the SunPro single-precision routines, with the arcsine's
+// single-precision polynomial by Stephen L. Moshier:
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunPro, a Sun Microsystems, Inc. business.
+//   Permission to use, copy, modify, and distribute this software is freely granted, provided
+//   that this notice is preserved.
+// sin and cos follow the double-precision evaluation of the Arm optimized routines:
+//   Copyright (c) 2018, Arm Limited.
+//   SPDX-License-Identifier: MIT
+//   Permission is hereby granted, free of charge, to any person obtaining a copy of this software
+//   and associated documentation files (the "Software"), to deal in the Software without
+//   restriction, including without limitation the rights to use, copy, modify, merge, publish,
+//   distribute, sublicense, and/or sell copies of the Software, and to permit persons to whom the
+//   Software is furnished to do so, subject to the following conditions: The above copyright
+//   notice and this permission notice shall be included in all copies or substantial portions of
+//   the Software. THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+//   IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A
+//   PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE
+//   LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR
+//   OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
+//   DEALINGS IN THE SOFTWARE.
 namespace bd::floatMath {
 namespace {
 
