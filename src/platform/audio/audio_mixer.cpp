@@ -33,7 +33,15 @@ void toSamples(const float* sums, std::size_t count, float masterGain, std::int1
 }
 
 bool plainSamples(const std::vector<float>& samples) {
-    return std::all_of(samples.begin(), samples.end(), [](float s) { return std::abs(s) <= 0x1p126f; });
+    const Float4 limit = Float4::splat(0x1p126f), magnitude = Float4::splatBits(0x7fffffffu);
+    Float4 within = Float4::splatBits(0xffffffffu);
+    std::size_t i = 0;
+    // A NaN is never within.
+    for (; i + 4 <= samples.size(); i += 4)
+        within = within & ((Float4::loadUnaligned(&samples[i]) & magnitude) <= limit);
+    bool plain = signs(within) == 0xfu;
+    for (; i < samples.size(); ++i) plain = plain && std::abs(samples[i]) <= 0x1p126f;
+    return plain;
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ TEST(AudioMixer, VoicesOfEveryKindMixAsTheFormulaToTheBit) {
     const int one = pair.addClip({0.7f});
     const int none = pair.addClip({});
     const int huge = pair.addClip({3e38f, -3e38f, 0.25f, 1e-30f, -0.0f, 0.75f, 0.5f});
+    const float inf = std::numeric_limits<float>::infinity();
+    const int endless = pair.addClip({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, -inf, 0.5f});
 
     struct Play {
         int clip;
@@ -154,11 +156,11 @@ TEST(AudioMixer, VoicesOfEveryKindMixAsTheFormulaToTheBit) {
          {beyond, 1e-3f, 3.7f},
          {huge, 0.5f, 0.75f}},
         {},
-        {{clips[scenes::sound::click], 0.6f, 1.0f}, {loud, 1.0f, 1.0f}},
+        {{clips[scenes::sound::click], 0.6f, 1.0f}, {loud, 1.0f, 1.0f}, {endless, 1.0f, 1.0f}},
         {{clips[scenes::sound::landing], 0.8f, 1.0f}, {clips[scenes::sound::win], 1.0f, 1.0f}},
         // A gain past every limit clips; a NaN one silences the sum it is in, as lround's
         // LONG_MIN is 0 in 16 bits.
-        {{loud, std::numeric_limits<float>::infinity(), 1.0f}, {two, std::numeric_limits<float>::quiet_NaN(), 1.5f}},
+        {{loud, inf, 1.0f}, {two, std::numeric_limits<float>::quiet_NaN(), 1.5f}},
         // Not played: no gain, no rate.
         {{loud, 0.0f, 1.0f}, {loud, -1.0f, 1.0f}, {loud, 1.0f, 0.0f}, {99, 1.0f, 1.0f}, {-1, 1.0f, 1.0f}},
     };
