@@ -63,12 +63,14 @@ int main(int argc, char** argv) {
     };
     hooks.eventTypes = traceProbe::eventTypes();
     lookDirector look;
-    hooks.probe = [&probe, &look](bd::Engine& engine, nlohmann::ordered_json& line) {
-        probe.fill(engine.world(), line);
-        look.see(line);
+    hooks.observe = [&probe, &look](bd::Engine& engine) {
+        probe.observe(engine.world());
+        look.see(probe.view());
     };
+    hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
+    hooks.eventJson = &traceProbe::eventJson;
     soundDirector sound(options.mute);
-    hooks.listen = [&sound, &look](bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events) {
+    hooks.listen = [&sound, &look](bd::Engine& engine, const bd::FrameEvents& events) {
         sound.hear(engine, events);
         bd::RenderSettings& drawn = engine.renderSettings();
         const bool night = drawn.skybox && drawn.skybox == scenes::nightSkyMaterial();

@@ -1,5 +1,8 @@
 #include "level/levelLoader.h"
 
+#include <optional>
+#include <string>
+
 #include "game/GlobalGameManager.h"
 #include "hud/unreadableLevelScreen.h"
 #include "level/levelFileReader.h"
@@ -8,6 +11,24 @@
 #include "platform/core/world.h"
 #include "platform/services/data_folder.h"
 #include "platform/ui/label.h"
+
+namespace {
+
+// A retry reads the same file again: the records of the last text that read well are copied
+// instead of parsed anew. The text is compared in full, so an edited file is read afresh.
+levelReadResult readRemembered(const std::string& text) {
+    static std::string lastText;
+    static std::optional<levelObjectData> lastData;
+    if (lastData && text == lastText) return levelReadResult{lastData, {}};
+    levelReadResult read = levelFileReader::readLevelText(text);
+    if (read.data) {
+        lastText = text;
+        lastData = read.data;
+    }
+    return read;
+}
+
+}  // namespace
 
 void levelLoader::onActivated() { world().sceneLoaded.subscribe<&levelLoader::OnLevelFinishedLoading>(this); }
 
@@ -57,7 +78,7 @@ void levelLoader::readLevelData() {
         return;
     }
     levelLoadString = file.text;
-    levelReadResult read = levelFileReader::readLevelText(levelLoadString);
+    levelReadResult read = readRemembered(levelLoadString);
     if (!read.data) {
         // A file that breaks the format is reported and never laid out.
         const std::string path = data->pathOf(relative).string();
@@ -74,7 +95,7 @@ void levelLoader::readLevelData() {
         }
         levelError = error;
         levelLoadString = lastGood->second;
-        read = levelFileReader::readLevelText(levelLoadString);
+        read = readRemembered(levelLoadString);
         if (!read.data) {
             reportUnreadable(error);
             return;

@@ -140,6 +140,37 @@ TEST(levelLoader, AGoodFileRaisesLevelLoadedOncePerRead) {
     loader.OnLevelLoaded.unsubscribe<&loadListener::onLevelLoaded>(&listener);
 }
 
+// A retry may reuse the records of the text it read last, but only for that very text: every
+// edit of the file, good or broken, is read as it stands.
+TEST(levelLoader, EachReadSeesTheFileAsItStandsNow) {
+    tempFolder tmp;
+    tmp.write("data/levels/level001.json", validLevel);
+    gameHarness game(tmp / "progress.db", tmp / "data");
+    game.boot();
+    game.run(1);
+    levelLoader& loader = loaderOf(game);
+    std::string edited = validLevel;
+    edited.replace(edited.find("\"aEOL\":1"), 8, "\"aEOL\":7");
+    struct row {
+        std::string text;
+        int aEOL;  // 0: the read is refused
+    };
+    for (const row& r :
+         {row{validLevel, 1}, row{edited, 7}, row{"{\"setNumber\": ", 0}, row{validLevel, 1}, row{validLevel, 1}}) {
+        SCOPED_TRACE(r.text);
+        tmp.write("data/levels/level001.json", r.text);
+        loader.levelData = {};
+        loader.loadCurrentLevel();
+        if (r.aEOL == 0) {
+            EXPECT_FALSE(loader.levelError.empty());
+            continue;
+        }
+        EXPECT_TRUE(loader.levelError.empty()) << loader.levelError;
+        EXPECT_EQ(loader.levelData.aEOL, r.aEOL);
+        EXPECT_EQ(loader.levelData.allSetObjects.at(0).platforms.at(0).y0, 54.0f);
+    }
+}
+
 // One reader and one set of limits: what the checker says of a level file is what the game says
 // when it loads it, word for word.
 TEST(levelLoader, TheGameAndTheCheckerSayTheSameOfEveryBadFile) {
