@@ -5,8 +5,6 @@
 // float than the float's rounding edges, that float is the library's too. Near an edge (a few
 // calls in a hundred thousand), or anywhere else, std::sin decides.
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace bd {
 
@@ -38,20 +36,11 @@ inline float sineAsFloat(double x) {
         s = r + r * z * p;
     }
     if (k & 2) s = -s;
+    // Both values are within a few units of 2^-52 of the sine: if everything within 2^-40 of
+    // the polynomial's rounds to the same float (rounding never turns back), the library's does.
+    const double room = std::abs(s) * 0x1p-40;
     const auto f = static_cast<float>(s);
-    const auto nearest = static_cast<double>(f);
-    // What rounds to f lies within half a float step of it (a quarter, on the way in, from a
-    // power of two). The library's value lies there too when the polynomial's does with room
-    // to spare: the room, 2^-40 of the value, is a thousand times what either can miss by.
-    std::uint64_t nearestBits;
-    std::memcpy(&nearestBits, &nearest, sizeof nearestBits);
-    nearestBits &= 0x7ff0000000000000u;
-    double power;  // the power of two at or below |f|
-    std::memcpy(&power, &nearestBits, sizeof power);
-    std::uint32_t fBits;
-    std::memcpy(&fBits, &f, sizeof fBits);
-    const double halfStep = (fBits & 0x7fffffu) ? power * 0x1p-24 : power * 0x1p-25;
-    if (std::abs(s - nearest) + std::abs(s) * 0x1p-40 < halfStep) return f;
+    if (static_cast<float>(s - room) == f && static_cast<float>(s + room) == f) return f;
     return static_cast<float>(std::sin(x));
 }
 
