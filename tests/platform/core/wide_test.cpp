@@ -169,4 +169,8 @@ TEST(Wide, BitsAndLanesMoveAsWritten) {
     EXPECT_EQ(words[3], 4u);
 }
 
+// The build names the backend it asked for: a plain build that silently took the native one
+// would hold the native game's traces against themselves.
+TEST(Wide, TheBackendIsTheOneTheBuildAskedFor) { EXPECT_STREQ(bd::wideBackend, BOXDIVE_WIDE_EXPECTED); }
+
 }  // namespace
