@@ -144,16 +144,6 @@ Span spanOf(const ToneLayer& layer, double rate) {
             static_cast<std::size_t>(std::lround(layer.duration * rate))};
 }
 
-// `n` zeros, laid down a kilobyte at a time: memset takes longer stretches with rep stosb,
-// which the instruction counts charge a byte each.
-std::vector<float> zeros(std::size_t n) {
-    constexpr std::size_t piece = 256;
-    std::vector<float> out;
-    out.reserve(n);
-    while (out.size() < n) out.insert(out.end(), std::min(piece, n - out.size()), 0.0f);
-    return out;
-}
-
 }  // namespace
 
 std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate) {
@@ -163,7 +153,7 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate) {
         const Span span = spanOf(layer, rate);
         length = std::max(length, span.first + span.count);
     }
-    std::vector<float> out = zeros(length);
+    std::vector<float> out(length, 0.0f);
     for (const ToneLayer& layer : recipe.layers) {
         const Span span = spanOf(layer, rate);
         float* at = out.data() + span.first;
