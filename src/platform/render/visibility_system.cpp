@@ -45,7 +45,7 @@ std::uint64_t blockKey(std::uint64_t cell) {
            (cell & axisMask) >> blockShift;
 }
 
-void grow(glm::vec3& min, glm::vec3& max, const glm::vec3& a, const glm::vec3& b) {
+[[gnu::always_inline]] inline void grow(glm::vec3& min, glm::vec3& max, const glm::vec3& a, const glm::vec3& b) {
     min = glm::min(min, glm::min(a, b));
     max = glm::max(max, glm::max(a, b));
 }
@@ -391,22 +391,21 @@ bool VisibilitySystem::seenThrough(const Bounds& b, const Cuts& cuts) const {
     return false;
 }
 
-void VisibilitySystem::test(std::uint32_t slot, const Cuts& cuts) {
-    setSeen(slot, renderers_[slot]->enabled() && seenThrough(bounds_[slot], cuts));
-}
-
 void VisibilitySystem::walk(Group& g, Verdict verdict, const Cuts& cuts) {
+    // Each member's verdict and the bounds around them in one sweep: the groups a view's edge
+    // crosses are walked every frame the view moves.
     Bounds tight{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
     bool anySeen = false, anyUnseen = false;
-    for (std::uint32_t slot : g.members) {
-        if (verdict == Verdict::crossing)
-            test(slot, cuts);
-        else
-            setSeen(slot, verdict == Verdict::inside && renderers_[slot]->enabled());
-        const bool seen = renderers_[slot]->visible_;
+    const bool crossing = verdict == Verdict::crossing, inside = verdict == Verdict::inside;
+    for (const std::uint32_t slot : g.members) {
+        MeshRenderer* r = renderers_[slot];
+        const Bounds& b = bounds_[slot];
+        const bool seen = r->enabled() && (crossing ? seenThrough(b, cuts) : inside);
+        if (r->visible_ && !seen) leavingSlots_.push_back(slot);
+        r->visible_ = seen;
         anySeen |= seen;
         anyUnseen |= !seen;
-        grow(tight.min, tight.max, bounds_[slot].min, bounds_[slot].max);
+        grow(tight.min, tight.max, b.min, b.max);
     }
     g.bounds = tight;
     setSeen(g, anySeen && anyUnseen ? Seen::some : anySeen ? Seen::all : Seen::none);
