@@ -15,6 +15,10 @@ public:
 
     // Whether the box lies at least partly inside the view.
     bool holds(const glm::vec3& min, const glm::vec3& max) const;
+    // Of the planes in `planes`, the ones that cut the box (min <= max on every axis): the
+    // verdicts of Camera::planesCut for this view, all six planes at once (each sum over the
+    // same corner in the same order).
+    unsigned cut(const glm::vec3& min, const glm::vec3& max, unsigned planes = Camera::allPlanes) const;
     // Four boxes at once, their corners across the lanes (lane k of low[0] is box k's min.x):
     // bit k is set where box k lies at least partly inside. The sums of holds, lane by lane.
     unsigned holdsFour(const Float4 low[3], const Float4 high[3]) const;
@@ -43,6 +47,28 @@ inline bool ViewPlanes::holds(const glm::vec3& min, const glm::vec3& max) const 
         return signs(sum < Float4::zero());
     };
     return (behind(0) | behind(4)) == 0;
+}
+
+inline unsigned ViewPlanes::cut(const glm::vec3& min, const glm::vec3& max, unsigned planes) const {
+    // With min <= max, a plane's term at the far corner is the larger of its two products and
+    // at the near corner the smaller, whichever way its normal points: no mask to pick by. Only
+    // a zero's sign may differ from the picked corner's, which changes no comparison with 0.
+    const Float4 loX = Float4::splat(min.x), hiX = Float4::splat(max.x);
+    const Float4 loY = Float4::splat(min.y), hiY = Float4::splat(max.y);
+    const Float4 loZ = Float4::splat(min.z), hiZ = Float4::splat(max.z);
+    unsigned behind = 0, clear = 0;
+    for (int at = 0; at < 8; at += 4) {
+        const Float4 x = Float4::load(x_ + at), y = Float4::load(y_ + at), z = Float4::load(z_ + at);
+        const Float4 w = Float4::load(w_ + at);
+        const Float4 ax = x * loX, bx = x * hiX, ay = y * loY, by = y * hiY, az = z * loZ, bz = z * hiZ;
+        const Float4 far = ((bd::max(ax, bx) + bd::max(ay, by)) + bd::max(az, bz)) + w;
+        const Float4 near = ((bd::min(ax, bx) + bd::min(ay, by)) + bd::min(az, bz)) + w;
+        behind |= signs(far < Float4::zero()) << at;
+        clear |= signs(near >= Float4::zero()) << at;
+    }
+    planes &= Camera::allPlanes;
+    if (behind & planes) return Camera::behindOne;
+    return ~clear & planes;
 }
 
 inline unsigned ViewPlanes::holdsFour(const Float4 low[3], const Float4 high[3]) const {

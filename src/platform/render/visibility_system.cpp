@@ -377,8 +377,8 @@ VisibilitySystem::Verdict VisibilitySystem::judge(const Bounds& b, const Cuts& o
     }
     Verdict v = Verdict::outside;
     for (std::size_t k = 0; k < frusta_.size(); ++k) {
-        cuts[k] = static_cast<std::uint8_t>(
-            outer[k] & Camera::behindOne ? Camera::behindOne : Camera::planesCut(frusta_[k], b.min, b.max, outer[k]));
+        cuts[k] = static_cast<std::uint8_t>(outer[k] & Camera::behindOne ? Camera::behindOne
+                                                                         : views_[k].cut(b.min, b.max, outer[k]));
         if (cuts[k] == 0) return Verdict::inside;  // wholly inside one view: every box within is seen
         if (!(cuts[k] & Camera::behindOne)) v = Verdict::crossing;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <vector>
@@ -74,6 +75,47 @@ TEST(ViewPlanes, GiveCameraInsidesVerdictForBoxesOnEveryEdge) {
         const unsigned held = planes.holdsFour(lows, highs);
         for (unsigned k = 0; k < 4; ++k)
             ASSERT_EQ((held >> k & 1u) != 0, planes.holds(boxes[i + k][0], boxes[i + k][1])) << "box " << i + k;
+    }
+}
+
+// The resting groups are judged through ViewPlanes::cut: each box must keep the planes that
+// cut it, and the "behind one" verdict, of Camera::planesCut, for any set of planes asked. A
+// camera square to the axes has zero terms in its planes, and boxes on zero coordinates give
+// products of either sign of zero.
+TEST(ViewPlanes, CutTheSamePlanesAsCameraPlanesCut) {
+    bd::Screen screen{{1080.0f, 1920.0f}};
+    bd::VisibilitySystem visibility;
+    bd::World world;
+    world.provide<bd::Screen>(&screen);
+    world.provide<bd::VisibilitySystem>(&visibility);
+    bd::SceneObject& object = world.createObject("camera");
+    auto& camera = object.addComponent<bd::Camera>();
+    struct View {
+        glm::vec3 at;
+        glm::vec3 euler;
+    };
+    const View views[] = {{{1, 4, -8}, {20, -15, 5}}, {{0, 10, 0}, {90, 0, 0}}, {{0, 0, -10}, {0, 0, 0}}};
+    bd::Random random(11);
+    for (const View& v : views) {
+        object.transform().setLocalPosition(v.at);
+        object.transform().setLocalRotation(bd::rotationFromEuler(v.euler.x, v.euler.y, v.euler.z));
+        const bd::Camera::Frustum frustum = camera.frustum();
+        const bd::ViewPlanes planes(frustum);
+        int behind = 0, within = 0, cut = 0;
+        for (int i = 0; i < 20000; ++i) {
+            // Boxes of every size from a point to a block of groups; some on whole numbers.
+            glm::vec3 centre{random.rangeFloat(-40, 40), random.rangeFloat(-40, 40), random.rangeFloat(-30, 50)};
+            glm::vec3 half{random.rangeFloat(0, 12), random.rangeFloat(0, 12), random.rangeFloat(0, 12)};
+            if (i % 5 == 0) centre = glm::round(centre * 0.1f), half = glm::round(half * 0.2f);
+            if (i % 7 == 0) half = glm::vec3(0);
+            const unsigned asked = i % 3 == 0 ? bd::Camera::allPlanes : static_cast<unsigned>(random.rangeInt(0, 64));
+            const unsigned want = bd::Camera::planesCut(frustum, centre - half, centre + half, asked);
+            ASSERT_EQ(planes.cut(centre - half, centre + half, asked), want) << "box " << i << " planes " << asked;
+            (want == bd::Camera::behindOne ? behind : want == 0 ? within : cut) += 1;
+        }
+        EXPECT_GT(behind, 0);
+        EXPECT_GT(within, 0);
+        EXPECT_GT(cut, 0);
     }
 }
 
