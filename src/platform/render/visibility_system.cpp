@@ -1,6 +1,7 @@
 #include "platform/render/visibility_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -391,13 +392,61 @@ bool VisibilitySystem::seenThrough(const Bounds& b, const Cuts& cuts) const {
     return false;
 }
 
+unsigned VisibilitySystem::seenThroughFour(const std::uint32_t* slots, const Cuts& cuts) const {
+    // seenThrough of four boxes, a lane each: each plane's sum at the same far corner, in the
+    // same order, as Camera::inside.
+    alignas(16) float lo[3][4], hi[3][4];
+    for (int k = 0; k < 4; ++k) {
+        const Bounds& b = bounds_[slots[k]];
+        lo[0][k] = b.min.x, lo[1][k] = b.min.y, lo[2][k] = b.min.z;
+        hi[0][k] = b.max.x, hi[1][k] = b.max.y, hi[2][k] = b.max.z;
+    }
+    const Float4 low[3] = {Float4::load(lo[0]), Float4::load(lo[1]), Float4::load(lo[2])};
+    const Float4 high[3] = {Float4::load(hi[0]), Float4::load(hi[1]), Float4::load(hi[2])};
+    unsigned seen = 0;
+    for (std::size_t k = 0; k < frusta_.size() && seen != 0xfu; ++k) {
+        unsigned left = cuts[k];
+        if (left & Camera::behindOne) continue;
+        unsigned in = 0xfu;
+        for (left &= Camera::allPlanes; left; left &= left - 1) {
+            const glm::vec4& p = frusta_[k][static_cast<std::size_t>(std::countr_zero(left))];
+            const Float4 sum = ((Float4::splat(p.x) * (p.x >= 0 ? high[0] : low[0]) +
+                                 Float4::splat(p.y) * (p.y >= 0 ? high[1] : low[1])) +
+                                Float4::splat(p.z) * (p.z >= 0 ? high[2] : low[2])) +
+                               Float4::splat(p.w);
+            in &= ~signs(sum < Float4::zero());
+        }
+        seen |= in;
+    }
+    return seen & 0xfu;
+}
+
 void VisibilitySystem::walk(Group& g, Verdict verdict, const Cuts& cuts) {
     // Each member's verdict and the bounds around them in one sweep: the groups a view's edge
     // crosses are walked every frame the view moves.
     Bounds tight{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
     bool anySeen = false, anyUnseen = false;
     const bool crossing = verdict == Verdict::crossing, inside = verdict == Verdict::inside;
-    for (const std::uint32_t slot : g.members) {
+    const std::vector<std::uint32_t>& members = g.members;
+    const std::size_t count = members.size();
+    std::size_t i = 0;
+    // Crossed: four members at a time against the planes that cut the group.
+    for (; crossing && i + 4 <= count; i += 4) {
+        const unsigned seenFour = seenThroughFour(&members[i], cuts);
+        for (unsigned k = 0; k < 4; ++k) {
+            const std::uint32_t slot = members[i + k];
+            MeshRenderer* r = renderers_[slot];
+            const bool seen = r->enabled() && (seenFour >> k & 1u);
+            if (r->visible_ && !seen) leavingSlots_.push_back(slot);
+            r->visible_ = seen;
+            anySeen |= seen;
+            anyUnseen |= !seen;
+            const Bounds& b = bounds_[slot];
+            grow(tight.min, tight.max, b.min, b.max);
+        }
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t slot = members[i];
         MeshRenderer* r = renderers_[slot];
         const Bounds& b = bounds_[slot];
         const bool seen = r->enabled() && (crossing ? seenThrough(b, cuts) : inside);

@@ -120,6 +120,8 @@ private:
     std::size_t passFour(std::size_t i, bool viewsMoved);
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
+    // Bit k: seenThrough of the bounds of slots[k], for four at once.
+    unsigned seenThroughFour(const std::uint32_t* slots, const Cuts& cuts) const;
     void setSeen(std::uint32_t slot, bool seen);
     Verdict judge(const Bounds& bounds, const Cuts& outer, Cuts& cuts) const;
     void decide(Block& block);
