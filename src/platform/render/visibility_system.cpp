@@ -392,7 +392,8 @@ bool VisibilitySystem::seenThrough(const Bounds& b, const Cuts& cuts) const {
     return false;
 }
 
-unsigned VisibilitySystem::seenThroughFour(const std::uint32_t* slots, const Cuts& cuts) const {
+unsigned VisibilitySystem::seenThroughFour(const std::uint32_t* slots, const Cuts& cuts, Float4 low[3],
+                                           Float4 high[3]) const {
     // seenThrough of four boxes, a lane each: each plane's sum at the same far corner, in the
     // same order, as Camera::inside.
     alignas(16) float lo[3][4], hi[3][4];
@@ -401,8 +402,7 @@ unsigned VisibilitySystem::seenThroughFour(const std::uint32_t* slots, const Cut
         lo[0][k] = b.min.x, lo[1][k] = b.min.y, lo[2][k] = b.min.z;
         hi[0][k] = b.max.x, hi[1][k] = b.max.y, hi[2][k] = b.max.z;
     }
-    const Float4 low[3] = {Float4::load(lo[0]), Float4::load(lo[1]), Float4::load(lo[2])};
-    const Float4 high[3] = {Float4::load(hi[0]), Float4::load(hi[1]), Float4::load(hi[2])};
+    for (int a = 0; a < 3; ++a) low[a] = Float4::load(lo[a]), high[a] = Float4::load(hi[a]);
     unsigned seen = 0;
     for (std::size_t k = 0; k < frusta_.size() && seen != 0xfu; ++k) {
         unsigned left = cuts[k];
@@ -431,8 +431,17 @@ void VisibilitySystem::walk(Group& g, Verdict verdict, const Cuts& cuts) {
     const std::size_t count = members.size();
     std::size_t i = 0;
     // Crossed: four members at a time against the planes that cut the group.
+    // Their bounds gathered lane by lane; the order of the mins changes no verdict, only maybe
+    // the sign of a zero.
+    Float4 lowest[3], highest[3];
+    for (int a = 0; a < 3; ++a) lowest[a] = Float4::splat(INFINITY), highest[a] = Float4::splat(-INFINITY);
     for (; crossing && i + 4 <= count; i += 4) {
-        const unsigned seenFour = seenThroughFour(&members[i], cuts);
+        Float4 low[3], high[3];
+        const unsigned seenFour = seenThroughFour(&members[i], cuts, low, high);
+        for (int a = 0; a < 3; ++a) {
+            lowest[a] = min(lowest[a], min(low[a], high[a]));
+            highest[a] = max(highest[a], max(low[a], high[a]));
+        }
         for (unsigned k = 0; k < 4; ++k) {
             const std::uint32_t slot = members[i + k];
             MeshRenderer* r = renderers_[slot];
@@ -441,9 +450,13 @@ void VisibilitySystem::walk(Group& g, Verdict verdict, const Cuts& cuts) {
             r->visible_ = seen;
             anySeen |= seen;
             anyUnseen |= !seen;
-            const Bounds& b = bounds_[slot];
-            grow(tight.min, tight.max, b.min, b.max);
         }
+    }
+    if (i > 0) {
+        alignas(16) float lo[3][4], hi[3][4];
+        for (int a = 0; a < 3; ++a) lowest[a].store(lo[a]), highest[a].store(hi[a]);
+        for (int k = 0; k < 4; ++k)
+            grow(tight.min, tight.max, {lo[0][k], lo[1][k], lo[2][k]}, {hi[0][k], hi[1][k], hi[2][k]});
     }
     for (; i < count; ++i) {
         const std::uint32_t slot = members[i];

@@ -23,6 +23,7 @@
 #include "platform/core/pose_home.h"
 #include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
+#include "platform/core/wide.h"
 #include "platform/render/camera.h"
 #include "platform/render/view_planes.h"
 
@@ -120,8 +121,8 @@ private:
     std::size_t passFour(std::size_t i, bool viewsMoved);
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
-    // Bit k: seenThrough of the bounds of slots[k], for four at once.
-    unsigned seenThroughFour(const std::uint32_t* slots, const Cuts& cuts) const;
+    // Bit k: seenThrough of the bounds of slots[k], for four at once; their corners in lanes.
+    unsigned seenThroughFour(const std::uint32_t* slots, const Cuts& cuts, Float4 low[3], Float4 high[3]) const;
     void setSeen(std::uint32_t slot, bool seen);
     Verdict judge(const Bounds& bounds, const Cuts& outer, Cuts& cuts) const;
     void decide(Block& block);
