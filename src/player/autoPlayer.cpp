@@ -86,18 +86,11 @@ void autoPlayer::look(const mainSphere& sphere) {
 
     sphereRadius_ = sphere.destroyCollider ? sphere.destroyCollider->worldShape().radius : 1.0f;
 
-    // The sticks that stand still, apart from the ones carried by a moving group; the groups'
-    // positions ahead are worked out only as far as a course asks for them.
-    still_.clear();
+    // The sticks that stand still come in order of height; the ones carried by a moving group
+    // are met where their group will be, worked out only as far as a course asks for them.
     carried_.clear();
     groupCount_ = 0;
-    stillRadius_ = 0.0f;
-    for (const Hazard& h : lookout_.hazards()) {
-        if (!h.group) {
-            still_.push_back({h.position, h.radius});
-            stillRadius_ = std::max(stillRadius_, h.radius);
-            continue;
-        }
+    for (const Hazard& h : lookout_.carried()) {
         const auto end = groups_.begin() + static_cast<std::ptrdiff_t>(groupCount_);
         const auto known = std::find_if(groups_.begin(), end, [&](const Group& g) { return g.script == h.group; });
         carried_.push_back({static_cast<std::uint32_t>(known - groups_.begin()), h.offsetFromGroup, h.radius});
@@ -138,8 +131,9 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     plan.ready = true;
     plan.horizon = horizon;
     plan.steps.clear();
-    plan.near.clear();
     plan.catchers.clear();
+    plan.still.clear();
+    plan.carried.clear();
 
     const float dt = step_;
     const glm::vec3 start = s.position();
@@ -153,6 +147,14 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     // The next level of a fever already burning may come at once: expect it.
     float feverClock = fever ? feverLevelSeconds : 0.0f;
     float sphereRadius = sphereRadius_;
+    // What the steps share until the next level changes the sphere.
+    float smashRadius = 0.0f, reach = 0.0f;
+    const auto sized = [&] {
+        smashRadius = sphereRadius + tuning_.clearance;
+        // The smashing sphere's lowest point stays 2 below the character.
+        reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
+    };
+    sized();
 
     const auto levelUp = [&] {
         level = std::min(level + 1, s.maxPlayerLevel);
@@ -160,26 +162,17 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
         if (i < s.playerSpeeds.size()) slope = std::min(slope, s.playerSpeeds[i]);
         if (i < s.destructionSphereScales.size())
             sphereRadius = std::max(sphereRadius, s.destructionSphereScales[i] * 0.5f);
+        sized();
     };
     const float bodyReach = bodyRadius + tuning_.clearance;
-    // Whether a stick can meet the character at this step for some x: within the height every
-    // target tries, and not out of reach of either sphere in height or depth (both stand at 0 in
-    // depth). Each part only leaves out what the full test would refuse at any x.
-    const auto mayMeet = [&](const glm::vec3& p, float radius, const Step& step) {
-        if (std::abs(p.y - step.y) > step.reach + radius) return false;
-        const float dz = 0.0f - p.z;
-        const float smash = step.smashRadius + radius;
-        const float dySmash = step.smashY - p.y;
-        if (dySmash * dySmash < smash * smash && dz * dz < smash * smash) return true;
-        const float body = bodyReach + radius;
-        const float dyBody = step.y - p.y;
-        return dyBody * dyBody < body * body && dz * dz < body * body;
-    };
 
     // The course first, step by step: its heights, its smashing sphere, and the platforms it
     // may land on.
     const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
-    float lowest = y, highest = y, widest = 0.0f, furthest = 0.0f;
+    plan.steps.reserve(static_cast<std::size_t>(std::max(steps, 0)));
+    float lowest = y, highest = y;
+    bool falling = true;  // every step at or below the one before
+    const float firstRadius = sphereRadius;
     for (int k = 0; k < steps; ++k) {
         xf += s.xFuncMultiplier * dt;
         if (!fever && fallModel::entersFever(xf, s.xSteady)) {
@@ -193,10 +186,12 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
                 levelUp();
             }
         }
+        const float before = y;
         if (xf > s.xSteady)
             y += s.xFuncMultiplier * slope * dt;
         else
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
+        falling = falling && (k == 0 || y <= before);
 
         if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
             if (!catchersReady_) sortCatchers();
@@ -213,58 +208,65 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
                     plan.catchers.push_back(*c);
             }
         }
-        // The smashing sphere's lowest point stays 2 below the character.
-        const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
-        plan.steps.push_back({y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, reach, 0,
-                              static_cast<std::uint32_t>(plan.catchers.size())});
+        plan.steps.push_back(
+            {y, y + sphereRadius - 2.0f, smashRadius, reach, static_cast<std::uint32_t>(plan.catchers.size())});
         lowest = std::min(lowest, y);
         highest = std::max(highest, y);
-        widest = std::max(widest, sphereRadius + tuning_.clearance);
-        furthest = std::max(furthest, reach);
     }
+    // The sphere only grows along a course; the last step has the largest.
+    const float largest = sphereRadius;
+    const float widest = plan.steps.empty() ? 0.0f : smashRadius;
+    const float furthest = plan.steps.empty() ? 0.0f : reach;
+    plan.across = std::max(widest, bodyReach);
 
     // The still sticks any step may meet: within the course's heights, and not deeper than its
     // largest smashing sphere or the body reach (every reach is positive, so the largest square
-    // is the square of the largest). The steps then look only at these.
+    // is the square of the largest). They come by height, so the ones level with the course
+    // are found by halving.
+    const std::span<const Hazard> still = lookout_.still();
+    const float band = furthest + lookout_.stillRadius() + windowMargin;
+    const auto from =
+        std::partition_point(still.begin(), still.end(), [&](const Hazard& h) { return h.position.y < lowest - band; });
     const bool byDepth = sphereRadius_ >= 0.0f && tuning_.clearance >= 0.0f;
-    reachable_.clear();
-    for (const Still& h : still_) {
-        const float margin = furthest + h.radius + windowMargin;
-        if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
-        const float dz = 0.0f - h.position.z;
-        const float smash = widest + h.radius;
-        const float body = bodyReach + h.radius;
-        if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
-        reachable_.push_back(h);
+    const auto stepsBegin = plan.steps.begin(), stepsEnd = plan.steps.end();
+    for (auto h = from; h != still.end() && !(h->position.y > highest + band); ++h) {
+        const float margin = furthest + h->radius + windowMargin;
+        if (h->position.y < lowest - margin || h->position.y > highest + margin) continue;
+        const float dz = 0.0f - h->position.z;
+        const float smash = widest + h->radius;
+        const float body = bodyReach + h->radius;
+        if (byDepth && h->radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
+        // A step meets the stick only with the body, as high as the stick within its reach, or
+        // with the smashing sphere, whose centre stands the sphere's radius less 2 above the
+        // character's. Out of those heights (with room for any rounding) a step meets it at no x.
+        const float room = 0.01f + 1e-5f * (std::abs(h->position.y) + smash + 2.0f);
+        const float above = std::max(h->position.y + body, h->position.y + 2.0f - firstRadius + smash) + room;
+        const float below = std::min(h->position.y - body, h->position.y + 2.0f - largest - smash) - room;
+        InReach in{h->position, h->radius, 0, 0};
+        if (falling) {
+            in.first = static_cast<std::uint32_t>(
+                std::partition_point(stepsBegin, stepsEnd, [&](const Step& st) { return st.y > above; }) - stepsBegin);
+            in.end = static_cast<std::uint32_t>(
+                std::partition_point(stepsBegin, stepsEnd, [&](const Step& st) { return !(st.y < below); }) -
+                stepsBegin);
+        } else {
+            in.first = static_cast<std::uint32_t>(plan.steps.size());
+            for (std::uint32_t k = 0; k < plan.steps.size(); ++k)
+                if (!(plan.steps[k].y > above || plan.steps[k].y < below)) {
+                    in.first = std::min(in.first, k);
+                    in.end = k + 1;
+                }
+        }
+        if (in.first < in.end) plan.still.push_back(in);
     }
-
-    // By height, so that a step looks only at the few near its own (a spatial partition of one
-    // axis, which is all a fall down the shaft needs).
-    std::sort(reachable_.begin(), reachable_.end(),
-              [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
-
     // And the sticks carried by a group that may come within those heights; only their groups'
     // tracks are worked out.
-    reachableCarried_.clear();
     for (const Carried& h : carried_) {
         Group& g = groups_[h.group];
         const float margin = furthest + h.radius + windowMargin;
         if (g.high + h.offset.y < lowest - margin || g.low + h.offset.y > highest + margin) continue;
         track(g, steps);
-        reachableCarried_.push_back(h);
-    }
-    for (int k = 0; k < steps; ++k) {
-        Step& step = plan.steps[static_cast<std::size_t>(k)];
-        const float stillReach = step.reach + stillRadius_ + windowMargin;
-        const auto first = std::partition_point(reachable_.begin(), reachable_.end(),
-                                                [&](const Still& h) { return h.position.y < step.y - stillReach; });
-        for (auto h = first; h != reachable_.end() && h->position.y <= step.y + stillReach; ++h)
-            if (mayMeet(h->position, h->radius, step)) plan.near.push_back({h->position, h->radius});
-        for (const Carried& h : reachableCarried_) {
-            const glm::vec3 p = groups_[h.group].track[static_cast<std::size_t>(k)] + h.offset;
-            if (mayMeet(p, h.radius, step)) plan.near.push_back({p, h.radius});
-        }
-        step.nearEnd = static_cast<std::uint32_t>(plan.near.size());
+        plan.carried.push_back(h);
     }
     return plan;
 }
@@ -278,29 +280,69 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
     const float bodyReach = bodyRadius + tuning_.clearance;
 
-    const Near* near = plan.near.data();
-    const Catcher* catchers = plan.catchers.data();
-    std::uint32_t nearFrom = 0, catchersFrom = 0;
-    for (std::size_t k = 0; k < plan.steps.size(); ++k) {
-        const Step& step = plan.steps[k];
+    // The slide stays between where the character is and the goal: a still stick further
+    // sideways from that span than any sphere of the course reaches meets it at no step.
+    const float left = std::min(x, goal), right = std::max(x, goal);
+    inReach_.clear();
+    std::uint32_t last = plan.carried.empty() ? 0 : static_cast<std::uint32_t>(plan.steps.size());
+    for (const InReach& h : plan.still) {
+        const float side = plan.across + h.radius + windowMargin;
+        if (!(h.position.x > left - side && h.position.x < right + side)) continue;
+        inReach_.push_back(h);
+        last = std::max(last, h.end);
+    }
+    // Nothing met from this step on: the course is clear there, whether a platform catches it
+    // or not.
+    if (last == 0) return horizon;
+    slide_.resize(last);
+    for (std::uint32_t k = 0; k < last; ++k) {
         x = fallModel::steer(x, goal, gapBefore, dt);
         gapBefore = std::abs(fallModel::followGap(goal, x));
-
-        const glm::vec3 body{x, step.y, 0.0f};
-        for (std::uint32_t i = catchersFrom; i < step.catchersEnd; ++i)
-            if (sphereMeetsBox(body, bodyRadius, catchers[i].min, catchers[i].max)) return horizon;
-        catchersFrom = step.catchersEnd;
-
-        const glm::vec3 smash{x, step.smashY, 0.0f};
-        for (std::uint32_t i = nearFrom; i < step.nearEnd; ++i)
-            if (spheresMeet(smash, step.smashRadius, near[i].position, near[i].radius) ||
-                spheresMeet(body, bodyReach, near[i].position, near[i].radius)) {
-                const float t = float(k + 1) * dt;
-                return t - dt;
-            }
-        nearFrom = step.nearEnd;
+        slide_[k] = x;
     }
-    return horizon;
+
+    // Whether a stick meets the character at this step: within the height every target tries,
+    // and not out of reach of either sphere in height or depth (both stand at 0 in depth), and
+    // then at the step's x.
+    const auto meets = [&](const glm::vec3& p, float radius, std::uint32_t k) {
+        const Step& step = plan.steps[k];
+        if (std::abs(p.y - step.y) > step.reach + radius) return false;
+        const float dz = 0.0f - p.z;
+        const float smash = step.smashRadius + radius;
+        const float dySmash = step.smashY - p.y;
+        const float body = bodyReach + radius;
+        const float dyBody = step.y - p.y;
+        if (!(dySmash * dySmash < smash * smash && dz * dz < smash * smash) &&
+            !(dyBody * dyBody < body * body && dz * dz < body * body))
+            return false;
+        return spheresMeet({slide_[k], step.smashY, 0.0f}, step.smashRadius, p, radius) ||
+               spheresMeet({slide_[k], step.y, 0.0f}, bodyReach, p, radius);
+    };
+    // The first step that meets a stick...
+    std::uint32_t met = last;
+    for (const InReach& h : inReach_)
+        for (std::uint32_t k = h.first; k < std::min(h.end, met); ++k)
+            if (meets(h.position, h.radius, k)) {
+                met = k;
+                break;
+            }
+    for (const Carried& h : plan.carried) {
+        const std::vector<glm::vec3>& track = groups_[h.group].track;
+        for (std::uint32_t k = 0; k < met; ++k)
+            if (meets(track[k] + h.offset, h.radius, k)) {
+                met = k;
+                break;
+            }
+    }
+    if (met == last) return horizon;
+    // ...unless a platform catches the character first, or at that very step.
+    for (std::uint32_t k = 0, i = 0; k <= met; ++k) {
+        const glm::vec3 body{slide_[k], plan.steps[k].y, 0.0f};
+        for (; i < plan.steps[k].catchersEnd; ++i)
+            if (sphereMeetsBox(body, bodyRadius, plan.catchers[i].min, plan.catchers[i].max)) return horizon;
+    }
+    const float t = float(met + 1) * dt;
+    return t - dt;
 }
 
 bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) {

@@ -50,37 +50,37 @@ private:
     using Hazard = autoPlayerLookout::Hazard;
     using Catcher = autoPlayerLookout::Catcher;
 
-    struct Still {
-        glm::vec3 position{0.0f};
-        float radius = 0.0f;
-    };
     struct Carried {
         std::uint32_t group = 0;  // in groups_
         glm::vec3 offset{0.0f};
         float radius = 0.0f;
     };
-    // A stick within reach of a step's height.
-    struct Near {
+    // A still stick a course may meet, and the span of its steps that may meet it.
+    struct InReach {
         glm::vec3 position{0.0f};
         float radius = 0.0f;
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
     };
     struct Step {
         float y = 0.0f;
         float smashY = 0.0f;
         float smashRadius = 0.0f;
         float reach = 0.0f;             // in height, of the body or the smashing sphere
-        std::uint32_t nearEnd = 0;      // this step's sticks end here in near
-        std::uint32_t catchersEnd = 0;  // and its platforms in catchers
+        std::uint32_t catchersEnd = 0;  // this step's platforms end here in catchers
     };
-    // What a course does wherever it steers: its height, its smashing sphere and the sticks and
-    // platforms within reach of that height, step by step. Worked out once a frame for each
-    // course, it leaves every target tried only its sideways slide to follow.
+    // What a course does wherever it steers: its height and its smashing sphere step by step,
+    // the platforms within reach of each height, and the sticks within reach of some height.
+    // Worked out once a frame for each course, it leaves every target tried only its sideways
+    // slide to follow, against the sticks that slide can reach.
     struct CoursePlan {
         bool ready = false;
         float horizon = 0.0f;
+        float across = 0.0f;  // the widest sphere of any step, sideways
         std::vector<Step> steps;
-        std::vector<Near> near;
         std::vector<Catcher> catchers;
+        std::vector<InReach> still;    // within reach of some step's height and depth
+        std::vector<Carried> carried;  // whose group may come within reach
     };
 
     mainSphere* player();
@@ -121,19 +121,17 @@ private:
     int playerLoad_ = -1;
 
     autoPlayerLookout lookout_;
-    float sphereRadius_ = 1.0f;  // of the smashing sphere, as the look found it
-    std::vector<Still> still_;
-    std::vector<Still> reachable_;   // of those, the ones a course may meet, by height
-    float stillRadius_ = 0.0f;       // the largest of them
+    float sphereRadius_ = 1.0f;      // of the smashing sphere, as the look found it
+    std::vector<InReach> inReach_;   // of a course's sticks, the ones a target's slide may meet
+    std::vector<float> slide_;       // a target's sideways course, step by step
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
     bool catchersReady_ = false;
     std::vector<Carried> carried_;
     std::vector<Group> groups_;  // the first groupCount_ are this frame's
     std::size_t groupCount_ = 0;
-    std::vector<Carried> reachableCarried_;  // of carried_, the ones a course may meet
-    std::array<CoursePlan, 3> plans_;        // by Course
-    std::vector<float> candidates_;          // around candidatesHeading_
+    std::array<CoursePlan, 3> plans_;  // by Course
+    std::vector<float> candidates_;    // around candidatesHeading_
     float candidatesHeading_ = 0.0f;
     bool candidatesReady_ = false;
     std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button
