@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "hazards/groupOfTNTsScript.h"
 #include "platform/core/scene_object.h"
@@ -125,7 +126,7 @@ void autoPlayer::track(Group& group, int steps) {
         group.track.push_back(group.script->positionIn(float(group.tracked + 1) * step_));
 }
 
-const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
+autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
     CoursePlan& plan = plans_[static_cast<std::size_t>(course)];
     if (plan.ready && plan.horizon == horizon) return plan;
     plan.ready = true;
@@ -167,31 +168,39 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     const float bodyReach = bodyRadius + tuning_.clearance;
 
     // The course first, step by step: its heights, its smashing sphere, and the platforms it
-    // may land on.
-    const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
-    plan.steps.reserve(static_cast<std::size_t>(std::max(steps, 0)));
+    // may land on. What stays the same from step to step is worked out once, to the same bits.
+    const int steps = std::max(0, std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f))));
+    plan.steps.resize(static_cast<std::size_t>(steps));
+    const float slide = s.xFuncMultiplier * dt;
+    const float feverAt = fallModel::feverFactor * s.xSteady;
+    float fall = s.xFuncMultiplier * slope * dt;
     float lowest = y, highest = y;
     bool falling = true;  // every step at or below the one before
+    float before = std::numeric_limits<float>::infinity();
     const float firstRadius = sphereRadius;
-    for (int k = 0; k < steps; ++k) {
-        xf += s.xFuncMultiplier * dt;
-        if (!fever && fallModel::entersFever(xf, s.xSteady)) {
+    std::uint32_t caught = 0;
+    Step* step = plan.steps.data();
+    for (int k = 0; k < steps; ++k, ++step) {
+        xf += slide;
+        if (!fever && xf > feverAt) {
             fever = true;
             feverClock = 0.0f;
             levelUp();
+            fall = s.xFuncMultiplier * slope * dt;
         } else if (fever) {
             feverClock += dt;
             if (feverClock >= feverLevelSeconds) {
                 feverClock -= feverLevelSeconds;
                 levelUp();
+                fall = s.xFuncMultiplier * slope * dt;
             }
         }
-        const float before = y;
         if (xf > s.xSteady)
-            y += s.xFuncMultiplier * slope * dt;
+            y += fall;
         else
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
-        falling = falling && (k == 0 || y <= before);
+        falling = falling && y <= before;
+        before = y;
 
         if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
             if (!catchersReady_) sortCatchers();
@@ -204,12 +213,13 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
                 // depth meets it at no x.
                 const float dy = y - std::clamp(y, c->min.y, c->max.y);
                 const float dz = 0.0f - std::clamp(0.0f, c->min.z, c->max.z);
-                if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius)
+                if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius) {
                     plan.catchers.push_back(*c);
+                    ++caught;
+                }
             }
         }
-        plan.steps.push_back(
-            {y, y + sphereRadius - 2.0f, smashRadius, reach, static_cast<std::uint32_t>(plan.catchers.size())});
+        *step = {y, y + sphereRadius - 2.0f, smashRadius, reach, caught};
         lowest = std::min(lowest, y);
         highest = std::max(highest, y);
     }
@@ -219,45 +229,23 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     const float furthest = plan.steps.empty() ? 0.0f : reach;
     plan.across = std::max(widest, bodyReach);
 
+    plan.firstRadius = firstRadius;
+    plan.largest = largest;
+    plan.falling = falling;
+
     // The still sticks any step may meet: within the course's heights, and not deeper than its
     // largest smashing sphere or the body reach (every reach is positive, so the largest square
-    // is the square of the largest). They come by height, so the ones level with the course
-    // are found by halving.
-    const std::span<const Hazard> still = lookout_.still();
-    const float band = furthest + lookout_.stillRadius() + windowMargin;
-    const auto from =
-        std::partition_point(still.begin(), still.end(), [&](const Hazard& h) { return h.position.y < lowest - band; });
+    // is the square of the largest). Of those, the ones the look's sphere meets.
     const bool byDepth = sphereRadius_ >= 0.0f && tuning_.clearance >= 0.0f;
-    const auto stepsBegin = plan.steps.begin(), stepsEnd = plan.steps.end();
-    for (auto h = from; h != still.end() && !(h->position.y > highest + band); ++h) {
-        const float margin = furthest + h->radius + windowMargin;
-        if (h->position.y < lowest - margin || h->position.y > highest + margin) continue;
-        const float dz = 0.0f - h->position.z;
-        const float smash = widest + h->radius;
-        const float body = bodyReach + h->radius;
-        if (byDepth && h->radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
-        // A step meets the stick only with the body, as high as the stick within its reach, or
-        // with the smashing sphere, whose centre stands the sphere's radius less 2 above the
-        // character's. Out of those heights (with room for any rounding) a step meets it at no x.
-        const float room = 0.01f + 1e-5f * (std::abs(h->position.y) + smash + 2.0f);
-        const float above = std::max(h->position.y + body, h->position.y + 2.0f - firstRadius + smash) + room;
-        const float below = std::min(h->position.y - body, h->position.y + 2.0f - largest - smash) - room;
-        InReach in{h->position, h->radius, 0, 0};
-        if (falling) {
-            in.first = static_cast<std::uint32_t>(
-                std::partition_point(stepsBegin, stepsEnd, [&](const Step& st) { return st.y > above; }) - stepsBegin);
-            in.end = static_cast<std::uint32_t>(
-                std::partition_point(stepsBegin, stepsEnd, [&](const Step& st) { return !(st.y < below); }) -
-                stepsBegin);
-        } else {
-            in.first = static_cast<std::uint32_t>(plan.steps.size());
-            for (std::uint32_t k = 0; k < plan.steps.size(); ++k)
-                if (!(plan.steps[k].y > above || plan.steps[k].y < below)) {
-                    in.first = std::min(in.first, k);
-                    in.end = k + 1;
-                }
-        }
-        if (in.first < in.end) plan.still.push_back(in);
+    for (const Seen& h : lookout_.stillInView()) {
+        const float margin = furthest + h.radius + windowMargin;
+        if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
+        const float dz = 0.0f - h.position.z;
+        const float smash = widest + h.radius;
+        const float body = bodyReach + h.radius;
+        if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
+        if (!lookout_.sees(h)) continue;
+        plan.still.push_back({h.position, h.radius, dz * dz, 0, 0, false});
     }
     // And the sticks carried by a group that may come within those heights; only their groups'
     // tracks are worked out.
@@ -271,8 +259,36 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     return plan;
 }
 
+void autoPlayer::span(const CoursePlan& plan, InReach& h) {
+    // A step meets the stick only with the body, as high as the stick within its reach, or
+    // with the smashing sphere, whose centre stands the sphere's radius less 2 above the
+    // character's. Out of those heights (with room for any rounding) a step meets it at no x.
+    h.spanned = true;
+    const float bodyReach = bodyRadius + tuning_.clearance;
+    const float smash = plan.largest + tuning_.clearance + h.radius;
+    const float body = bodyReach + h.radius;
+    const float room = 0.01f + 1e-5f * (std::abs(h.position.y) + std::abs(smash) + 2.0f);
+    const float above = std::max(h.position.y + body, h.position.y + 2.0f - plan.firstRadius + smash) + room;
+    const float below = std::min(h.position.y - body, h.position.y + 2.0f - plan.largest - smash) - room;
+    const auto begin = plan.steps.begin(), end = plan.steps.end();
+    if (plan.falling) {
+        h.first = static_cast<std::uint32_t>(
+            std::partition_point(begin, end, [&](const Step& st) { return st.y > above; }) - begin);
+        h.end = static_cast<std::uint32_t>(
+            std::partition_point(begin, end, [&](const Step& st) { return !(st.y < below); }) - begin);
+        return;
+    }
+    h.first = static_cast<std::uint32_t>(plan.steps.size());
+    h.end = 0;
+    for (std::uint32_t k = 0; k < plan.steps.size(); ++k)
+        if (!(plan.steps[k].y > above || plan.steps[k].y < below)) {
+            h.first = std::min(h.first, k);
+            h.end = k + 1;
+        }
+}
+
 float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, float horizon) {
-    const CoursePlan& plan = planFor(s, course, horizon);
+    CoursePlan& plan = planFor(s, course, horizon);
     const float dt = step_;
     const bool fromRest = course == Course::press;
     float x = s.mouseXLerped;
@@ -280,15 +296,21 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
     const float bodyReach = bodyRadius + tuning_.clearance;
 
-    // The slide stays between where the character is and the goal: a still stick further
-    // sideways from that span than any sphere of the course reaches meets it at no step.
+    // The slide stays between where the character is and the goal: a still stick further from
+    // that span, sideways and in depth, than any sphere of the course reaches meets it at no
+    // step (the distance in height only adds to the square the spheres are tried by).
     const float left = std::min(x, goal), right = std::max(x, goal);
     inReach_.clear();
     std::uint32_t last = plan.carried.empty() ? 0 : static_cast<std::uint32_t>(plan.steps.size());
-    for (const InReach& h : plan.still) {
-        const float side = plan.across + h.radius + windowMargin;
-        if (!(h.position.x > left - side && h.position.x < right + side)) continue;
-        inReach_.push_back(h);
+    for (InReach& h : plan.still) {
+        const float side = h.position.x < left    ? left - h.position.x
+                           : h.position.x > right ? h.position.x - right
+                                                  : 0.0f;
+        const float reach = plan.across + h.radius;
+        if (!(side * side + h.dz2 < reach * reach)) continue;
+        if (!h.spanned) span(plan, h);
+        if (h.first >= h.end) continue;
+        inReach_.push_back(&h);
         last = std::max(last, h.end);
     }
     // Nothing met from this step on: the course is clear there, whether a platform catches it
@@ -320,9 +342,9 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     };
     // The first step that meets a stick...
     std::uint32_t met = last;
-    for (const InReach& h : inReach_)
-        for (std::uint32_t k = h.first; k < std::min(h.end, met); ++k)
-            if (meets(h.position, h.radius, k)) {
+    for (const InReach* h : inReach_)
+        for (std::uint32_t k = h->first; k < std::min(h->end, met); ++k)
+            if (meets(h->position, h->radius, k)) {
                 met = k;
                 break;
             }

@@ -49,18 +49,22 @@ private:
 
     using Hazard = autoPlayerLookout::Hazard;
     using Catcher = autoPlayerLookout::Catcher;
+    using Seen = autoPlayerLookout::Seen;
 
     struct Carried {
         std::uint32_t group = 0;  // in groups_
         glm::vec3 offset{0.0f};
         float radius = 0.0f;
     };
-    // A still stick a course may meet, and the span of its steps that may meet it.
+    // A still stick a course may meet, and the span of its steps that may meet it (worked
+    // out when a target first comes near it).
     struct InReach {
         glm::vec3 position{0.0f};
         float radius = 0.0f;
+        float dz2 = 0.0f;  // the square of its depth
         std::uint32_t first = 0;
         std::uint32_t end = 0;
+        bool spanned = false;
     };
     struct Step {
         float y = 0.0f;
@@ -76,7 +80,10 @@ private:
     struct CoursePlan {
         bool ready = false;
         float horizon = 0.0f;
-        float across = 0.0f;  // the widest sphere of any step, sideways
+        float across = 0.0f;       // the widest sphere of any step, sideways
+        float firstRadius = 0.0f;  // of the smashing sphere, at the first step and the last
+        float largest = 0.0f;
+        bool falling = false;  // no step above the one before
         std::vector<Step> steps;
         std::vector<Catcher> catchers;
         std::vector<InReach> still;    // within reach of some step's height and depth
@@ -85,7 +92,7 @@ private:
 
     mainSphere* player();
     void look(const mainSphere& sphere);
-    const CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
+    CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
     // A moving group and where it will be at each of the first steps ahead, from the next one.
     struct Group {
         const groupOfTNTsScript* script = nullptr;
@@ -97,6 +104,7 @@ private:
     void track(Group& group, int steps);
     // The platforms the look found, by the height of their bottom.
     void sortCatchers();
+    void span(const CoursePlan& plan, InReach& stick);
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
@@ -122,7 +130,7 @@ private:
 
     autoPlayerLookout lookout_;
     float sphereRadius_ = 1.0f;      // of the smashing sphere, as the look found it
-    std::vector<InReach> inReach_;   // of a course's sticks, the ones a target's slide may meet
+    std::vector<InReach*> inReach_;  // of a course's sticks, the ones a target's slide may meet
     std::vector<float> slide_;       // a target's sideways course, step by step
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them

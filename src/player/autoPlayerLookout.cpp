@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::uint32_t tntLayers = layers::bit(layers::tntStick);
 constexpr std::uint32_t platformLayers = layers::bit(layers::dayPlatform) | layers::bit(layers::nightPlatform);
+constexpr std::uint32_t noIndex = ~0u;
 
 // Far more than the rounding of a distance between two points this far out, and far less than
 // anything the game places.
@@ -41,11 +43,6 @@ float roundingSlack(float reach, const glm::vec3& centre) {
     return meetsExactly(w, probe);
 }
 
-[[gnu::always_inline]] inline bool autoPlayerLookout::live(const Watched& w, const Watch& watch) {
-    return w.collider->inPhysics() && layers::inMask(watch.layers, w.object->layer()) &&
-           (!watch.triggersOnly || w.collider->isTrigger());
-}
-
 void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float radius) {
     const ObjectPooler* pool = ObjectPooler::SharedInstance;
     if (!pool) {
@@ -57,8 +54,8 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
         pool_ = pool;
         poolLoad_ = world.loadCount();
         copiesSeen_ = 0;
-        sticks_ = Watch{tntLayers, false, {}, {}, {}, 0.0f};
-        platforms_ = Watch{platformLayers, true, {}, {}, {}, 0.0f};
+        sticks_ = Watch{tntLayers, false, {}, {}};
+        platforms_ = Watch{platformLayers, true, {}, {}};
         watched_.clear();
     }
     if (copiesSeen_ < pool->pooledObjects.size()) follow(*pool);
@@ -67,22 +64,55 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
     probe_.area = probe_.shape.bounds();
     probe_.slack = roundingSlack(probe_.shape.radius, centre);
     probe_.inside = probe_.shape.radius - probe_.slack;
+    hazardsReady_ = false;
     catchersReady_ = false;
 
-    hazards_.clear();
+    // The sticks moving with a group are tested now; the still ones are kept for the asking.
+    seen_.clear();
     carried_.clear();
-    stillRadius_ = 0.0f;
-    update(sticks_);
-    forEachLevel(sticks_, [&](const Watched& w) {
-        if (!meets(w, probe_)) return;
+    pass(sticks_, [&](const Watched& w, std::uint32_t index) {
         if (const groupOfTNTsScript* group = carrier(w)) {
-            carried_.push_back({w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
-        } else {
-            hazards_.push_back({w.shape.center, w.hazardRadius, nullptr, glm::vec3(0.0f)});
-            stillRadius_ = std::max(stillRadius_, w.hazardRadius);
+            if (meets(w, probe_))
+                carried_.push_back(
+                    {w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
+            return;
         }
+        seen_.push_back({w.shape.center, w.hazardRadius, index});
     });
-    finishHazards();
+}
+
+template <class Visit>
+void autoPlayerLookout::pass(Watch& watch, Visit&& visit) {
+    // Every collider every time: the ones out of physics are passed over (and read again once
+    // they take part), and of the others nearly all are as they were read. A shape out of the
+    // sphere's reach in height is then left alone.
+    const float cy = probe_.shape.center.y;
+    const float across = probe_.shape.radius + probe_.slack;
+    Watched* const watched = watch.watched.data();
+    for (Kept *k = watch.kept.data(), *const end = k + watch.kept.size(); k != end; ++k) {
+        if (!k->collider->inPhysics()) continue;
+        if (!k->read || k->transform->changes() != k->changes || k->collider->shapeChanges() != k->shapeChanges)
+            reread(watched[k->index], *k);
+        if (std::abs(k->y - cy) > across + k->heightReach) continue;
+        const Watched& w = watched[k->index];
+        if (!layers::inMask(watch.layers, w.object->layer()) || (watch.triggersOnly && !w.collider->isTrigger()))
+            continue;
+        visit(w, k->index);
+    }
+}
+
+const std::vector<autoPlayerLookout::Hazard>& autoPlayerLookout::hazards() {
+    if (hazardsReady_) return hazards_;
+    hazardsReady_ = true;
+    hazards_.clear();
+    for (const Seen& stick : seen_)
+        if (sees(stick)) hazards_.push_back({stick.position, stick.radius, nullptr, glm::vec3(0.0f)});
+    hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
+    return hazards_;
+}
+
+bool autoPlayerLookout::sees(const Seen& stick) const {
+    return stick.index == noIndex || meets(sticks_.watched[stick.index], probe_);
 }
 
 const std::vector<autoPlayerLookout::Catcher>& autoPlayerLookout::catchers() {
@@ -90,128 +120,44 @@ const std::vector<autoPlayerLookout::Catcher>& autoPlayerLookout::catchers() {
     catchersReady_ = true;
     catchers_.clear();
     if (!pool_) return catchers_;
-    update(platforms_);
-    forEachLevel(platforms_, [&](const Watched& w) {
+    pass(platforms_, [&](const Watched& w, std::uint32_t) {
         if (meets(w, probe_)) catchers_.push_back({w.box.min, w.box.max});
     });
     return catchers_;
 }
 
-void autoPlayerLookout::finishHazards() {
-    stillCount_ = hazards_.size();
-    hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
-}
-
-void autoPlayerLookout::update(Watch& watch) {
-    // Every frame, every collider: only the colliders that take part in physics are read, and
-    // the one that has not changed since is left as it was read (nearly all of them). One that
-    // does not take part is left as last read, to be looked at again once it does; the looks
-    // pass over it meanwhile.
-    Kept* const begin = watch.kept.data();
-    Kept* const end = begin + watch.kept.size();
-    for (Kept* k = begin; k != end; ++k) {
-        if (!k->collider->inPhysics()) continue;
-        if (k->read && k->transform->changes() == k->changes && k->collider->shapeChanges() == k->shapeChanges)
-            continue;
-        reread(watch, static_cast<std::uint32_t>(k - begin));
-    }
-}
-
-void autoPlayerLookout::reread(Watch& watch, std::uint32_t index) {
-    Kept& k = watch.kept[index];
-    Watched& w = watch.watched[index];
-    const bool wasRead = k.read;
-    const float before = w.shape.center.y;
-    refresh(w, k);
-    watch.heightReach = std::max(watch.heightReach, w.heightReach);
-    if (wasRead)
-        move(watch, index, before);
-    else
-        place(watch, index);
-}
-
-template <class Visit>
-void autoPlayerLookout::forEachLevel(const Watch& watch, Visit&& visit) const {
-    // A shape out of the sphere's reach in height is left alone. The ones level with it are
-    // found by halving, on bounds a little wider than any shape's own.
-    const float cy = probe_.shape.center.y;
-    const float across = probe_.shape.radius + probe_.slack;
-    const float span = (across + watch.heightReach) * 1.001f + 1.0f;
-    const Level* l = watch.levels.data() + (std::partition_point(watch.levels.begin(), watch.levels.end(),
-                                                                 [&](const Level& at) { return at.y < cy - span; }) -
-                                            watch.levels.begin());
-    const Level* const end = watch.levels.data() + watch.levels.size();
-    const Watched* const watched = watch.watched.data();
-    for (; l != end && l->y <= cy + span; ++l) {
-        if (std::abs(l->y - cy) > across + l->heightReach) continue;
-        const Watched& w = watched[l->index];
-        if (live(w, watch)) visit(w);
-    }
-}
-
-void autoPlayerLookout::place(Watch& watch, std::uint32_t index) {
-    // A centre that is no number meets nothing: it is kept out of the order.
-    const float y = watch.watched[index].shape.center.y;
-    if (std::isnan(y)) return;
-    const auto at =
-        std::partition_point(watch.levels.begin(), watch.levels.end(), [&](const Level& l) { return l.y <= y; });
-    watch.levels.insert(at, {y, watch.watched[index].heightReach, index});
-}
-
-void autoPlayerLookout::move(Watch& watch, std::uint32_t index, float before) {
-    const float y = watch.watched[index].shape.center.y;
-    std::vector<Level>& levels = watch.levels;
-    if (std::isnan(before)) {
-        place(watch, index);
-        return;
-    }
-    auto at = std::partition_point(levels.begin(), levels.end(), [&](const Level& l) { return l.y < before; });
-    while (at != levels.end() && at->index != index) ++at;
-    if (at == levels.end()) return;
-    if (std::isnan(y)) {
-        levels.erase(at);
-        return;
-    }
-    // Most moves are short (a group carrying its sticks): the others step aside one by one.
-    auto i = static_cast<std::size_t>(at - levels.begin());
-    for (; i + 1 < levels.size() && levels[i + 1].y < y; ++i) levels[i] = levels[i + 1];
-    for (; i > 0 && levels[i - 1].y > y; --i) levels[i] = levels[i - 1];
-    levels[i] = {y, watch.watched[index].heightReach, index};
-}
+void autoPlayerLookout::reread(Watched& w, Kept& kept) { refresh(w, kept); }
 
 void autoPlayerLookout::lookThroughPhysics(bd::World& world, const glm::vec3& centre, float radius) {
     hazards_.clear();
     carried_.clear();
     catchers_.clear();
-    stillRadius_ = 0.0f;
+    seen_.clear();
+    hazardsReady_ = true;
     catchersReady_ = true;
     bd::PhysicsWorld* physics = world.service<bd::PhysicsWorld>();
-    if (physics) {
-        for (bd::Collider* c : physics->overlapSphere(centre, radius, tntLayers)) {
-            Watched w;
-            w.collider = c;
-            w.object = &c->sceneObject();
-            w.transform = &w.object->transform();
-            w.stick = w.object->getComponent<dynamiteScript>();
-            Kept k;
-            refresh(w, k);
-            if (const groupOfTNTsScript* group = carrier(w)) {
-                carried_.push_back(
-                    {w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
-            } else {
-                hazards_.push_back({w.shape.center, w.hazardRadius, nullptr, glm::vec3(0.0f)});
-                stillRadius_ = std::max(stillRadius_, w.hazardRadius);
-            }
-        }
-        for (bd::Collider* c : physics->overlapSphere(centre, radius, platformLayers)) {
-            if (!c->isTrigger()) continue;
-            const bd::Aabb box = c->bounds();
-            catchers_.push_back({box.min, box.max});
+    if (!physics) return;
+    for (bd::Collider* c : physics->overlapSphere(centre, radius, tntLayers)) {
+        Watched w;
+        w.collider = c;
+        w.object = &c->sceneObject();
+        w.stick = w.object->getComponent<dynamiteScript>();
+        Kept k;
+        k.transform = &w.object->transform();
+        refresh(w, k);
+        if (const groupOfTNTsScript* group = carrier(w)) {
+            carried_.push_back({w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
+        } else {
+            hazards_.push_back({w.shape.center, w.hazardRadius, nullptr, glm::vec3(0.0f)});
+            seen_.push_back({w.shape.center, w.hazardRadius, noIndex});
         }
     }
-    std::stable_sort(hazards_.begin(), hazards_.end(),
-                     [](const Hazard& a, const Hazard& b) { return a.position.y < b.position.y; });
-    finishHazards();
+    hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
+    for (bd::Collider* c : physics->overlapSphere(centre, radius, platformLayers)) {
+        if (!c->isTrigger()) continue;
+        const bd::Aabb box = c->bounds();
+        catchers_.push_back({box.min, box.max});
+    }
 }
 
 void autoPlayerLookout::follow(const ObjectPooler& pool) {
@@ -237,20 +183,23 @@ void autoPlayerLookout::watchCopy(const bd::Collider& collider) {
     Watched w;
     w.collider = &collider;
     w.object = &collider.sceneObject();
-    w.transform = &w.object->transform();
     Watch* watch = &platforms_;
     if (layers::inMask(tntLayers, collider.layer())) {
         w.stick = collider.sceneObject().getComponent<dynamiteScript>();
         watch = &sticks_;
     }
     watch->watched.push_back(w);
-    watch->kept.push_back({w.transform, w.collider, 0, 0, false});
+    Kept k;
+    k.transform = &w.object->transform();
+    k.collider = &collider;
+    k.index = static_cast<std::uint32_t>(watch->kept.size());
+    watch->kept.push_back(k);
 }
 
 void autoPlayerLookout::refresh(Watched& w, Kept& kept) {
     w.shape = w.collider->worldShape();
     kept.read = true;
-    kept.changes = w.transform->changes();
+    kept.changes = kept.transform->changes();
     kept.shapeChanges = w.collider->shapeChanges();
     w.box = w.shape.bounds();
     switch (w.shape.kind) {
@@ -261,7 +210,8 @@ void autoPlayerLookout::refresh(Watched& w, Kept& kept) {
     w.hazardRadius =
         w.shape.kind == bd::WorldShape::Kind::sphere ? w.shape.radius : glm::length(w.box.max - w.box.min) * 0.5f;
     w.slack = roundingSlack(w.reach, w.shape.center);
-    w.heightReach = w.reach + w.slack;
+    kept.y = w.shape.center.y;
+    kept.heightReach = w.reach + w.slack;
 }
 
 bool autoPlayerLookout::meetsExactly(const Watched& w, const Probe& probe) {
