@@ -91,6 +91,11 @@ void autoPlayer::look(const mainSphere& sphere) {
     // are met where their group will be, worked out only as far as a course asks for them.
     carried_.clear();
     groupCount_ = 0;
+    // A new look: every track worked out before is out of date.
+    if (++looks_ == 0) {
+        for (Group& g : groups_) std::fill(g.looked.begin(), g.looked.end(), 0u);
+        looks_ = 1;
+    }
     for (const Hazard& h : lookout_.carried()) {
         const auto end = groups_.begin() + static_cast<std::ptrdiff_t>(groupCount_);
         const auto known = std::find_if(groups_.begin(), end, [&](const Group& g) { return g.script == h.group; });
@@ -100,8 +105,6 @@ void autoPlayer::look(const mainSphere& sphere) {
         if (groupCount_ == groups_.size()) groups_.emplace_back();
         Group& g = groups_[groupCount_++];
         g.script = h.group;
-        g.tracked = 0;
-        g.track.clear();
         h.group->heightsAhead(g.low, g.high);
     }
     // The platforms are needed only by a course that lands: put in order then.
@@ -121,17 +124,22 @@ void autoPlayer::sortCatchers() {
     for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
 }
 
-void autoPlayer::track(Group& group, int steps) {
-    for (; group.tracked < steps; ++group.tracked)
-        group.track.push_back(group.script->positionIn(float(group.tracked + 1) * step_));
+const glm::vec3& autoPlayer::trackAt(Group& group, std::uint32_t k) {
+    if (group.looked.size() <= k) {
+        group.looked.resize(k + 1, 0);
+        group.track.resize(k + 1);
+    }
+    if (group.looked[k] != looks_) {
+        group.looked[k] = looks_;
+        group.track[k] = group.script->positionIn(float(k + 1) * step_);
+    }
+    return group.track[k];
 }
 
 autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
     CoursePlan& plan = plans_[static_cast<std::size_t>(course)];
     if (plan.ready && plan.horizon == horizon) return plan;
     plan.ready = true;
-    plan.horizon = horizon;
-    plan.steps.clear();
     plan.catchers.clear();
     plan.still.clear();
     plan.carried.clear();
@@ -139,6 +147,7 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
     const float dt = step_;
     const glm::vec3 start = s.position();
     const bool fromRest = course == Course::press;
+    const int steps = std::max(0, std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f))));
     float xf = fromRest ? 0.0f : s.xFunc;
     const float base = fromRest ? start.y : s.collisionY;
     float y = start.y;
@@ -156,7 +165,6 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
         reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
     };
     sized();
-
     const auto levelUp = [&] {
         level = std::min(level + 1, s.maxPlayerLevel);
         const auto i = static_cast<std::size_t>(level);
@@ -169,18 +177,11 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
 
     // The course first, step by step: its heights, its smashing sphere, and the platforms it
     // may land on. What stays the same from step to step is worked out once, to the same bits.
-    const int steps = std::max(0, std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f))));
-    plan.steps.resize(static_cast<std::size_t>(steps));
     const float slide = s.xFuncMultiplier * dt;
     const float feverAt = fallModel::feverFactor * s.xSteady;
     float fall = s.xFuncMultiplier * slope * dt;
-    float lowest = y, highest = y;
-    bool falling = true;  // every step at or below the one before
-    float before = std::numeric_limits<float>::infinity();
-    const float firstRadius = sphereRadius;
     std::uint32_t caught = 0;
-    Step* step = plan.steps.data();
-    for (int k = 0; k < steps; ++k, ++step) {
+    const auto advance = [&](Step& step) {
         xf += slide;
         if (!fever && xf > feverAt) {
             fever = true;
@@ -199,8 +200,6 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
             y += fall;
         else
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
-        falling = falling && y <= before;
-        before = y;
 
         if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
             if (!catchersReady_) sortCatchers();
@@ -219,15 +218,27 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
                 }
             }
         }
-        *step = {y, y + sphereRadius - 2.0f, smashRadius, reach, caught};
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
+        step = {y, y + sphereRadius - 2.0f, smashRadius, reach, caught};
+    };
+
+    plan.horizon = horizon;
+    plan.steps.resize(static_cast<std::size_t>(steps));
+    for (Step& step : plan.steps) advance(step);
+
+    float lowest = start.y, highest = start.y;
+    bool falling = true;  // every step at or below the one before
+    float above = std::numeric_limits<float>::infinity();
+    for (const Step& step : plan.steps) {
+        falling = falling && step.y <= above;
+        above = step.y;
+        lowest = std::min(lowest, step.y);
+        highest = std::max(highest, step.y);
     }
     // The sphere only grows along a course; the last step has the largest.
+    const float firstRadius = sphereRadius_;
     const float largest = sphereRadius;
     const float widest = plan.steps.empty() ? 0.0f : smashRadius;
     const float furthest = plan.steps.empty() ? 0.0f : reach;
-    plan.across = std::max(widest, bodyReach);
 
     plan.firstRadius = firstRadius;
     plan.largest = largest;
@@ -245,16 +256,24 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
         const float body = bodyReach + h.radius;
         if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
         if (!lookout_.sees(h)) continue;
-        plan.still.push_back({h.position, h.radius, dz * dz, 0, 0, false});
+        // The largest square of the spheres' radii, stick's and step's together, at any step:
+        // the smashing sphere's grows along the course, so it is one of the two ends'.
+        const float near = plan.firstRadius + tuning_.clearance + h.radius, far = widest + h.radius;
+        const float reach2 = std::max({near * near, far * far, body * body});
+        plan.still.push_back({h.position, h.radius, dz * dz, reach2, 0, 0, false});
     }
-    // And the sticks carried by a group that may come within those heights; only their groups'
-    // tracks are worked out.
+    // And the sticks carried by a group that may come within those heights, each over the
+    // steps its group's heights reach; their groups' tracks are worked out only there.
     for (const Carried& h : carried_) {
-        Group& g = groups_[h.group];
+        const Group& g = groups_[h.group];
         const float margin = furthest + h.radius + windowMargin;
         if (g.high + h.offset.y < lowest - margin || g.low + h.offset.y > highest + margin) continue;
-        track(g, steps);
-        plan.carried.push_back(h);
+        Carried in = h;
+        const float low = g.low + h.offset.y, high = g.high + h.offset.y;
+        const float reachOf = furthest + h.radius;
+        const float room = 0.01f + 1e-5f * (std::abs(low) + std::abs(high) + std::abs(reachOf));
+        stepsWithin(plan, low - reachOf - room, high + reachOf + room, in.first, in.end);
+        if (in.first < in.end) plan.carried.push_back(in);
     }
     return plan;
 }
@@ -263,27 +282,34 @@ void autoPlayer::span(const CoursePlan& plan, InReach& h) {
     // A step meets the stick only with the body, as high as the stick within its reach, or
     // with the smashing sphere, whose centre stands the sphere's radius less 2 above the
     // character's. Out of those heights (with room for any rounding) a step meets it at no x.
+    // The spheres are tried by their squares: a reach below zero reaches as far as its size.
     h.spanned = true;
     const float bodyReach = bodyRadius + tuning_.clearance;
-    const float smash = plan.largest + tuning_.clearance + h.radius;
-    const float body = bodyReach + h.radius;
-    const float room = 0.01f + 1e-5f * (std::abs(h.position.y) + std::abs(smash) + 2.0f);
+    const float smash = std::max(std::abs(plan.firstRadius + tuning_.clearance + h.radius),
+                                 std::abs(plan.largest + tuning_.clearance + h.radius));
+    const float body = std::abs(bodyReach + h.radius);
+    const float room = 0.01f + 1e-5f * (std::abs(h.position.y) + smash + 2.0f + std::abs(plan.largest));
     const float above = std::max(h.position.y + body, h.position.y + 2.0f - plan.firstRadius + smash) + room;
     const float below = std::min(h.position.y - body, h.position.y + 2.0f - plan.largest - smash) - room;
-    const auto begin = plan.steps.begin(), end = plan.steps.end();
+    stepsWithin(plan, below, above, h.first, h.end);
+}
+
+void autoPlayer::stepsWithin(const CoursePlan& plan, float low, float high, std::uint32_t& first, std::uint32_t& end) {
+    // A course that only falls (nearly every one) finds them by halving.
+    const auto begin = plan.steps.begin(), stop = plan.steps.end();
     if (plan.falling) {
-        h.first = static_cast<std::uint32_t>(
-            std::partition_point(begin, end, [&](const Step& st) { return st.y > above; }) - begin);
-        h.end = static_cast<std::uint32_t>(
-            std::partition_point(begin, end, [&](const Step& st) { return !(st.y < below); }) - begin);
+        first = static_cast<std::uint32_t>(
+            std::partition_point(begin, stop, [&](const Step& st) { return st.y > high; }) - begin);
+        end = static_cast<std::uint32_t>(
+            std::partition_point(begin, stop, [&](const Step& st) { return !(st.y < low); }) - begin);
         return;
     }
-    h.first = static_cast<std::uint32_t>(plan.steps.size());
-    h.end = 0;
+    first = static_cast<std::uint32_t>(plan.steps.size());
+    end = 0;
     for (std::uint32_t k = 0; k < plan.steps.size(); ++k)
-        if (!(plan.steps[k].y > above || plan.steps[k].y < below)) {
-            h.first = std::min(h.first, k);
-            h.end = k + 1;
+        if (!(plan.steps[k].y > high || plan.steps[k].y < low)) {
+            first = std::min(first, k);
+            end = k + 1;
         }
 }
 
@@ -301,13 +327,13 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     // step (the distance in height only adds to the square the spheres are tried by).
     const float left = std::min(x, goal), right = std::max(x, goal);
     inReach_.clear();
-    std::uint32_t last = plan.carried.empty() ? 0 : static_cast<std::uint32_t>(plan.steps.size());
+    std::uint32_t last = 0;
+    for (const Carried& h : plan.carried) last = std::max(last, h.end);
     for (InReach& h : plan.still) {
         const float side = h.position.x < left    ? left - h.position.x
                            : h.position.x > right ? h.position.x - right
                                                   : 0.0f;
-        const float reach = plan.across + h.radius;
-        if (!(side * side + h.dz2 < reach * reach)) continue;
+        if (!(side * side + h.dz2 < h.reach2)) continue;
         if (!h.spanned) span(plan, h);
         if (h.first >= h.end) continue;
         inReach_.push_back(&h);
@@ -349,9 +375,9 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
                 break;
             }
     for (const Carried& h : plan.carried) {
-        const std::vector<glm::vec3>& track = groups_[h.group].track;
-        for (std::uint32_t k = 0; k < met; ++k)
-            if (meets(track[k] + h.offset, h.radius, k)) {
+        Group& g = groups_[h.group];
+        for (std::uint32_t k = h.first; k < std::min(h.end, met); ++k)
+            if (meets(trackAt(g, k) + h.offset, h.radius, k)) {
                 met = k;
                 break;
             }

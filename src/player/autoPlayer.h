@@ -55,13 +55,16 @@ private:
         std::uint32_t group = 0;  // in groups_
         glm::vec3 offset{0.0f};
         float radius = 0.0f;
+        std::uint32_t first = 0;  // of a course's steps, the ones its group's heights reach
+        std::uint32_t end = 0;
     };
     // A still stick a course may meet, and the span of its steps that may meet it (worked
     // out when a target first comes near it).
     struct InReach {
         glm::vec3 position{0.0f};
         float radius = 0.0f;
-        float dz2 = 0.0f;  // the square of its depth
+        float dz2 = 0.0f;     // the square of its depth
+        float reach2 = 0.0f;  // the square of the widest reach of any step's spheres and its own
         std::uint32_t first = 0;
         std::uint32_t end = 0;
         bool spanned = false;
@@ -80,7 +83,6 @@ private:
     struct CoursePlan {
         bool ready = false;
         float horizon = 0.0f;
-        float across = 0.0f;       // the widest sphere of any step, sideways
         float firstRadius = 0.0f;  // of the smashing sphere, at the first step and the last
         float largest = 0.0f;
         bool falling = false;  // no step above the one before
@@ -98,13 +100,16 @@ private:
         const groupOfTNTsScript* script = nullptr;
         float low = 0.0f;  // the heights it may reach ahead
         float high = 0.0f;
-        int tracked = 0;
         std::vector<glm::vec3> track;
+        std::vector<std::uint32_t> looked;  // the look each step of the track was worked out at
     };
-    void track(Group& group, int steps);
+    // Where the group will be at step k, worked out once a look.
+    const glm::vec3& trackAt(Group& group, std::uint32_t k);
     // The platforms the look found, by the height of their bottom.
     void sortCatchers();
     void span(const CoursePlan& plan, InReach& stick);
+    // The steps whose height lies within [low, high].
+    static void stepsWithin(const CoursePlan& plan, float low, float high, std::uint32_t& first, std::uint32_t& end);
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
@@ -138,6 +143,7 @@ private:
     std::vector<Carried> carried_;
     std::vector<Group> groups_;  // the first groupCount_ are this frame's
     std::size_t groupCount_ = 0;
+    std::uint32_t looks_ = 0;
     std::array<CoursePlan, 3> plans_;  // by Course
     std::vector<float> candidates_;    // around candidatesHeading_
     float candidatesHeading_ = 0.0f;

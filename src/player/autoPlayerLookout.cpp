@@ -68,8 +68,11 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
     catchersReady_ = false;
 
     // The sticks moving with a group are tested now; the still ones are kept for the asking.
-    seen_.clear();
+    // Room for every stick, so that the pass only writes.
+    if (seen_.size() < sticks_.kept.size()) seen_.resize(sticks_.kept.size());
+    seenCount_ = 0;
     carried_.clear();
+    Seen* const seen = seen_.data();
     pass(sticks_, [&](const Watched& w, std::uint32_t index) {
         if (const groupOfTNTsScript* group = carrier(w)) {
             if (meets(w, probe_))
@@ -77,7 +80,7 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
                     {w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
             return;
         }
-        seen_.push_back({w.shape.center, w.hazardRadius, index});
+        seen[seenCount_++] = {w.shape.center, w.hazardRadius, index};
     });
 }
 
@@ -105,7 +108,7 @@ const std::vector<autoPlayerLookout::Hazard>& autoPlayerLookout::hazards() {
     if (hazardsReady_) return hazards_;
     hazardsReady_ = true;
     hazards_.clear();
-    for (const Seen& stick : seen_)
+    for (const Seen& stick : stillInView())
         if (sees(stick)) hazards_.push_back({stick.position, stick.radius, nullptr, glm::vec3(0.0f)});
     hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
     return hazards_;
@@ -133,6 +136,7 @@ void autoPlayerLookout::lookThroughPhysics(bd::World& world, const glm::vec3& ce
     carried_.clear();
     catchers_.clear();
     seen_.clear();
+    seenCount_ = 0;
     hazardsReady_ = true;
     catchersReady_ = true;
     bd::PhysicsWorld* physics = world.service<bd::PhysicsWorld>();
@@ -150,6 +154,7 @@ void autoPlayerLookout::lookThroughPhysics(bd::World& world, const glm::vec3& ce
         } else {
             hazards_.push_back({w.shape.center, w.hazardRadius, nullptr, glm::vec3(0.0f)});
             seen_.push_back({w.shape.center, w.hazardRadius, noIndex});
+            ++seenCount_;
         }
     }
     hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
@@ -201,14 +206,24 @@ void autoPlayerLookout::refresh(Watched& w, Kept& kept) {
     kept.read = true;
     kept.changes = kept.transform->changes();
     kept.shapeChanges = w.collider->shapeChanges();
-    w.box = w.shape.bounds();
     switch (w.shape.kind) {
-        case bd::WorldShape::Kind::sphere: w.reach = w.shape.radius; break;
-        case bd::WorldShape::Kind::capsule: w.reach = w.shape.halfSegment + w.shape.radius; break;
-        case bd::WorldShape::Kind::box: w.reach = glm::length(w.shape.halfExtents); break;
+        case bd::WorldShape::Kind::sphere:
+            // As bounds() has it, without the call: nearly every collider watched is a sphere.
+            w.box = {w.shape.center - glm::vec3(w.shape.radius), w.shape.center + glm::vec3(w.shape.radius)};
+            w.reach = w.shape.radius;
+            w.hazardRadius = w.shape.radius;
+            break;
+        case bd::WorldShape::Kind::capsule:
+            w.box = w.shape.bounds();
+            w.reach = w.shape.halfSegment + w.shape.radius;
+            w.hazardRadius = glm::length(w.box.max - w.box.min) * 0.5f;
+            break;
+        case bd::WorldShape::Kind::box:
+            w.box = w.shape.bounds();
+            w.reach = glm::length(w.shape.halfExtents);
+            w.hazardRadius = glm::length(w.box.max - w.box.min) * 0.5f;
+            break;
     }
-    w.hazardRadius =
-        w.shape.kind == bd::WorldShape::Kind::sphere ? w.shape.radius : glm::length(w.box.max - w.box.min) * 0.5f;
     w.slack = roundingSlack(w.reach, w.shape.center);
     kept.y = w.shape.center.y;
     kept.heightReach = w.reach + w.slack;

@@ -12,6 +12,7 @@
 // the physics query on played levels.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
     const std::vector<Hazard>& carried() const { return carried_; }
     // The still sticks the sphere may meet: the ones it does meet are those sees() is true of.
     // A player that wants only a few of them tests only those.
-    const std::vector<Seen>& stillInView() const { return seen_; }
+    std::span<const Seen> stillInView() const { return {seen_.data(), seenCount_}; }
     bool sees(const Seen& stick) const;
     const std::vector<Catcher>& catchers();
 
@@ -130,7 +131,8 @@ private:
     std::unordered_set<const bd::Collider*> watched_;
 
     Probe probe_;
-    std::vector<Seen> seen_;
+    std::vector<Seen> seen_;  // the first seenCount_
+    std::size_t seenCount_ = 0;
     bool hazardsReady_ = false;
     bool catchersReady_ = false;
     std::vector<Hazard> hazards_;
