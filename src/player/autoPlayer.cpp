@@ -223,16 +223,15 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
 
     plan.horizon = horizon;
     plan.steps.resize(static_cast<std::size_t>(steps));
-    for (Step& step : plan.steps) advance(step);
-
     float lowest = start.y, highest = start.y;
     bool falling = true;  // every step at or below the one before
     float above = std::numeric_limits<float>::infinity();
-    for (const Step& step : plan.steps) {
-        falling = falling && step.y <= above;
-        above = step.y;
-        lowest = std::min(lowest, step.y);
-        highest = std::max(highest, step.y);
+    for (Step& step : plan.steps) {
+        advance(step);
+        falling = falling && y <= above;
+        above = y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
     }
     // The sphere only grows along a course; the last step has the largest.
     const float firstRadius = sphereRadius_;
@@ -248,7 +247,11 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
     // largest smashing sphere or the body reach (every reach is positive, so the largest square
     // is the square of the largest). Of those, the ones the look's sphere meets.
     const bool byDepth = sphereRadius_ >= 0.0f && tuning_.clearance >= 0.0f;
+    // Every stick's own margin is within the widest one: most are turned away by that alone.
+    const float band = furthest + lookout_.stillRadius() + windowMargin;
+    const float bandLow = lowest - band, bandHigh = highest + band;
     for (const Seen& h : lookout_.stillInView()) {
+        if (h.position.y < bandLow || h.position.y > bandHigh) continue;
         const float margin = furthest + h.radius + windowMargin;
         if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
         const float dz = 0.0f - h.position.z;

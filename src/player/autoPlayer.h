@@ -45,6 +45,7 @@ public:
     void feed();
 
 private:
+    friend struct autoPlayerAccess;
     enum class Course { hold, release, press };
 
     using Hazard = autoPlayerLookout::Hazard;

@@ -72,6 +72,7 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
     if (seen_.size() < sticks_.kept.size()) seen_.resize(sticks_.kept.size());
     seenCount_ = 0;
     carried_.clear();
+    float stillRadius = 0.0f;
     Seen* const seen = seen_.data();
     pass(sticks_, [&](const Watched& w, std::uint32_t index) {
         if (const groupOfTNTsScript* group = carrier(w)) {
@@ -81,7 +82,9 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
             return;
         }
         seen[seenCount_++] = {w.shape.center, w.hazardRadius, index};
+        stillRadius = std::max(stillRadius, w.hazardRadius);
     });
+    stillRadius_ = stillRadius;
 }
 
 template <class Visit>
@@ -137,6 +140,7 @@ void autoPlayerLookout::lookThroughPhysics(bd::World& world, const glm::vec3& ce
     catchers_.clear();
     seen_.clear();
     seenCount_ = 0;
+    stillRadius_ = 0.0f;
     hazardsReady_ = true;
     catchersReady_ = true;
     bd::PhysicsWorld* physics = world.service<bd::PhysicsWorld>();
@@ -155,6 +159,7 @@ void autoPlayerLookout::lookThroughPhysics(bd::World& world, const glm::vec3& ce
             hazards_.push_back({w.shape.center, w.hazardRadius, nullptr, glm::vec3(0.0f)});
             seen_.push_back({w.shape.center, w.hazardRadius, noIndex});
             ++seenCount_;
+            stillRadius_ = std::max(stillRadius_, w.hazardRadius);
         }
     }
     hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());

@@ -65,6 +65,8 @@ public:
     // A player that wants only a few of them tests only those.
     std::span<const Seen> stillInView() const { return {seen_.data(), seenCount_}; }
     bool sees(const Seen& stick) const;
+    // No smaller than the radius of any of them.
+    float stillRadius() const { return stillRadius_; }
     const std::vector<Catcher>& catchers();
 
 private:
@@ -133,6 +135,7 @@ private:
     Probe probe_;
     std::vector<Seen> seen_;  // the first seenCount_
     std::size_t seenCount_ = 0;
+    float stillRadius_ = 0.0f;
     bool hazardsReady_ = false;
     bool catchersReady_ = false;
     std::vector<Hazard> hazards_;
