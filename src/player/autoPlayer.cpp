@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "hazards/groupOfTNTsScript.h"
 #include "platform/core/scene_object.h"
@@ -180,7 +181,6 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
     const float slide = s.xFuncMultiplier * dt;
     const float feverAt = fallModel::feverFactor * s.xSteady;
     float fall = s.xFuncMultiplier * slope * dt;
-    std::uint32_t caught = 0;
     const auto advance = [&](Step& step) {
         xf += slide;
         if (!fever && xf > feverAt) {
@@ -201,24 +201,7 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
         else
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
 
-        if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
-            if (!catchersReady_) sortCatchers();
-            // The window is a unit wider each way than any platform could be met from.
-            const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
-                return c.min.y < y - bodyRadius - catcherHeight_ - windowMargin;
-            });
-            for (auto c = first; c != catchers_.end() && c->min.y <= y + bodyRadius + windowMargin; ++c) {
-                // The body stands at 0 in depth: a platform out of its reach in height or
-                // depth meets it at no x.
-                const float dy = y - std::clamp(y, c->min.y, c->max.y);
-                const float dz = 0.0f - std::clamp(0.0f, c->min.z, c->max.z);
-                if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius) {
-                    plan.catchers.push_back(*c);
-                    ++caught;
-                }
-            }
-        }
-        step = {y, y + sphereRadius - 2.0f, smashRadius, reach, caught};
+        step = {y, y + sphereRadius - 2.0f, smashRadius, reach, 0};
     };
 
     plan.horizon = horizon;
@@ -232,6 +215,33 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
         above = y;
         lowest = std::min(lowest, y);
         highest = std::max(highest, y);
+    }
+    // The platforms a lifted finger may land on, step by step once it may land.
+    if (course == Course::release) {
+        float along = fromRest ? 0.0f : s.xFunc;
+        std::uint32_t caught = 0;
+        for (Step& step : plan.steps) {
+            along += slide;
+            if (fallModel::mayLand(along, s.rootX)) {
+                const float height = step.y;
+                if (!catchersReady_) sortCatchers();
+                // The window is a unit wider each way than any platform could be met from.
+                const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
+                    return c.min.y < height - bodyRadius - catcherHeight_ - windowMargin;
+                });
+                for (auto c = first; c != catchers_.end() && c->min.y <= height + bodyRadius + windowMargin; ++c) {
+                    // The body stands at 0 in depth: a platform out of its reach in height or
+                    // depth meets it at no x.
+                    const float dy = height - std::clamp(height, c->min.y, c->max.y);
+                    const float dz = 0.0f - std::clamp(0.0f, c->min.z, c->max.z);
+                    if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius) {
+                        plan.catchers.push_back(*c);
+                        ++caught;
+                    }
+                }
+            }
+            step.catchersEnd = caught;
+        }
     }
     // The sphere only grows along a course; the last step has the largest.
     const float firstRadius = sphereRadius_;
@@ -250,20 +260,22 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
     // Every stick's own margin is within the widest one: most are turned away by that alone.
     const float band = furthest + lookout_.stillRadius() + windowMargin;
     const float bandLow = lowest - band, bandHigh = highest + band;
+    // And in depth: a stick is no deeper than that for the spheres to reach it.
+    const float depthBand = std::max(widest, bodyReach) + lookout_.stillRadius();
     for (const Seen& h : lookout_.stillInView()) {
         if (h.position.y < bandLow || h.position.y > bandHigh) continue;
+        if (byDepth && !(std::abs(h.position.z) < depthBand) && h.radius >= 0.0f) continue;
         const float margin = furthest + h.radius + windowMargin;
         if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
         const float dz = 0.0f - h.position.z;
         const float smash = widest + h.radius;
         const float body = bodyReach + h.radius;
         if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
-        if (!lookout_.sees(h)) continue;
         // The largest square of the spheres' radii, stick's and step's together, at any step:
         // the smashing sphere's grows along the course, so it is one of the two ends'.
         const float near = plan.firstRadius + tuning_.clearance + h.radius, far = widest + h.radius;
         const float reach2 = std::max({near * near, far * far, body * body});
-        plan.still.push_back({h.position, h.radius, dz * dz, reach2, 0, 0, false});
+        plan.still.push_back({h, dz * dz, reach2, 0, 0, false});
     }
     // And the sticks carried by a group that may come within those heights, each over the
     // steps its group's heights reach; their groups' tracks are worked out only there.
@@ -287,13 +299,19 @@ void autoPlayer::span(const CoursePlan& plan, InReach& h) {
     // character's. Out of those heights (with room for any rounding) a step meets it at no x.
     // The spheres are tried by their squares: a reach below zero reaches as far as its size.
     h.spanned = true;
+    // Only a stick the look's sphere meets is one.
+    if (!lookout_.sees(h.stick)) {
+        h.first = h.end = 0;
+        return;
+    }
     const float bodyReach = bodyRadius + tuning_.clearance;
-    const float smash = std::max(std::abs(plan.firstRadius + tuning_.clearance + h.radius),
-                                 std::abs(plan.largest + tuning_.clearance + h.radius));
-    const float body = std::abs(bodyReach + h.radius);
-    const float room = 0.01f + 1e-5f * (std::abs(h.position.y) + smash + 2.0f + std::abs(plan.largest));
-    const float above = std::max(h.position.y + body, h.position.y + 2.0f - plan.firstRadius + smash) + room;
-    const float below = std::min(h.position.y - body, h.position.y + 2.0f - plan.largest - smash) - room;
+    const float smash = std::max(std::abs(plan.firstRadius + tuning_.clearance + h.stick.radius),
+                                 std::abs(plan.largest + tuning_.clearance + h.stick.radius));
+    const float body = std::abs(bodyReach + h.stick.radius);
+    const float room = 0.01f + 1e-5f * (std::abs(h.stick.position.y) + smash + 2.0f + std::abs(plan.largest));
+    const float above =
+        std::max(h.stick.position.y + body, h.stick.position.y + 2.0f - plan.firstRadius + smash) + room;
+    const float below = std::min(h.stick.position.y - body, h.stick.position.y + 2.0f - plan.largest - smash) - room;
     stepsWithin(plan, below, above, h.first, h.end);
 }
 
@@ -333,9 +351,8 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     std::uint32_t last = 0;
     for (const Carried& h : plan.carried) last = std::max(last, h.end);
     for (InReach& h : plan.still) {
-        const float side = h.position.x < left    ? left - h.position.x
-                           : h.position.x > right ? h.position.x - right
-                                                  : 0.0f;
+        const float px = h.stick.position.x;
+        const float side = px < left ? left - px : px > right ? px - right : 0.0f;
         if (!(side * side + h.dz2 < h.reach2)) continue;
         if (!h.spanned) span(plan, h);
         if (h.first >= h.end) continue;
@@ -373,7 +390,7 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     std::uint32_t met = last;
     for (const InReach* h : inReach_)
         for (std::uint32_t k = h->first; k < std::min(h->end, met); ++k)
-            if (meets(h->position, h->radius, k)) {
+            if (meets(h->stick.position, h->stick.radius, k)) {
                 met = k;
                 break;
             }
@@ -495,7 +512,8 @@ bd::Button* autoPlayer::nextLevelButton() {
         nextButtonsLoad_ = world_.loadCount();
         nextButtons_.clear();
         world_.forEachObject([&](bd::SceneObject& object) {
-            if (object.name() != "nextLevelBtn") return;
+            // By length first: the walk passes every object of the scene.
+            if (std::string_view(object.name()) != std::string_view("nextLevelBtn")) return;
             for (const auto& c : object.components())
                 if (auto* button = dynamic_cast<bd::Button*>(c.get())) nextButtons_.push_back(button);
         });

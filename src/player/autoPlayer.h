@@ -62,8 +62,7 @@ private:
     // A still stick a course may meet, and the span of its steps that may meet it (worked
     // out when a target first comes near it).
     struct InReach {
-        glm::vec3 position{0.0f};
-        float radius = 0.0f;
+        Seen stick;
         float dz2 = 0.0f;     // the square of its depth
         float reach2 = 0.0f;  // the square of the widest reach of any step's spheres and its own
         std::uint32_t first = 0;
@@ -108,6 +107,7 @@ private:
     const glm::vec3& trackAt(Group& group, std::uint32_t k);
     // The platforms the look found, by the height of their bottom.
     void sortCatchers();
+    // Whether the look's sphere meets the stick, and the steps that may meet it.
     void span(const CoursePlan& plan, InReach& stick);
     // The steps whose height lies within [low, high].
     static void stepsWithin(const CoursePlan& plan, float low, float high, std::uint32_t& first, std::uint32_t& end);

@@ -24,9 +24,9 @@ constexpr std::uint32_t noIndex = ~0u;
 
 // Far more than the rounding of a distance between two points this far out, and far less than
 // anything the game places.
-float roundingSlack(float reach, const glm::vec3& centre) {
+[[gnu::always_inline]] inline float roundingSlack(float reach, const glm::vec3& centre) {
     const glm::vec3 a = glm::abs(centre);
-    return 0.01f + 1e-5f * (reach + std::max({a.x, a.y, a.z}));
+    return 0.01f + 1e-5f * (reach + std::max(std::max(a.x, a.y), a.z));
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
     seenCount_ = 0;
     carried_.clear();
     float stillRadius = 0.0f;
-    Seen* const seen = seen_.data();
+    Seen* seen = seen_.data();
     pass(sticks_, [&](const Watched& w, std::uint32_t index) {
         if (const groupOfTNTsScript* group = carrier(w)) {
             if (meets(w, probe_))
@@ -81,9 +81,10 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
                     {w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
             return;
         }
-        seen[seenCount_++] = {w.shape.center, w.hazardRadius, index};
+        *seen++ = {w.shape.center, w.hazardRadius, index};
         stillRadius = std::max(stillRadius, w.hazardRadius);
     });
+    seenCount_ = static_cast<std::size_t>(seen - seen_.data());
     stillRadius_ = stillRadius;
 }
 
