@@ -160,10 +160,12 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
     float sphereRadius = sphereRadius_;
     // What the steps share until the next level changes the sphere.
     float smashRadius = 0.0f, reach = 0.0f;
+    plan.sizes.clear();
     const auto sized = [&] {
         smashRadius = sphereRadius + tuning_.clearance;
         // The smashing sphere's lowest point stays 2 below the character.
         reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
+        plan.sizes.push_back({sphereRadius, smashRadius, reach});
     };
     sized();
     const auto levelUp = [&] {
@@ -201,20 +203,28 @@ autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, 
         else
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
 
-        step = {y, y + sphereRadius - 2.0f, smashRadius, reach, 0};
+        step = {y, static_cast<std::uint32_t>(plan.sizes.size() - 1), 0};
     };
 
     plan.horizon = horizon;
     plan.steps.resize(static_cast<std::size_t>(steps));
-    float lowest = start.y, highest = start.y;
     bool falling = true;  // every step at or below the one before
     float above = std::numeric_limits<float>::infinity();
     for (Step& step : plan.steps) {
         advance(step);
         falling = falling && y <= above;
         above = y;
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
+    }
+    // The course's heights, from its ends when it only falls.
+    float lowest = start.y, highest = start.y;
+    if (falling && !plan.steps.empty()) {
+        lowest = std::min(lowest, plan.steps.back().y);
+        highest = std::max(highest, plan.steps.front().y);
+    } else {
+        for (const Step& step : plan.steps) {
+            lowest = std::min(lowest, step.y);
+            highest = std::max(highest, step.y);
+        }
     }
     // The platforms a lifted finger may land on, step by step once it may land.
     if (course == Course::release) {
@@ -374,16 +384,18 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     // then at the step's x.
     const auto meets = [&](const glm::vec3& p, float radius, std::uint32_t k) {
         const Step& step = plan.steps[k];
-        if (std::abs(p.y - step.y) > step.reach + radius) return false;
+        const Size& size = plan.sizes[step.size];
+        if (std::abs(p.y - step.y) > size.reach + radius) return false;
         const float dz = 0.0f - p.z;
-        const float smash = step.smashRadius + radius;
-        const float dySmash = step.smashY - p.y;
+        const float smash = size.smashRadius + radius;
+        const float smashY = step.y + size.sphereRadius - 2.0f;
+        const float dySmash = smashY - p.y;
         const float body = bodyReach + radius;
         const float dyBody = step.y - p.y;
         if (!(dySmash * dySmash < smash * smash && dz * dz < smash * smash) &&
             !(dyBody * dyBody < body * body && dz * dz < body * body))
             return false;
-        return spheresMeet({slide_[k], step.smashY, 0.0f}, step.smashRadius, p, radius) ||
+        return spheresMeet({slide_[k], smashY, 0.0f}, size.smashRadius, p, radius) ||
                spheresMeet({slide_[k], step.y, 0.0f}, bodyReach, p, radius);
     };
     // The first step that meets a stick...

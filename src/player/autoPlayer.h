@@ -69,11 +69,15 @@ private:
         std::uint32_t end = 0;
         bool spanned = false;
     };
+    // The smashing sphere along a course: a new size at each level on the way.
+    struct Size {
+        float sphereRadius = 0.0f;
+        float smashRadius = 0.0f;  // with the clearance
+        float reach = 0.0f;        // in height, of the body or the smashing sphere
+    };
     struct Step {
         float y = 0.0f;
-        float smashY = 0.0f;
-        float smashRadius = 0.0f;
-        float reach = 0.0f;             // in height, of the body or the smashing sphere
+        std::uint32_t size = 0;         // in the course's sizes
         std::uint32_t catchersEnd = 0;  // this step's platforms end here in catchers
     };
     // What a course does wherever it steers: its height and its smashing sphere step by step,
@@ -87,6 +91,7 @@ private:
         float largest = 0.0f;
         bool falling = false;  // no step above the one before
         std::vector<Step> steps;
+        std::vector<Size> sizes;
         std::vector<Catcher> catchers;
         std::vector<InReach> still;    // within reach of some step's height and depth
         std::vector<Carried> carried;  // whose group may come within reach
