@@ -12,65 +12,81 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "game/GlobalGameManager.h"
 #include "look/lookDirector.h"
 #include "offscreen_gpu.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/app/frame_loop.h"
+#include "platform/core/frame_events.h"
 #include "platform/render/gles.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/ui/ui_font.h"
+#include "probe/gameEvent.h"
 #include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 constexpr float dt = 1.0f / 60.0f;
 
 using benchgpu::framebuffer;
 using benchgpu::Gpu;
+using playerState = mainSphere::PlayerState;
 
-// A frame's line as the probe writes it: the character on the top platform, the camera behind.
-Json line(const char* state, bool fever, int playerLevel) {
-    return Json{
-        {"player", {{"state", state}, {"pos", {0.0, -1.0, 0.0}}, {"fever", fever}, {"playerLevel", playerLevel}}},
-        {"camera", {{"pos", {0.0, 20.0, -40.0}}, {"pitch", 30.0}, {"yaw", 0.0}}}};
+// What the probe sees of a frame: the character on the top platform, the camera behind.
+probeView seen(playerState s, bool fever, int playerLevel) {
+    probeView view;
+    view.player = true;
+    view.playerPos = {0.0f, -1.0f, 0.0f};
+    view.state = s;
+    view.fever = fever;
+    view.playerLevel = playerLevel;
+    view.camera = true;
+    view.cameraPos = {0.0f, 20.0f, -40.0f};
+    view.pitch = 30.0f;
+    return view;
 }
 
-Json event(const char* type) { return Json{{"type", type}}; }
+bd::FrameEvent event(gameEvent kind) { return {.kind = eventKind(kind)}; }
+
+using Frames = std::vector<std::vector<bd::FrameEvent>>;  // each frame's events, in order
 
 struct Moment {
     const char* name;
-    const char* state;
+    playerState characterState;
     bool fever;
     int playerLevel;
-    std::vector<std::vector<Json>> frames;  // each frame's events, in order
+    Frames frames;
 };
 
-std::vector<std::vector<Json>> then(std::vector<std::vector<Json>> first, int quietFrames) {
+Frames then(Frames first, int quietFrames) {
     first.resize(first.size() + std::size_t(quietFrames));
     return first;
 }
 
 const std::vector<Moment>& moments() {
     static const std::vector<Moment> all = {
-        {"plain", "idle", false, 0, {{}}},
-        {"smashStreak", "jumping", false, 0, std::vector<std::vector<Json>>(8, {event("box_broken")})},
-        {"fever", "jumping", true, 4, then({{}}, 20)},
-        {"tntBlast", "died", false, 0, then({{event("tnt_exploded"), event("died")}}, 6)},
-        {"deathWait", "died", false, 0, then({{event("tnt_exploded"), event("died")}}, 90)},
-        {"endOfLevelBlast", "bonusDiving", false, 0, then({{event("eol_box_broken"), event("dive_goal")}}, 15)},
-        {"newBestConfetti", "stopped", false, 0,
-         then({{Json{{"type", "end_panel"}, {"score", 100}, {"best", 100}, {"button", "nextLevelBtn"}}}}, 30)},
+        {"plain", playerState::idle, false, 0, {{}}},
+        {"smashStreak", playerState::jumping, false, 0, Frames(8, {event(gameEvent::boxBroken)})},
+        {"fever", playerState::jumping, true, 4, then({{}}, 20)},
+        {"tntBlast", playerState::died, false, 0, then({{event(gameEvent::tntExploded), event(gameEvent::died)}}, 6)},
+        {"deathWait", playerState::died, false, 0, then({{event(gameEvent::tntExploded), event(gameEvent::died)}}, 90)},
+        {"endOfLevelBlast", playerState::bonusDiving, false, 0,
+         then({{event(gameEvent::eolBoxBroken), event(gameEvent::diveGoal)}}, 15)},
+        {"newBestConfetti", playerState::stopped, false, 0,
+         then({{{.kind = eventKind(gameEvent::endPanel), .first = 100, .second = 100}}}, 30)},
     };
     return all;
+}
+
+bd::FrameEvents queueOf(const std::vector<bd::FrameEvent>& events) {
+    bd::FrameEvents queue;
+    for (const bd::FrameEvent& e : events) queue.push(e);
+    return queue;
 }
 
 void BM_LookMoment(benchmark::State& state) {
@@ -97,11 +113,11 @@ void BM_LookMoment(benchmark::State& state) {
 
         lookDirector look;
         bd::RenderSettings& settings = engine.renderSettings();
-        look.see(line(moment.state, moment.fever, moment.playerLevel));
-        look.hear({event("scene_loaded")}, dt, false, settings);
-        for (const std::vector<Json>& events : moment.frames) {
-            look.see(line(moment.state, moment.fever, moment.playerLevel));
-            look.hear(events, dt, false, settings);
+        look.see(seen(moment.characterState, moment.fever, moment.playerLevel));
+        look.hear(queueOf({{.kind = eventKind(bd::EngineEvent::sceneLoaded)}}), dt, false, settings);
+        for (const std::vector<bd::FrameEvent>& events : moment.frames) {
+            look.see(seen(moment.characterState, moment.fever, moment.playerLevel));
+            look.hear(queueOf(events), dt, false, settings);
         }
         gpu.context.bind();
         for (auto _ : state) {

@@ -1,13 +1,17 @@
 // One physics step over the end-of-level floor (40 x 40 unit boxes, 2 apart) while the trigger
 // sphere of the destruction grows in it, at several radii from nothing to 30; and one over the
-// blast's pieces in flight.
+// blast's pieces in flight, alone and with the visibility pass that judges them.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/screen.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/visibility_system.h"
 
 namespace {
 
@@ -90,8 +94,8 @@ void switchTheFloorOnAndOff(benchmark::State& state) {
 }
 BENCHMARK(switchTheFloorOnAndOff)->Unit(benchmark::kMicrosecond);
 
-// The pieces of the end-of-level blast in flight, about 2,800 of them, each turning: a step
-// moves them all and writes their transforms.
+// The pieces of the end-of-level blast in flight, about 2,800 of them, each turning, held in
+// the body store. With nobody to judge them, each step first takes the one before's flight.
 void stepWithPiecesInFlight(benchmark::State& state) {
     bd::PhysicsWorld physics;
     bd::World world;
@@ -114,5 +118,42 @@ void stepWithPiecesInFlight(benchmark::State& state) {
         static_cast<double>(pieces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(stepWithPiecesInFlight)->Arg(2800)->Unit(benchmark::kMicrosecond);
+
+// The same pieces drawn, in front of a camera that moves every frame as the game's does: a frame
+// is the step and the visibility pass, which takes the flight and judges every piece in one walk.
+void stepAndJudgePiecesInFlight(benchmark::State& state) {
+    bd::Screen screen;
+    bd::PhysicsWorld physics;
+    bd::VisibilitySystem visibility;
+    bd::World world;
+    world.provide<bd::Screen>(&screen);
+    world.provide<bd::PhysicsWorld>(&physics);
+    world.provide<bd::VisibilitySystem>(&visibility);
+    physics.setGravity(glm::vec3(0.0f));
+    bd::SceneObject& eye = world.createObject("camera");
+    eye.addComponent<bd::Camera>();
+    bd::SceneObject& box = world.createObject("box");
+    box.transform().setPosition({0.0f, 0.0f, 40.0f});
+    const int pieces = static_cast<int>(state.range(0));
+    for (int i = 0; i < pieces; ++i) {
+        bd::SceneObject& piece = world.createObject("piece", &box);
+        piece.transform().setLocalPosition({0.01f * (i % 100) - 0.5f, 0.01f * (i / 100) - 0.15f, 0.0f});
+        piece.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, glm::vec3(0.3f)}, nullptr);
+        bd::Rigidbody& body = piece.addComponent<bd::Rigidbody>();
+        body.setVelocity({0.05f, 0.1f + 0.0001f * i, -0.025f});
+        body.setAngularVelocity({1.0f, 0.5f * (i % 7), -2.0f});
+    }
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 0.001f;
+        eye.transform().setPosition({x, 0.0f, 0.0f});
+        physics.step(Floor::dt);
+        visibility.update();
+    }
+    state.counters["pieces"] = pieces;
+    state.counters["per piece"] = benchmark::Counter(
+        static_cast<double>(pieces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(stepAndJudgePiecesInFlight)->Arg(2800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

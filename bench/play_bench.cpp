@@ -1,7 +1,7 @@
 // A whole level played headless by the built-in player, as `--headless --autoplay` runs it
-// (the trace's probe included): the cost of a frame in normal play, the worst frame of the
-// end-of-level blast, how many seconds of game the machine plays per second of CPU, and the
-// built-in player's and the probe's own shares of a frame.
+// without a trace (the probe deriving the game's events included): the cost of a frame in normal play, the worst frame
+// of the end-of-level blast, how many seconds of game the machine plays per second of CPU, and the built-in player's
+// and the probe's own shares of a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "platform/app/frame_loop.h"
 #include "platform/core/log.h"
 #include "player/autoPlayer.h"
+#include "probe/gameEvent.h"
 #include "probe/traceProbe.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/gameScenes.h"
@@ -83,8 +84,7 @@ void BM_WholeLevelWithAutoplay(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             loop.runFrame(frameTime);
             const auto probeStart = std::chrono::steady_clock::now();
-            nlohmann::ordered_json line;
-            probe.fill(world, line);
+            probe.observe(world);
             const auto end = std::chrono::steady_clock::now();
             probeSeconds += std::chrono::duration<double>(end - probeStart).count();
             const double seconds = std::chrono::duration<double>(end - start).count();
@@ -93,11 +93,11 @@ void BM_WholeLevelWithAutoplay(benchmark::State& state) {
                 load.add(seconds);
             else
                 (finished ? blast : play).add(seconds);
-            for (const auto& e : world.events().take()) {
-                const std::string type = e.value("type", "");
-                if (type == "finish") finished = true;
-                if (type == "end_panel") ended = true;
+            for (const bd::FrameEvent& e : world.events()) {
+                if (e.kind == eventKind(gameEvent::finish)) finished = true;
+                if (e.kind == eventKind(gameEvent::endPanel)) ended = true;
             }
+            world.events().clear();
         }
         cpu += cpuSeconds() - cpuStart;
         gameSeconds += world.time().time;

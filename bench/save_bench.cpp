@@ -81,7 +81,8 @@ void BM_EndPanelFrame(benchmark::State& state) {
             game->frame();
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             bool saves = false;
-            for (const auto& e : world.events().take()) saves = saves || e.value("type", "") == "saved";
+            for (const bd::FrameEvent& e : world.events()) saves = saves || e.kind == eventKind(bd::EngineEvent::saved);
+            world.events().clear();
             if (saves) {
                 saveFrame = seconds;
             } else if (frame > 0) {

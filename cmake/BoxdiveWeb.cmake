@@ -15,8 +15,8 @@ foreach(header_dir nlohmann glm stb)
   endif()
   file(CREATE_LINK /usr/include/${header_dir} ${BOXDIVE_WEB_INCLUDE}/${header_dir} SYMBOLIC)
 endforeach()
-# And the two standard headers this emscripten's library lacks or only half has.
-foreach(header coroutine charconv)
+# And the standard headers this emscripten's library lacks or only half has.
+foreach(header coroutine charconv bit)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/web-include/${header} ${BOXDIVE_WEB_INCLUDE}/${header} COPYONLY)
 endforeach()
 
@@ -44,8 +44,9 @@ list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/services/(settings_stor
 list(FILTER BOXDIVE_SOURCES EXCLUDE REGEX "/src/platform/physics/(physics_world_2d|contact_recorder_2d)\\.cpp$")
 
 # Exceptions: the level reader catches the JSON parser's, the timed routines their own. (This
-# clang also crashes on the game's coroutines without them.)
-set(BOXDIVE_WEB_FLAGS -fexceptions)
+# clang also crashes on the game's coroutines without them.) WebAssembly SIMD: the wide type's
+# lanes (platform/core/wide.h) are the browser's four-float vectors.
+set(BOXDIVE_WEB_FLAGS -fexceptions -msimd128)
 
 add_library(boxdive_lib STATIC ${BOXDIVE_SOURCES})
 target_include_directories(boxdive_lib PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -68,7 +69,7 @@ target_link_options(boxdive PRIVATE
   # A level's objects take about 58 MB: start with 64, grow if a bigger one needs it.
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_boxdive_state,_boxdive_events,_boxdive_stats,_boxdive_frame_times
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_boxdive_state,_boxdive_events,_boxdive_stats,_boxdive_frame_times,_boxdive_take_trace
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${BOXDIVE_WEB_FONTS}@/data/fonts")
 # Debian's emscripten runs its JavaScript optimizer with Debian's acorn, which node finds here.
@@ -82,3 +83,24 @@ set_property(TARGET boxdive APPEND PROPERTY LINK_DEPENDS ${BOXDIVE_WEB_DATA})
 foreach(page_file index.html boxdive-page.js boxdive-page.css)
   configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
+
+# The tests whose subject is the same bits on every platform (the wide type's lanes, the float
+# functions) built as the game is and run in node by tests/web/run. Google Test comes as source.
+set(BOXDIVE_WEB_GTEST /usr/src/googletest/googletest)
+if(NOT IS_DIRECTORY ${BOXDIVE_WEB_GTEST}/src)
+  message(FATAL_ERROR "web build: ${BOXDIVE_WEB_GTEST} is missing (Debian: install googletest)")
+endif()
+add_executable(boxdive_same_bits_check
+  ${BOXDIVE_WEB_GTEST}/src/gtest-all.cc ${BOXDIVE_WEB_GTEST}/src/gtest_main.cc
+  ${CMAKE_SOURCE_DIR}/tests/platform/core/wide_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/core/float_math_test.cpp ${CMAKE_SOURCE_DIR}/src/platform/core/float_math.cpp)
+set_source_files_properties(${BOXDIVE_WEB_GTEST}/src/gtest-all.cc ${BOXDIVE_WEB_GTEST}/src/gtest_main.cc
+  PROPERTIES COMPILE_OPTIONS -w)
+target_include_directories(boxdive_same_bits_check PRIVATE ${CMAKE_SOURCE_DIR}/src ${BOXDIVE_WEB_GTEST})
+target_include_directories(boxdive_same_bits_check SYSTEM PRIVATE ${BOXDIVE_WEB_INCLUDE} ${BOXDIVE_WEB_GTEST}/include)
+# The lanes must be WebAssembly SIMD's (-msimd128), not the plain ones.
+target_compile_definitions(boxdive_same_bits_check PRIVATE GTEST_HAS_PTHREAD=0 BOXDIVE_WIDE_EXPECTED="wasm-simd128")
+target_compile_options(boxdive_same_bits_check PRIVATE ${BOXDIVE_WEB_FLAGS})
+# One file for node: this emscripten's loader cannot fetch a .wasm beside it there.
+target_link_options(boxdive_same_bits_check PRIVATE ${BOXDIVE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)
+set_target_properties(boxdive_same_bits_check PROPERTIES SUFFIX ".js" CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

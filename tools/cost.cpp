@@ -31,7 +31,6 @@
 
 #include "../bench/game_pool.h"
 #include "../bench/headless_game.h"
-#include "look/lookDirector.h"
 #include "platform/app/frame_recorder.h"
 #include "platform/app/script.h"
 #include "platform/app/script_player.h"
@@ -40,11 +39,10 @@
 #include "platform/services/settings_store.h"
 #include "platform/ui/button.h"
 #include "player/autoPlayer.h"
-#include "probe/traceProbe.h"
+#include "probe/gameEvent.h"
+#include "run/runObservers.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/sceneNames.h"
-#include "scenes/towerTemplates.h"
-#include "sound/soundDirector.h"
 
 namespace {
 
@@ -77,34 +75,21 @@ int fail(const char* scenario, const std::string& why) {
 // "... in 20000 frames": what did not happen before the frame limit.
 std::string withinLimit(const std::string& what) { return what + " in " + std::to_string(frameLimit) + " frames"; }
 
-bool isType(const nlohmann::ordered_json& event, std::string_view type) {
-    const auto it = event.find("type");
-    return it != event.end() && it->is_string() && it->get_ref<const std::string&>() == type;
-}
-
-// A player's run, as src/main.cpp and the app make one: after each frame the trace probe fills
-// the frame's line, the look director reads it, the sound and look directors hear the frame's
-// events, and the sound is mixed for a speaker (here one that drops the samples). No trace is
+// A player's run, as src/main.cpp and the app make one: after each frame the trace probe derives
+// the game's events, the look director reads what it saw, the sound and look directors hear the
+// frame's events, and the sound is mixed for a speaker (here one that drops the samples). No trace is
 // written, so what the recorder does without one is counted as a player pays for it.
 class PlayerRun {
 public:
     PlayerRun(const std::filesystem::path& saveFolder, int level) : game_(saveFolder) {
         bd::Engine& engine = *game_.engine;
-        hooks_.probe = [this](bd::Engine& e, nlohmann::ordered_json& line) {
-            probe_.fill(e.world(), line);
-            look_.see(line);
-        };
-        hooks_.listen = [this](bd::Engine& e, const std::vector<nlohmann::ordered_json>& events) {
-            sound_.hear(e, events);
-            bd::RenderSettings& drawn = e.renderSettings();
-            const bool night = drawn.skybox && drawn.skybox == scenes::nightSkyMaterial();
-            look_.hear(events, e.world().time().unscaledDeltaTime, night, drawn);
-            for (const auto& event : events) {
-                finished_ = finished_ || isType(event, "finish");
-                endPanel_ = endPanel_ || isType(event, "end_panel");
-                died_ = died_ || isType(event, "died");
+        observers_.wire(hooks_, [this](const bd::FrameEvents& events) {
+            for (const bd::FrameEvent& event : events) {
+                finished_ = finished_ || event.kind == eventKind(gameEvent::finish);
+                endPanel_ = endPanel_ || event.kind == eventKind(gameEvent::endPanel);
+                died_ = died_ || event.kind == eventKind(gameEvent::died);
             }
-        };
+        });
         engine.audio().addSampleOutput([](const std::int16_t*, std::size_t) {});
         game_.boot(level);
         recorder_ = std::make_unique<bd::FrameRecorder>(engine, hooks_, options_, world().loadCount(), nullptr, false);
@@ -125,7 +110,7 @@ public:
     }
     // The sound director synthesizes its bank in the first frame it hears: start-up, which the
     // whole level counts (launch to end panel), not the scene's build.
-    void loadSoundBank() { sound_.hear(engine(), {}); }
+    void loadSoundBank() { observers_.hearNothing(engine()); }
     void setInputSource(std::function<void()> feed) { game_.loop->setInputSource(std::move(feed)); }
     void autoplay() {
         player_ = std::make_unique<autoPlayer>(world(), game_.engine->input(), scenes::autoplayTuning);
@@ -144,9 +129,7 @@ private:
     benchgame::HeadlessGame game_;
     bd::CommandLine options_;
     bd::GameHooks hooks_;
-    traceProbe probe_;
-    lookDirector look_;
-    soundDirector sound_{false};
+    runObservers observers_{false};
     std::unique_ptr<bd::FrameRecorder> recorder_;
     std::unique_ptr<autoPlayer> player_;
     long framesRun_ = 0;

@@ -1,6 +1,11 @@
 // The page around the game: checks for WebGL 2, shows the download on a loading bar, turns the
 // address's query into the game's command line (?level=3&autoplay=1 is --level 3 --autoplay),
 // shows what went wrong when the game cannot start, and offers window.boxdive to look inside.
+// Two ways of running belong to the page: ?dt=S plays every frame as S seconds (the display's
+// pace is not measured), as a headless run does; ?trace keeps every frame's trace line until
+// window.boxdive.takeTrace() takes them. So ?autoplay&level=2&until=end_panel&dt=S&trace plays
+// as `boxdive --headless --autoplay --level 2 --until end_panel --dt S --screen WxH --trace FILE`
+// does, W x H being the canvas's pixels.
 "use strict";
 
 (function () {
@@ -17,15 +22,22 @@
     cover.classList.add("gone");
   }
 
-  // ?name=value is --name value; ?name alone (or a flag =1) is --name.
+  // ?name=value is --name value; ?name alone (or a flag =1) is --name. The page's own are not.
   const flags = new Set(["autoplay", "stats", "headless", "fullscreen", "help"]);
+  const pageOwn = new Set(["trace"]);
   function argumentsOf(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {
+      if (pageOwn.has(name)) continue;
       args.push("--" + name);
       if (value !== "" && !(flags.has(name) && value === "1")) args.push(value);
     }
     return args;
+  }
+  // What the game asks the page (WebPage::asks); --dt itself is the command line's to check.
+  function pageAsks(search) {
+    const query = new URLSearchParams(search);
+    return { fixedFrameTime: query.has("dt"), keepTrace: query.has("trace") };
   }
 
   function hasWebGL2() {
@@ -76,6 +88,7 @@
   const Module = {
     canvas: canvas,
     arguments: argumentsOf(window.location.search),
+    boxdivePage: pageAsks(window.location.search),
     print: (text) => console.log(text),
     printErr: (text) => {
       console.warn(text);
@@ -174,6 +187,8 @@
     events: () => read("boxdive_events") || [],
     stats: () => read("boxdive_stats"),
     frameTimes: () => read("boxdive_frame_times") || [],
+    // With ?trace: the trace lines since the last call, as a --trace file holds them (JSON lines).
+    takeTrace: () => (Module.calledRun && Module._boxdive_take_trace ? Module.UTF8ToString(Module._boxdive_take_trace()) : ""),
     // The sound: "none" before the first touch, then the context's state; sounds played and let go.
     audio: () => ({
       state: sound.context ? sound.context.state : "none",

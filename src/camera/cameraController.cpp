@@ -10,6 +10,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "camera/smoothDamp.h"
+#include "platform/core/float_math.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -149,7 +150,8 @@ void cameraController::setToDancing() {
     // The orbit's own blend at theta = pi/4 (1 +- cos(pi/4)), so the run-up ends where the
     // orbit starts.
     tempAngle = danceCameraAngle * 1.7071068f * 0.5f - danceCameraAngle * 0.29289323f * 0.5f;
-    danceTarget = {target.x + 15.0f * std::sin(tempAngle), target.y + 12.0f, target.z - 15.0f * std::cos(tempAngle)};
+    danceTarget = {target.x + 15.0f * bd::floatMath::sin(tempAngle), target.y + 12.0f,
+                   target.z - 15.0f * bd::floatMath::cos(tempAngle)};
 }
 
 void cameraController::setToChickenDancing() {
@@ -309,7 +311,9 @@ void cameraController::danceOrbit() {
     }
     cameraRotatiing = true;
     theta = std::fmod(theta + 0.3f * world().time().deltaTime, fullTurn);
-    const float c = std::cos(theta);
+    const float c = bd::floatMath::cos(theta);
     tempAngle = danceCameraAngle * (c + 1.0f) * 0.5f - danceCameraAngle * (1.0f - c) * 0.5f;
-    approach({target.x + 15.0f * std::sin(tempAngle), target.y + 12.0f, target.z - 15.0f * std::cos(tempAngle)}, 3.0f);
+    approach({target.x + 15.0f * bd::floatMath::sin(tempAngle), target.y + 12.0f,
+              target.z - 15.0f * bd::floatMath::cos(tempAngle)},
+             3.0f);
 }

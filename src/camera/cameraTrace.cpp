@@ -37,14 +37,20 @@ std::string_view followStateName(cameraController::followState state) {
     return "unknown";
 }
 
-nlohmann::ordered_json cameraTrace(const cameraController& camera) {
-    using bd::traceFields::append;
+cameraTraceNumbers cameraTraceNumbersOf(const cameraController& camera) {
     const glm::vec3 p = camera.transform().position();
     const glm::vec3 angles = bd::eulerFromRotation(camera.transform().rotation());
+    return {
+        {rounded(p.x), rounded(p.y), rounded(p.z)}, rounded(signedDegrees(angles.x)), rounded(signedDegrees(angles.y))};
+}
+
+nlohmann::ordered_json cameraTrace(const cameraController& camera) {
+    using bd::traceFields::append;
+    const cameraTraceNumbers n = cameraTraceNumbersOf(camera);
     nlohmann::ordered_json out = bd::traceFields::object(4);
     append(out, "state", followStateName(camera.state()));
-    append(out, "pos", bd::traceFields::triple(rounded(p.x), rounded(p.y), rounded(p.z)));
-    append(out, "pitch", rounded(signedDegrees(angles.x)));
-    append(out, "yaw", rounded(signedDegrees(angles.y)));
+    append(out, "pos", bd::traceFields::triple(n.pos.x, n.pos.y, n.pos.z));
+    append(out, "pitch", n.pitch);
+    append(out, "yaw", n.yaw);
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/animator.h"
+#include "platform/core/angle_axis.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 
@@ -79,7 +80,7 @@ bd::Routine fencePartStackScript::stackToFence() {
     transform().setLocalScale(glm::vec3(1.5f, 1.5f, 1.2f));
     co_await bd::WaitSeconds{stepWait};
     // The part lies on its side in the fence.
-    const glm::quat tilt = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat tilt = bd::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     for (;;) {
         pullTowardTarget();
         const float t = std::clamp(world().time().deltaTime * 15.0f, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hazards/dynamiteScript.h"
+#include "platform/core/float_math.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "pool/ObjectPooler.h"
@@ -88,21 +89,21 @@ void groupOfTNTsScript::advancePhase() { theta = std::fmod(theta + speed * world
 
 void groupOfTNTsScript::xMove() {
     advancePhase();
-    const float c = std::cos(theta);
+    const float c = bd::floatMath::cos(theta);
     tempX = x1 * (1.0f - c) * 0.5f + x0 * (c + 1.0f) * 0.5f;
     transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
 }
 
 void groupOfTNTsScript::yMove() {
     advancePhase();
-    const float c = std::cos(theta);
+    const float c = bd::floatMath::cos(theta);
     tempY = y1 * (1.0f - c) * 0.5f + y0 * (c + 1.0f) * 0.5f;
     transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
 }
 
 void groupOfTNTsScript::diagonalMove() {
     advancePhase();
-    const float c = std::cos(theta);
+    const float c = bd::floatMath::cos(theta);
     tempX = x1 * (1.0f - c) * 0.5f + x0 * (c + 1.0f) * 0.5f;
     tempY = y1 * (1.0f - c) * 0.5f + y0 * (c + 1.0f) * 0.5f;
     transform().setPosition(glm::vec3(tempX, tempY, transform().position().z));
@@ -111,7 +112,7 @@ void groupOfTNTsScript::diagonalMove() {
 glm::vec3 groupOfTNTsScript::positionIn(float seconds) const {
     glm::vec3 p = transform().position();
     if (!moving()) return p;
-    const float c = std::cos(theta + speed * seconds);
+    const float c = bd::floatMath::cos(theta + speed * seconds);
     const float alongX = x1 * (1.0f - c) * 0.5f + x0 * (c + 1.0f) * 0.5f;
     const float alongY = y1 * (1.0f - c) * 0.5f + y0 * (c + 1.0f) * 0.5f;
     switch (moveInt) {
@@ -123,7 +124,8 @@ glm::vec3 groupOfTNTsScript::positionIn(float seconds) const {
             break;
         case 4: {
             const float a = degreesPerSecond * float(direction) * seconds * degreesToRadians;
-            const float ca = std::cos(a), sa = std::sin(a);
+            float sa = 0.0f, ca = 0.0f;
+            bd::floatMath::sinCos(a, sa, ca);
             p = center + glm::vec3(v.x * ca - v.y * sa, v.x * sa + v.y * ca, v.z);
             break;
         }
@@ -157,8 +159,8 @@ void groupOfTNTsScript::heightsAhead(float& low, float& high) const {
 
 void groupOfTNTsScript::circMove() {
     const float alpha = degreesPerSecond * float(direction) * world().time().deltaTime * degreesToRadians;
-    const float c = std::cos(alpha);
-    const float s = std::sin(alpha);
+    float s = 0.0f, c = 0.0f;
+    bd::floatMath::sinCos(alpha, s, c);
     v = glm::vec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
     transform().setPosition(center + v);
 }

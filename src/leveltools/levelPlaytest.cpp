@@ -19,6 +19,7 @@
 #include "platform/physics/physics_world.h"
 #include "player/autoPlayer.h"
 #include "pool/objectLayers.h"
+#include "probe/gameEvent.h"
 #include "probe/traceProbe.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/gameScenes.h"
@@ -105,29 +106,26 @@ levelPlayResult playLevel(const fs::path& dataRoot, int level, long maxFrames) {
     for (long frame = 0; frame < maxFrames; ++frame) {
         const double t = world.time().time;
         loop.runFrame(frameTime);
-        nlohmann::ordered_json line;
-        probe.fill(world, line);
-        if (!finished && line.contains("player")) {
-            const auto& pos = line["player"]["pos"];
-            const glm::vec3 body(pos[0].get<float>(), pos[1].get<float>(), pos[2].get<float>());
-            if (const auto gap = nearestStick(world, body)) closest = closest ? std::min(*closest, *gap) : *gap;
-        }
-        for (const auto& e : world.events().take()) {
-            const std::string type = e.value("type", "");
-            if (type == "died") {
+        probe.observe(world);
+        if (!finished && probe.view().player)
+            if (const auto gap = nearestStick(world, probe.view().playerPos))
+                closest = closest ? std::min(*closest, *gap) : *gap;
+        for (const bd::FrameEvent& e : world.events()) {
+            if (e.kind == eventKind(gameEvent::died)) {
                 ++result.deaths;
                 closest.reset();
-            } else if (type == "scene_loaded" && !finished) {
+            } else if (e.kind == eventKind(bd::EngineEvent::sceneLoaded) && !finished) {
                 attemptStart = t;
                 closest.reset();
-            } else if (type == "finish" && !finished) {
+            } else if (e.kind == eventKind(gameEvent::finish) && !finished) {
                 finished = true;
                 result.secondsToTheEnd = t + frameTime - attemptStart;
-            } else if (type == "end_panel") {
+            } else if (e.kind == eventKind(gameEvent::endPanel)) {
                 result.won = true;
-                result.score = e.value("score", 0);
+                result.score = static_cast<int>(e.first);
             }
         }
+        world.events().clear();
         result.playedSeconds = world.time().time;
         if (result.won) break;
     }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/frame_events.h"
 #include "platform/render/render_settings.h"
+#include "probe/gameEvent.h"
 #include "scenes/boxTuning.h"
 #include "scenes/lookTuning.h"
 #include "scenes/towerTemplates.h"
@@ -17,11 +18,6 @@ namespace lk = scenes::look;
 namespace {
 
 constexpr float twoPi = 6.2831853f;
-
-glm::vec3 vec(const nlohmann::ordered_json& a) {
-    if (!a.is_array() || a.size() < 3) return glm::vec3(0.0f);
-    return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-}
 
 // 0 at the start, 1 at the end, clamped.
 float progress(float age, float seconds) { return std::clamp(age / seconds, 0.0f, 1.0f); }
@@ -48,20 +44,18 @@ float unit(std::uint32_t& seed) {
 
 }  // namespace
 
-void lookDirector::see(const nlohmann::ordered_json& line) {
-    inGame_ = line.contains("player") && line["player"].is_object();
+void lookDirector::see(const probeView& view) {
+    inGame_ = view.player;
     if (!inGame_) return;
-    const auto& p = line["player"];
-    player_ = vec(p.value("pos", nlohmann::ordered_json()));
-    const std::string state = p.value("state", "");
-    standing_ = state == "idle" || state == "jumping";
-    falling_ = state == "jumping";
-    fever_ = p.value("fever", false);
-    playerLevel_ = p.value("playerLevel", 0);
-    if (line.contains("camera") && line["camera"].is_object()) {
-        const auto& c = line["camera"];
-        camera_ = vec(c.value("pos", nlohmann::ordered_json()));
-        const float pitch = glm::radians(c.value("pitch", 0.0f)), yaw = glm::radians(c.value("yaw", 0.0f));
+    player_ = view.playerPos;
+    using state = mainSphere::PlayerState;
+    standing_ = view.state == state::idle || view.state == state::jumping;
+    falling_ = view.state == state::jumping;
+    fever_ = view.fever;
+    playerLevel_ = view.playerLevel;
+    if (view.camera) {
+        camera_ = view.cameraPos;
+        const float pitch = glm::radians(view.pitch), yaw = glm::radians(view.yaw);
         cameraForward_ = {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     }
 }
@@ -102,67 +96,76 @@ void lookDirector::moveConfetti(float seconds) {
     }
 }
 
-void lookDirector::hear(const std::vector<nlohmann::ordered_json>& events, float seconds, bool night,
-                        bd::RenderSettings& out) {
+void lookDirector::hear(const bd::FrameEvents& events, float seconds, bool night, bd::RenderSettings& out) {
     clock_ += seconds;
     ++frame_;
     bool broke = false, fresh = false;
-    for (const nlohmann::ordered_json& e : events) {
-        const std::string type = e.value("type", "");
-        if (type == "scene_loaded") {
-            // Nothing of the last scene's moments carries over; what the line said stays.
-            lookDirector seen = *this;
-            *this = lookDirector{};
-            inGame_ = seen.inGame_;
-            player_ = seen.player_;
-            camera_ = seen.camera_;
-            cameraForward_ = seen.cameraForward_;
-            standing_ = seen.standing_;
-            fresh = true;
-        } else if (type == "box_broken") {
-            broke = true;
-        } else if (type == "coin") {
-            glints_.push_back({clock_, player_, 0});
-            if (int(glints_.size()) > lk::coinGlintsAtOnce) glints_.pop_front();
-        } else if (type == "landed") {
-            streak_ = 0;
-            groundY_ = e.value("y", 0.0f) - lk::shadowBelowLanding;
-            shadowShown_ = true;
-        } else if (type == "tnt_exploded") {
-            blastStart_ = clock_;
-            blastAt_ = player_;
-        } else if (type == "died") {
-            diedAt_ = clock_;
-            streak_ = 0;
-            shadowShown_ = false;
-        } else if (type == "eol_box_broken") {
-            if (finishStart_ < 0.0f) {
-                finishStart_ = clock_;
-                finishAt_ = player_;
-                std::vector<Burst> bursts;
-                for (int b = 0; b < lk::confettiBursts; ++b) {
-                    const float a = twoPi * (float(b) + 0.5f) / float(lk::confettiBursts);
-                    bursts.push_back(
-                        {player_ + glm::vec3(lk::confettiSpread * std::cos(a), 1.0f, lk::confettiSpread * std::sin(a)),
-                         {0.0f, 1.0f, 0.0f}});
+    for (const bd::FrameEvent& e : events) {
+        switch (e.kind) {
+            case eventKind(bd::EngineEvent::sceneLoaded): {
+                // Nothing of the last scene's moments carries over; what the probe saw stays.
+                lookDirector seen = *this;
+                *this = lookDirector{};
+                inGame_ = seen.inGame_;
+                player_ = seen.player_;
+                camera_ = seen.camera_;
+                cameraForward_ = seen.cameraForward_;
+                standing_ = seen.standing_;
+                fresh = true;
+                break;
+            }
+            case eventKind(gameEvent::boxBroken): broke = true; break;
+            case eventKind(gameEvent::coin):
+                glints_.push_back({clock_, player_, 0});
+                if (int(glints_.size()) > lk::coinGlintsAtOnce) glints_.pop_front();
+                break;
+            case eventKind(gameEvent::landed):
+                streak_ = 0;
+                groundY_ = static_cast<float>(e.number) - lk::shadowBelowLanding;
+                shadowShown_ = true;
+                break;
+            case eventKind(gameEvent::tntExploded):
+                blastStart_ = clock_;
+                blastAt_ = player_;
+                break;
+            case eventKind(gameEvent::died):
+                diedAt_ = clock_;
+                streak_ = 0;
+                shadowShown_ = false;
+                break;
+            case eventKind(gameEvent::eolBoxBroken):
+                if (finishStart_ < 0.0f) {
+                    finishStart_ = clock_;
+                    finishAt_ = player_;
+                    std::vector<Burst> bursts;
+                    for (int b = 0; b < lk::confettiBursts; ++b) {
+                        const float a = twoPi * (float(b) + 0.5f) / float(lk::confettiBursts);
+                        bursts.push_back({player_ + glm::vec3(lk::confettiSpread * std::cos(a), 1.0f,
+                                                              lk::confettiSpread * std::sin(a)),
+                                          {0.0f, 1.0f, 0.0f}});
+                    }
+                    startConfetti(bursts, 1.0f, 1.0f);
                 }
-                startConfetti(bursts, 1.0f, 1.0f);
+                break;
+            case eventKind(gameEvent::diveGoal):
+                shockStart_ = clock_;
+                shockAt_ = player_ - glm::vec3(0.0f, scenes::boxes::diveGoalCentre.y, 0.0f);
+                break;
+            case eventKind(gameEvent::endPanel): {
+                const auto score = e.first, best = e.second;
+                if (score > 0 && score >= best) {
+                    // From below both sides of the view, up and inward, around the panel.
+                    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), cameraForward_));
+                    const glm::vec3 centre = camera_ + cameraForward_ * lk::confettiPanelDistance -
+                                             glm::vec3(0.0f, lk::confettiPanelBelow, 0.0f);
+                    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+                    startConfetti({{centre - right * lk::confettiPanelSide, glm::normalize(up + 0.35f * right)},
+                                   {centre + right * lk::confettiPanelSide, glm::normalize(up - 0.35f * right)}},
+                                  lk::confettiPanelSpeed, lk::confettiPanelSize);
+                }
+                break;
             }
-        } else if (type == "dive_goal") {
-            shockStart_ = clock_;
-            shockAt_ = player_ - glm::vec3(0.0f, scenes::boxes::diveGoalCentre.y, 0.0f);
-        } else if (type == "end_panel") {
-            const int score = e.value("score", 0), best = e.value("best", 0);
-            if (score > 0 && score >= best) {
-                // From below both sides of the view, up and inward, around the panel.
-                const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), cameraForward_));
-                const glm::vec3 centre = camera_ + cameraForward_ * lk::confettiPanelDistance -
-                                         glm::vec3(0.0f, lk::confettiPanelBelow, 0.0f);
-                const glm::vec3 up{0.0f, 1.0f, 0.0f};
-                startConfetti({{centre - right * lk::confettiPanelSide, glm::normalize(up + 0.35f * right)},
-                               {centre + right * lk::confettiPanelSide, glm::normalize(up - 0.35f * right)}},
-                              lk::confettiPanelSpeed, lk::confettiPanelSize);
-            }
+            default: break;
         }
     }
     if (fresh && inGame_) {
@@ -190,7 +193,15 @@ void lookDirector::hear(const std::vector<nlohmann::ordered_json>& events, float
         trail_.pop_back();
     }
     moveConfetti(seconds);
+    if (inGame_) pulseTntLight();
     draw(night, out);
+}
+
+void lookDirector::pulseTntLight() {
+    const float pulse = 0.5f + 0.5f * std::sin(twoPi * lk::tntPulseHertz * clock_);
+    bd::Material& light = scenes::tntLightLook();
+    light.color = glm::mix(lk::tntLightColor, lk::tntGlintColor, pulse * pulse);
+    light.emission = lk::tntLightEmission * (0.6f + 0.4f * pulse);
 }
 
 void lookDirector::draw(bool night, bd::RenderSettings& out) const {
@@ -199,12 +210,6 @@ void lookDirector::draw(bool night, bd::RenderSettings& out) const {
     out.ambientColor = night ? lk::nightAmbient : lk::dayAmbient;
     if (night) out.tint = lk::nightTint;
     if (!inGame_) return;
-
-    // The TNT's light: one shared material, so the pulse costs one write for every stick.
-    const float pulse = 0.5f + 0.5f * std::sin(twoPi * lk::tntPulseHertz * clock_);
-    bd::Material& light = scenes::tntLightLook();
-    light.color = glm::mix(lk::tntLightColor, lk::tntGlintColor, pulse * pulse);
-    light.emission = lk::tntLightEmission * (0.6f + 0.4f * pulse);
 
     float shake = 0.0f;
     // Spheres first, then discs, then confetti: one draw a kind.

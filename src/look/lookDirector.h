@@ -1,6 +1,6 @@
 #pragma once
-// The game's look, as an observer: it reads each frame's trace line and events (what the probe
-// saw) and sets only drawn-only touches for the next frame to show: the smash shocks, the fever
+// The game's look, as an observer: it reads what the probe saw of each frame and the frame's
+// events, and sets only drawn-only touches for the next frame to show: the smash shocks, the fever
 // glow, the TNT blast and its shake, the end-of-level flash, shock waves and confetti, the
 // shadow, the night light. It changes nothing the game reads, so traces are the same with it.
 #include <cstdint>
@@ -8,18 +8,21 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+
+#include "probe/probeView.h"
 
 namespace bd {
+class FrameEvents;
 struct RenderSettings;
-}
+}  // namespace bd
 
 class lookDirector {
 public:
-    // The probe's line of this frame: where the character and the camera are, and their states.
-    void see(const nlohmann::ordered_json& line);
-    // The frame's events; `seconds` is the frame's unscaled time. Rewrites the touches of `out`.
-    void hear(const std::vector<nlohmann::ordered_json>& events, float seconds, bool night, bd::RenderSettings& out);
+    // What the probe saw of this frame: where the character and the camera are, and their states.
+    void see(const probeView& view);
+    // The frame's events; `seconds` is the frame's unscaled time. Rewrites the touches of `out`
+    // and pulses the TNT light.
+    void hear(const bd::FrameEvents& events, float seconds, bool night, bd::RenderSettings& out);
 
 private:
     struct Pulse {
@@ -37,10 +40,12 @@ private:
     };
 
     void startConfetti(const std::vector<Burst>& bursts, float speedScale, float size);
+    // The one material every stick's light shares: one write pulses them all.
+    void pulseTntLight();
     void draw(bool night, bd::RenderSettings& out) const;
     void moveConfetti(float seconds);
 
-    // What the line said.
+    // What the probe saw.
     bool inGame_ = false;
     glm::vec3 player_{0.0f};
     glm::vec3 camera_{0.0f};

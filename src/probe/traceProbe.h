@@ -1,25 +1,36 @@
 #pragma once
-// The trace's view of the game: fills a trace line's game fields and derives the game's
-// events of the frame from its state, so that no trace calls are spread through the game.
+// The trace's view of the game. Every frame it derives the game's events of the frame from the
+// game's state and pushes them to the frame's queue, so that no event calls are spread through
+// the game; only for a line that is written does it fill the line's game fields.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "player/playerTrace.h"
+#include "probe/playerTrace.h"
+#include "probe/probeView.h"
 
 namespace bd {
 class World;
-class TraceEvents;
+class FrameEvents;
+struct FrameEvent;
 }  // namespace bd
 
 class traceProbe {
 public:
+    // After the frame's last hook: the game's events into world.events(), and the view.
+    void observe(bd::World& world);
+    // After observe, for a line that is written: the game's fields of the frame's line.
     void fill(bd::World& world, nlohmann::ordered_json& line);
+    const probeView& view() const { return view_; }
 
-    // Every type of event fill() records (the character's included).
+    // A game event as the trace writes it; null for a kind that is not the game's.
+    static nlohmann::ordered_json eventJson(const bd::FrameEvents& events, const bd::FrameEvent& event);
+    // The names of the game's kinds, by kind (gameEventNames), for --until.
     static const std::vector<std::string>& eventTypes();
 
 private:
+    void lookUp(bd::World& world);
+
     // The loader, the HUD parts, the character, the camera and the runner are looked up once
     // per scene load, never every frame: a lookup walks every object of the scene.
     int loaderLoadCount_ = -1;
@@ -31,6 +42,7 @@ private:
     class cameraController* camera_ = nullptr;
     class playerManager* runner_ = nullptr;
     playerTrace playerEvents_;
+    probeView view_;
     int lastReadCount_ = 0;
     bool panelWasOpen_ = false;
     // The tower's events: sets built in this load, sticks gone off and removed over the run.

@@ -13,6 +13,8 @@
 #include "hazards/myBoxScript.h"
 #include "hazards/myBoxScriptEOL.h"
 #include "platform/anim/shrink_away.h"
+#include "platform/core/angle_axis.h"
+#include "platform/core/float_math.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
@@ -167,10 +169,11 @@ void platformBox(bd::World& world, bd::SceneObject& root, boxPlatformScript& pla
                  const std::array<brokenBoxKind, shatteredVersions>& cuts) {
     bd::SceneObject& object = world.createObject(indexedName(boxNames, i), &root);
     const float middle = glm::radians(wedgeDegrees * (float(i) + 0.5f));
-    object.transform().setLocalPosition(
-        glm::vec3(boxCentreRadius * std::cos(middle), 0.0f, boxCentreRadius * std::sin(middle)));
+    float s = 0.0f, c = 0.0f;
+    bd::floatMath::sinCos(middle, s, c);
+    object.transform().setLocalPosition(glm::vec3(boxCentreRadius * c, 0.0f, boxCentreRadius * s));
     // Local +x points outward along the wedge's middle.
-    object.transform().setLocalRotation(glm::angleAxis(-middle, glm::vec3(0.0f, 1.0f, 0.0f)));
+    object.transform().setLocalRotation(bd::angleAxis(-middle, glm::vec3(0.0f, 1.0f, 0.0f)));
 
     myBoxScript& box = object.addComponent<myBoxScript>();
     box.boxIndex = i;

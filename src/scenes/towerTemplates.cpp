@@ -4,6 +4,7 @@
 
 #include "hazards/dynamiteScript.h"
 #include "hazards/groupOfTNTsScript.h"
+#include "platform/core/angle_axis.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/capsule_collider.h"
@@ -101,7 +102,7 @@ bd::SceneObject& buildCoin(bd::World& world) {
     root.addComponent<bd::SphereCollider>(tower::coinRadius).setTrigger(true);
     // A flat disc standing up, facing the camera along z.
     bd::SceneObject& face = world.createObject("coinMesh", &root);
-    face.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    face.transform().setLocalRotation(bd::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     face.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::cylinder, {1.2f, 0.2f, 1.2f}}, coinMaterial());
     return root;
 }

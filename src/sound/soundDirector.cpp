@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "game/GlobalGameManager.h"
 #include "platform/app/engine.h"
+#include "platform/core/frame_events.h"
 #include "platform/ui/button.h"
+#include "probe/gameEvent.h"
 #include "scenes/soundBank.h"
 
 namespace snd = scenes::sound;
@@ -14,7 +15,7 @@ namespace snd = scenes::sound;
 soundDirector::soundDirector(bool mutedByCommandLine)
     : mutedByCommandLine_(mutedByCommandLine), clicksHeard_(bd::Button::clicksSoFar()) {}
 
-void soundDirector::hear(bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events) {
+void soundDirector::hear(bd::Engine& engine, const bd::FrameEvents& events) {
     bd::Audio& audio = engine.audio();
     ++frame_;
     // Nothing listens (a headless run without --audio): nothing is synthesized either.
@@ -34,35 +35,36 @@ void soundDirector::hear(bd::Engine& engine, const std::vector<nlohmann::ordered
     // One smash a frame however many boxes broke in it; louder for more.
     int broken = 0;
     bool endOfLevelBroken = false;
-    for (const nlohmann::ordered_json& e : events) {
-        const std::string type = e.value("type", "");
-        if (type == "box_broken") {
-            ++broken;
-        } else if (type == "eol_box_broken") {
-            endOfLevelBroken = true;
-        } else if (type == "coin") {
-            audio.play(snd::coin, snd::coinGain);
-        } else if (type == "fever") {
-            if (e.value("on", false)) audio.play(snd::feverStart);
-        } else if (type == "player_level") {
-            const int level = e.value("level", 0);
-            if (level > 0)
-                audio.play(snd::feverLevel, 1.0f, std::pow(snd::feverLevelRatePerLevel, float(level - 1) / 2.0f));
-        } else if (type == "tnt_exploded") {
-            audio.play(snd::tnt);
-        } else if (type == "died") {
-            audio.play(snd::died);
-            smashStep_ = 0;
-        } else if (type == "landed") {
-            audio.play(snd::landing, snd::landingGain);
-            smashStep_ = 0;
-        } else if (type == "finish") {
-            audio.play(snd::win);
-            smashStep_ = 0;
-        } else if (type == "end_panel") {
-            audio.play(snd::endPanel);
-        } else if (type == "scene_loaded") {
-            smashStep_ = 0;
+    for (const bd::FrameEvent& e : events) {
+        switch (e.kind) {
+            case eventKind(gameEvent::boxBroken): ++broken; break;
+            case eventKind(gameEvent::eolBoxBroken): endOfLevelBroken = true; break;
+            case eventKind(gameEvent::coin): audio.play(snd::coin, snd::coinGain); break;
+            case eventKind(gameEvent::fever):
+                if (e.flag) audio.play(snd::feverStart);
+                break;
+            case eventKind(gameEvent::playerLevel): {
+                const int level = static_cast<int>(e.first);
+                if (level > 0)
+                    audio.play(snd::feverLevel, 1.0f, std::pow(snd::feverLevelRatePerLevel, float(level - 1) / 2.0f));
+                break;
+            }
+            case eventKind(gameEvent::tntExploded): audio.play(snd::tnt); break;
+            case eventKind(gameEvent::died):
+                audio.play(snd::died);
+                smashStep_ = 0;
+                break;
+            case eventKind(gameEvent::landed):
+                audio.play(snd::landing, snd::landingGain);
+                smashStep_ = 0;
+                break;
+            case eventKind(gameEvent::finish):
+                audio.play(snd::win);
+                smashStep_ = 0;
+                break;
+            case eventKind(gameEvent::endPanel): audio.play(snd::endPanel); break;
+            case eventKind(bd::EngineEvent::sceneLoaded): smashStep_ = 0; break;
+            default: break;
         }
     }
     if (broken > 0) {

@@ -1,20 +1,17 @@
 #pragma once
 // The game's sound, as an observer: it hears the events of each frame (the same the trace
 // lists) and plays what answers them. It changes nothing in the game.
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 namespace bd {
 class Engine;
-}
+class FrameEvents;
+}  // namespace bd
 
 class soundDirector {
 public:
     // mutedByCommandLine: --mute, whatever the saved setting says.
     explicit soundDirector(bool mutedByCommandLine);
 
-    void hear(bd::Engine& engine, const std::vector<nlohmann::ordered_json>& events);
+    void hear(bd::Engine& engine, const bd::FrameEvents& events);
 
 private:
     bool mutedByCommandLine_;

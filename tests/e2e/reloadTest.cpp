@@ -34,8 +34,9 @@ std::vector<std::string> traceOfNextFrames(gameHarness& game, int frames) {
         nlohmann::ordered_json line;
         line["dt"] = game.world().time().deltaTime;
         line["scene"] = game.world().sceneName();
+        probe.observe(game.world());
         probe.fill(game.world(), line);
-        line["events"] = game.world().events().take();
+        line["events"] = takeTracedEvents(game.world());
         lines.push_back(line.dump());
     }
     return lines;

@@ -75,11 +75,12 @@ TEST(GlobalGameManager, SavesOnlyWhatChangesAndAddsCoins) {
         m.saveLevelNumberUnlocked(5);  // equal: nothing
         m.saveLevelNumberUnlocked(1);  // lower (the tutorial passes 1): nothing
         m.saveHighScores(39);          // lower: nothing
-        EXPECT_TRUE(game.world().events().pending().empty()) << "no write for unchanged values";
+        EXPECT_TRUE(game.world().events().empty()) << "no write for unchanged values";
 
         m.saveHighScores(40);  // equal: written again
-        ASSERT_EQ(game.world().events().pending().size(), 1u);
-        EXPECT_EQ(game.world().events().pending()[0]["key"], "highScore_3");
+        const auto saved = tracedEvents(game.world().events());
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0]["key"], "highScore_3");
 
         m.saveCoins(25);
         m.saveLevelNumberUnlocked(6);

@@ -7,31 +7,31 @@
 #include "hazards/boxWorld.h"
 #include "hazards/myBoxScriptEOL.h"
 #include "probe/traceProbe.h"
+#include "support/tracedEvents.h"
 
 namespace {
 
 // The frame's events, counted by type.
 std::map<std::string, int> taken(bd::World& world) {
     std::map<std::string, int> count;
-    for (const auto& e : world.events().take()) ++count[e.value("type", "")];
+    for (const auto& e : takeTracedEvents(world)) ++count[e.value("type", "")];
     return count;
 }
 
 TEST(boxTraceTest, EachBrokenBoxIsOneEventInItsFrame) {
     boxtest::BoxWorld game;
     traceProbe probe;
-    nlohmann::ordered_json line;
     game.placePlatform(0.0f);
-    probe.fill(game.world, line);
+    probe.observe(game.world);
     EXPECT_EQ(taken(game.world)["box_broken"], 0);
 
     bd::SceneObject& sphere = game.probe(15, {8.0f, 0.0f, 0.0f}, 1.0f);  // boxes 0 and 9
     game.frame();
     sphere.setActive(false);
-    probe.fill(game.world, line);
+    probe.observe(game.world);
     EXPECT_EQ(taken(game.world)["box_broken"], 2);
     game.frame();
-    probe.fill(game.world, line);
+    probe.observe(game.world);
     EXPECT_EQ(taken(game.world)["box_broken"], 0);
 
     bd::SceneObject& eolBox = game.world.instantiate(scenes::dayEndOfLevelBoxTemplate());
@@ -40,7 +40,7 @@ TEST(boxTraceTest, EachBrokenBoxIsOneEventInItsFrame) {
     bd::SceneObject& destruction = game.probe(22, {1.0f, -50.5f, 1.0f}, 0.5f);
     game.frame();
     destruction.setActive(false);
-    probe.fill(game.world, line);
+    probe.observe(game.world);
     auto count = taken(game.world);
     EXPECT_EQ(count["eol_box_broken"], 1);
     EXPECT_EQ(count["box_broken"], 0);

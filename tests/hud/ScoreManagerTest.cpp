@@ -78,7 +78,7 @@ protected:
 
     // The saves and reports, in the order they were made, also those made since the last frame.
     std::vector<std::string> savesAndReports() {
-        for (auto& e : world().events().take()) game->events.push_back(std::move(e));
+        for (auto& e : takeTracedEvents(world())) game->events.push_back(std::move(e));
         std::vector<std::string> out;
         for (const auto& e : game->events) {
             if (e["type"] == "saved")
@@ -411,6 +411,7 @@ TEST_F(ScoreManagerTest, TheTraceShowsTheScoreAndTheEndPanelOnce) {
     startLevel(5, {{"highScore_5", 9}, {"coinsNumber", 20}, {"unlockedLevelNumber", 5}});
     traceProbe probe;
     auto traceLine = [&] {
+        probe.observe(world());
         nlohmann::ordered_json line;
         probe.fill(world(), line);
         return line;
@@ -436,7 +437,7 @@ TEST_F(ScoreManagerTest, TheTraceShowsTheScoreAndTheEndPanelOnce) {
     for (int frame = 0; frame < 90; ++frame) {
         game->run(1);
         line = traceLine();
-        for (const auto& e : world().events().pending())
+        for (const auto& e : takeTracedEvents(world()))
             if (e["type"] == "end_panel") panels.push_back(e);
     }
     ASSERT_EQ(panels.size(), 1u);

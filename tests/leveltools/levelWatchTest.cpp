@@ -32,10 +32,9 @@ public:
         for (int i = 0; i < frames; ++i) {
             lines = watch->poll();
             game.loop->runFrame(1.0f / 60.0f);
-            nlohmann::ordered_json line;
-            probe.fill(game.world(), line);
+            probe.observe(game.world());
             bool found = false;
-            for (auto& e : game.world().events().take()) {
+            for (auto& e : takeTracedEvents(game.world())) {
                 found = found || e.value("type", "") == type;
                 seen.push_back(e);
             }

@@ -6,32 +6,47 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "look/lookDirector.h"
+#include "platform/core/frame_events.h"
 #include "platform/render/render_settings.h"
+#include "probe/gameEvent.h"
 #include "scenes/lookTuning.h"
 #include "scenes/towerTemplates.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using state = mainSphere::PlayerState;
 constexpr float dt = 1.0f / 60.0f;
 
-Json line(const std::string& state, bool fever = false, int playerLevel = 0) {
-    return Json{
-        {"player", {{"state", state}, {"pos", {1.0, -30.0, 0.0}}, {"fever", fever}, {"playerLevel", playerLevel}}},
-        {"camera", {{"pos", {0.0, -10.0, -40.0}}, {"pitch", 30.0}, {"yaw", 0.0}}}};
+probeView seen(state s, bool fever = false, int playerLevel = 0) {
+    probeView view;
+    view.player = true;
+    view.playerPos = {1.0f, -30.0f, 0.0f};
+    view.state = s;
+    view.fever = fever;
+    view.playerLevel = playerLevel;
+    view.camera = true;
+    view.cameraPos = {0.0f, -10.0f, -40.0f};
+    view.pitch = 30.0f;
+    return view;
 }
 
-Json event(const std::string& type) { return Json{{"type", type}}; }
+bd::FrameEvent event(gameEvent kind) { return {.kind = eventKind(kind)}; }
+const bd::FrameEvent sceneLoaded{.kind = eventKind(bd::EngineEvent::sceneLoaded)};
 
-// Feeds `frames` frames of `state`, the events on the first one.
-void play(lookDirector& look, bd::RenderSettings& out, const Json& seen, std::vector<Json> events, int frames,
-          bool night = false) {
+bd::FrameEvent endPanel(int score, int best) {
+    return {.kind = eventKind(gameEvent::endPanel), .first = score, .second = best};
+}
+
+// Feeds `frames` frames of what the probe saw, the events on the first one.
+void play(lookDirector& look, bd::RenderSettings& out, const probeView& view, const std::vector<bd::FrameEvent>& events,
+          int frames, bool night = false) {
     for (int i = 0; i < frames; ++i) {
-        look.see(seen);
-        look.hear(i == 0 ? events : std::vector<Json>{}, dt, night, out);
+        bd::FrameEvents queue;
+        if (i == 0)
+            for (const bd::FrameEvent& e : events) queue.push(e);
+        look.see(view);
+        look.hear(queue, dt, night, out);
     }
 }
 
@@ -49,9 +64,9 @@ int countOf(const bd::RenderSettings& s, bd::MeshKind kind) {
 
 struct MomentCase {
     const char* name;
-    std::string state;
+    state playerState;
     bool fever;
-    std::vector<Json> events;
+    std::vector<bd::FrameEvent> events;
     int framesIn;    // when the moment is at its height
     bool veils;      // a flash or a darkening over the view
     bool shakes;     // the drawn view leaves the camera
@@ -67,35 +82,43 @@ TEST_P(LookMoments, SetTheirTouchesAtTheirHeightAndLetThemGo) {
     const MomentCase& c = GetParam();
     lookDirector look;
     bd::RenderSettings out;
-    play(look, out, line("idle"), {event("scene_loaded")}, 1);
-    play(look, out, line(c.state, c.fever, 2), c.events, c.framesIn);
+    play(look, out, seen(state::idle), {sceneLoaded}, 1);
+    play(look, out, seen(c.playerState, c.fever, 2), c.events, c.framesIn);
     EXPECT_EQ(out.veil.a > 0.0f, c.veils) << c.name;
     EXPECT_EQ(out.viewOffset != glm::vec3(0.0f), c.shakes) << c.name;
     EXPECT_EQ(anySeeThrough(out), c.glows) << c.name;
     EXPECT_EQ(countOf(out, bd::MeshKind::quad) > 0, c.confetti) << c.name;
     EXPECT_EQ(out.warmth != glm::vec3(0.0f), c.warms) << c.name;
     if (c.framesToGo == 0) return;
-    play(look, out, line(c.state == "died" ? "died" : "stopped"), {}, c.framesToGo);
+    play(look, out, seen(c.playerState == state::died ? state::died : state::stopped), {}, c.framesToGo);
     EXPECT_EQ(out.viewOffset, glm::vec3(0.0f)) << c.name;
     EXPECT_FALSE(anySeeThrough(out)) << c.name;
     EXPECT_EQ(countOf(out, bd::MeshKind::quad), 0) << c.name;
     EXPECT_EQ(out.warmth, glm::vec3(0.0f)) << c.name;
 }
 
-const Json newBest{{"type", "end_panel"}, {"score", 500}, {"best", 500}, {"button", "nextLevelBtn"}};
-
 INSTANTIATE_TEST_SUITE_P(
     EachMoment, LookMoments,
     ::testing::Values(
-        MomentCase{"smash", "jumping", false, {event("box_broken")}, 2, false, true, false, false, false, 30},
-        MomentCase{"fever", "jumping", true, {}, 30, false, false, true, false, true, 60},
-        MomentCase{"coin", "jumping", false, {event("coin")}, 3, false, false, true, false, false, 30},
         MomentCase{
-            "tnt blast", "died", false, {event("tnt_exploded"), event("died")}, 3, true, true, true, false, false, 60},
-        MomentCase{"end of level",
-                   "bonusDiving",
+            "smash", state::jumping, false, {event(gameEvent::boxBroken)}, 2, false, true, false, false, false, 30},
+        MomentCase{"fever", state::jumping, true, {}, 30, false, false, true, false, true, 60},
+        MomentCase{"coin", state::jumping, false, {event(gameEvent::coin)}, 3, false, false, true, false, false, 30},
+        MomentCase{"tnt blast",
+                   state::died,
                    false,
-                   {event("eol_box_broken"), event("dive_goal")},
+                   {event(gameEvent::tntExploded), event(gameEvent::died)},
+                   3,
+                   true,
+                   true,
+                   true,
+                   false,
+                   false,
+                   60},
+        MomentCase{"end of level",
+                   state::bonusDiving,
+                   false,
+                   {event(gameEvent::eolBoxBroken), event(gameEvent::diveGoal)},
                    5,
                    true,
                    true,
@@ -103,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    240},
-        MomentCase{"new best", "stopped", false, {newBest}, 10, false, false, false, true, false, 240},
+        MomentCase{"new best", state::stopped, false, {endPanel(500, 500)}, 10, false, false, false, true, false, 240},
         MomentCase{"a panel without a new best",
-                   "stopped",
+                   state::stopped,
                    false,
-                   {Json{{"type", "end_panel"}, {"score", 90}, {"best", 500}, {"button", "nextLevelBtn"}}},
+                   {endPanel(90, 500)},
                    10,
                    false,
                    false,
@@ -125,11 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LookDirector, TheWaitAfterADeathDarkensAndKeepsMoving) {
     lookDirector look;
     bd::RenderSettings out;
-    play(look, out, line("idle"), {event("scene_loaded")}, 1);
-    play(look, out, line("died"), {event("tnt_exploded"), event("died")}, 60);
+    play(look, out, seen(state::idle), {sceneLoaded}, 1);
+    play(look, out, seen(state::died), {event(gameEvent::tntExploded), event(gameEvent::died)}, 60);
     const float early = out.veil.a;
     const std::vector<bd::DrawnEffect> smoke = out.effects;
-    play(look, out, line("died"), {}, 90);  // the wait is 2.5 s
+    play(look, out, seen(state::died), {}, 90);  // the wait is 2.5 s
     EXPECT_GT(out.veil.a, early);
     EXPECT_NEAR(out.veil.a, scenes::look::dreadVeil.a, 1e-4f);
     ASSERT_EQ(out.effects.size(), smoke.size());
@@ -139,9 +162,9 @@ TEST(LookDirector, TheWaitAfterADeathDarkensAndKeepsMoving) {
 TEST(LookDirector, ASceneLoadDropsTheMomentsOfTheLastScene) {
     lookDirector look;
     bd::RenderSettings out;
-    play(look, out, line("died"), {event("tnt_exploded"), event("died")}, 3);
+    play(look, out, seen(state::died), {event(gameEvent::tntExploded), event(gameEvent::died)}, 3);
     ASSERT_GT(out.veil.a, 0.0f);
-    play(look, out, line("idle"), {event("scene_loaded")}, 1);
+    play(look, out, seen(state::idle), {sceneLoaded}, 1);
     EXPECT_EQ(out.veil.a, 0.0f);
     EXPECT_EQ(out.viewOffset, glm::vec3(0.0f));
     // What stays is the shadow under a character standing on its platform.
@@ -149,11 +172,25 @@ TEST(LookDirector, ASceneLoadDropsTheMomentsOfTheLastScene) {
     EXPECT_EQ(out.effects[0].kind, bd::MeshKind::disc);
 }
 
+TEST(LookDirector, ALandingPutsTheShadowOnTheHeightItTells) {
+    lookDirector look;
+    bd::RenderSettings out;
+    play(look, out, seen(state::idle), {sceneLoaded}, 1);
+    play(look, out, seen(state::jumping), {event(gameEvent::boxBroken)}, 1);
+    ASSERT_EQ(countOf(out, bd::MeshKind::disc), 1) << "the smash's shock only: no shadow while falling through";
+    play(look, out, seen(state::idle), {{.kind = eventKind(gameEvent::landed), .number = -29.5}}, 1);
+    const bd::DrawnEffect* shadow = nullptr;
+    for (const bd::DrawnEffect& e : out.effects)
+        if (e.kind == bd::MeshKind::disc && glm::vec3(e.color) == glm::vec3(scenes::look::shadowColor)) shadow = &e;
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(shadow->model[3].y, -29.5f - scenes::look::shadowBelowLanding + 0.03f, 1e-4f);
+}
+
 TEST(LookDirector, TheSameFramesGiveTheSameTouches) {
     const auto run = [] {
         lookDirector look;
         bd::RenderSettings out;
-        play(look, out, line("bonusDiving"), {event("eol_box_broken"), event("dive_goal")}, 40);
+        play(look, out, seen(state::bonusDiving), {event(gameEvent::eolBoxBroken), event(gameEvent::diveGoal)}, 40);
         return out;
     };
     const bd::RenderSettings a = run(), b = run();
@@ -165,10 +202,10 @@ TEST(LookDirector, TheSameFramesGiveTheSameTouches) {
 TEST(LookDirector, NightCoolsTheLightAndDayGivesItBack) {
     lookDirector look;
     bd::RenderSettings out;
-    play(look, out, line("idle"), {}, 1, true);
+    play(look, out, seen(state::idle), {}, 1, true);
     EXPECT_EQ(out.lightColor, scenes::look::nightLight);
     EXPECT_EQ(out.tint, scenes::look::nightTint);
-    play(look, out, line("idle"), {}, 1, false);
+    play(look, out, seen(state::idle), {}, 1, false);
     EXPECT_EQ(out.lightColor, scenes::look::dayLight);
     EXPECT_EQ(out.tint, glm::vec3(1.0f));
 }
@@ -176,17 +213,20 @@ TEST(LookDirector, NightCoolsTheLightAndDayGivesItBack) {
 TEST(LookDirector, TheTntLightPulses) {
     lookDirector look;
     bd::RenderSettings out;
-    play(look, out, line("idle"), {}, 1);
+    play(look, out, seen(state::idle), {}, 1);
     const float first = scenes::tntLightLook().emission;
-    play(look, out, line("idle"), {}, 6);
+    play(look, out, seen(state::idle), {}, 6);
     EXPECT_NE(scenes::tntLightLook().emission, first);
 }
 
 TEST(LookDirector, OutsideTheGameSceneOnlyTheLightIsSet) {
     lookDirector look;
     bd::RenderSettings out;
-    look.see(Json{{"scene", "runner"}});
-    look.hear({event("tnt_exploded"), event("eol_box_broken")}, dt, false, out);
+    bd::FrameEvents queue;
+    queue.push(event(gameEvent::tntExploded));
+    queue.push(event(gameEvent::eolBoxBroken));
+    look.see(probeView{});
+    look.hear(queue, dt, false, out);
     EXPECT_TRUE(out.effects.empty());
     EXPECT_EQ(out.veil.a, 0.0f);
 }

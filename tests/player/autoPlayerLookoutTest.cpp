@@ -60,7 +60,7 @@ protected:
 
     void frame() {
         game.loop->runFrame(1.0f / 60.0f);
-        game.world().events().take();
+        game.world().events().clear();
     }
 
     mainSphere* character() {

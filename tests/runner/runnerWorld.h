@@ -49,7 +49,7 @@ public:
     void frame() {
         bd::Log::clearHistory();
         loop->runFrame(1.0f / 60.0f);
-        world().events().take();
+        world().events().clear();
         releasePending = false;
         for (const auto& line : bd::Log::history()) logged.push_back(line.text);
     }

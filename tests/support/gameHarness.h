@@ -12,6 +12,7 @@
 #include "platform/app/frame_loop.h"
 #include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
+#include "support/tracedEvents.h"
 
 class gameHarness {
 public:
@@ -27,16 +28,16 @@ public:
     // Brings up the launch scene; `beforeFirstFrame` may change the manager (like --level).
     void boot() { bd::bootLaunchScene(world(), scenes::launch); }
 
-    // Runs frames, keeping every event they recorded.
+    // Runs frames, keeping every event they recorded, as the trace writes them.
     void run(int frames) {
         for (int i = 0; i < frames; ++i) {
             loop->runFrame(1.0f / 60.0f);
-            for (auto& e : world().events().take()) events.push_back(std::move(e));
+            for (auto& e : takeTracedEvents(world())) events.push_back(std::move(e));
         }
     }
 
-    std::vector<bd::TraceEvents::Event> eventsOfType(const std::string& type) const {
-        std::vector<bd::TraceEvents::Event> out;
+    std::vector<nlohmann::ordered_json> eventsOfType(const std::string& type) const {
+        std::vector<nlohmann::ordered_json> out;
         for (const auto& e : events)
             if (e.value("type", "") == type) out.push_back(e);
         return out;
@@ -47,5 +48,5 @@ public:
 
     std::unique_ptr<bd::Engine> engine;
     std::unique_ptr<bd::FrameLoop> loop;
-    std::vector<bd::TraceEvents::Event> events;
+    std::vector<nlohmann::ordered_json> events;
 };

@@ -1,15 +1,21 @@
 // The browser build in headless Chromium (Debian's, software WebGL), played as a phone would
 // be: the start screen is drawn, a finger's press, slide and release make the character leave
 // its rest and land (and start the sound), a level played with one finger reaches its end panel, and what it saved is
-// still there after a reload. BOXDIVE_WEB_DIR names the built page's folder.
+// still there after a reload; and autoplayed levels write, frame by frame, the trace the desktop
+// writes. BOXDIVE_WEB_DIR names the built page's folder, BOXDIVE_DESKTOP_GAME the desktop game
+// of the same tree.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
+import { promisify } from "node:util";
 import { chromium } from "playwright-core";
 
 const webDir = process.env.BOXDIVE_WEB_DIR;
+const desktopGame = process.env.BOXDIVE_DESKTOP_GAME;
 const chromiumArgs = [
   "--use-angle=swiftshader",
   "--enable-unsafe-swiftshader",
@@ -331,6 +337,105 @@ describe("the page's storage, when it is not what the game wrote or not there at
     assert.equal(reports.length, 1, JSON.stringify(logs));
     await context.close();
   });
+});
+
+describe("autoplayed levels on the page, frame by frame as the desktop plays them", () => {
+  // Short levels, each played on a fresh page; the whole trace must match, every byte of every line.
+  const levels = [0, 1, 2];
+  const frameTime = 1 / 60;
+  // A small phone's screen at one pixel a CSS pixel: cheap to draw in software. The desktop
+  // run is given the same screen, as the built-in player steers by it.
+  const smallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+  let server, browser;
+
+  before(async () => {
+    assert.ok(desktopGame && fs.existsSync(desktopGame), "BOXDIVE_DESKTOP_GAME names no desktop game");
+    server = await serve(path.resolve(webDir));
+    browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: chromiumArgs });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  // The page's run from a fresh save: its trace lines as they come, until the run ends.
+  async function pageRun(level) {
+    const context = await browser.newContext(smallPhone);
+    try {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.error("page error:", e.message));
+      const query = `?level=${level}&autoplay&until=end_panel&dt=${frameTime}&trace`;
+      await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
+      let text = "";
+      for (;;) {
+        const chunk = await page
+          .waitForFunction(
+            () => {
+              const stats = window.boxdive && window.boxdive.stats();
+              if (!stats) return null;
+              const lines = window.boxdive.takeTrace();
+              return lines || stats.ended ? { lines, stats } : null;
+            },
+            null,
+            { timeout: patience, polling: "raf" }
+          )
+          .then((h) => h.jsonValue());
+        text += chunk.lines;
+        if (chunk.stats.ended) {
+          assert.equal(chunk.stats.status, 0, `level ${level}: the page's run ended without its end panel`);
+          break;
+        }
+      }
+      const screen = await page.evaluate(() => [canvas.width, canvas.height]);
+      return { text, screen };
+    } finally {
+      await context.close();
+    }
+  }
+
+  async function desktopRun(level, [width, height]) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-trace-"));
+    try {
+      const trace = path.join(folder, "trace.jsonl");
+      await promisify(execFile)(desktopGame, [
+        "--headless", "--autoplay", "--level", String(level), "--until", "end_panel", "--dt", String(frameTime),
+        "--screen", `${width}x${height}`, "--save", path.join(folder, "progress.db"), "--trace", trace,
+      ]);
+      return fs.readFileSync(trace, "utf8");
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }
+
+  // The first line that differs, and the fields in it that do.
+  function firstDifference(pageText, desktopText) {
+    const ours = pageText.split("\n"), theirs = desktopText.split("\n");
+    const at = ours.findIndex((line, i) => line !== theirs[i]);
+    if (at < 0 && ours.length === theirs.length) return null;
+    if (at < 0) return `the page wrote ${ours.length - 1} lines, the desktop ${theirs.length - 1}`;
+    const fields = [];
+    const walk = (a, b, where) => {
+      if (a && b && typeof a === "object" && typeof b === "object") {
+        for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) walk(a[key], b[key], `${where}.${key}`);
+      } else if (JSON.stringify(a) !== JSON.stringify(b)) {
+        fields.push(`${where}: page ${JSON.stringify(a)}, desktop ${JSON.stringify(b)}`);
+      }
+    };
+    try {
+      walk(JSON.parse(ours[at]), JSON.parse(theirs[at] ?? "null"), "");
+    } catch (e) {
+      fields.push("(not JSON)");
+    }
+    return `line ${at + 1} differs:\n  ${fields.slice(0, 8).join("\n  ")}\n  page:    ${ours[at].slice(0, 300)}\n  desktop: ${(theirs[at] ?? "(none)").slice(0, 300)}`;
+  }
+
+  for (const level of levels)
+    test(`level ${level} autoplayed with a fixed frame time writes the desktop's trace, byte for byte`, async () => {
+      const ours = await pageRun(level);
+      assert.ok(ours.text.length > 0, `level ${level}: the page kept no trace`);
+      const difference = firstDifference(ours.text, await desktopRun(level, ours.screen));
+      assert.equal(difference, null, `level ${level}: ${difference}`);
+    });
 });
 
 describe("a browser without WebGL 2", () => {

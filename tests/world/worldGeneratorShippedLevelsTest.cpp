@@ -41,7 +41,7 @@ protected:
     }
 
     // One frame of the game, with the trace's view of it.
-    std::vector<bd::TraceEvents::Event> frame() {
+    std::vector<nlohmann::ordered_json> frame() {
         game.loop->runFrame(1.0f / 60.0f);
         return traced();
     }
@@ -50,7 +50,7 @@ protected:
     // stream and what the pool hands out; every frame's hooks over the tens of thousands of
     // pooled copies would only slow it down. The trace is asked only when a set was built (it
     // looks through every object for the fader each time).
-    std::vector<bd::TraceEvents::Event> physicsStep() {
+    std::vector<nlohmann::ordered_json> physicsStep() {
         bd::World& world = game.world();
         const int before = worldGenerator::instance->setIndex;
         world.beginFrame(1.0f / 60.0f);
@@ -62,13 +62,12 @@ protected:
         return traced();
     }
 
-    std::vector<bd::TraceEvents::Event> traced() {
-        nlohmann::ordered_json line;
-        probe.fill(game.world(), line);
-        return game.world().events().take();
+    std::vector<nlohmann::ordered_json> traced() {
+        probe.observe(game.world());
+        return takeTracedEvents(game.world());
     }
 
-    static std::vector<int> setsBuilt(const std::vector<bd::TraceEvents::Event>& events) {
+    static std::vector<int> setsBuilt(const std::vector<nlohmann::ordered_json>& events) {
         std::vector<int> out;
         for (const auto& e : events)
             if (e.value("type", "") == "set_built") out.push_back(e["index"].get<int>());
@@ -81,7 +80,7 @@ protected:
 };
 
 TEST_P(ShippedLevel, BuildsItsFirstSetsAndItsEndAndAForcedDescentStreamsTheRestFromAPoolThatSuffices) {
-    const std::vector<bd::TraceEvents::Event> first = frame();
+    const std::vector<nlohmann::ordered_json> first = frame();
     const levelLoader* loader = game.world().findComponent<levelLoader>();
     ASSERT_NE(loader, nullptr);
     ASSERT_TRUE(loader->levelError.empty()) << loader->levelError;

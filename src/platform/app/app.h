@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/command_line.h"
+#include "platform/app/trace_event_json.h"
+#include "platform/core/frame_events.h"
 
 namespace bd {
 
@@ -20,15 +22,20 @@ struct GameHooks {
     std::function<void(World&)> registerScenes;
     // After the launch scene is up: apply game options (--level). Returns an error or "".
     std::function<std::string(Engine&, const CommandLine&)> afterLaunch;
-    // Fills the game's fields of a trace line and records the game's events of the frame.
+    // After each frame's last hook: pushes the game's events of the frame to the world's queue.
+    std::function<void(Engine&)> observe;
+    // After observe, only for a trace line that is written: fills the line's game fields.
     std::function<void(Engine&, nlohmann::ordered_json& line)> probe;
-    // Hears the frame's events after the probe: the game's sound answers what happened.
-    std::function<void(Engine&, const std::vector<nlohmann::ordered_json>& events)> listen;
+    // The trace's object of one of the game's events; only for a line written or told.
+    GameEventJson eventJson;
+    // Hears the frame's events after observe: the game's sound and look answer what happened.
+    std::function<void(Engine&, const FrameEvents& events)> listen;
     // --autoplay: builds the built-in player, called once per frame before the input gathers.
     std::function<std::function<void()>(Engine&)> autoplay;
     // --watch: built once for the window; called before each frame, returns lines to show on screen.
     std::function<std::function<std::vector<std::string>()>(Engine&)> watch;
-    // The types of the game's own trace events, for checking --until.
+    // The names of the game's kinds of event, the i-th that of kind firstGameEvent + i: for
+    // --until.
     std::vector<std::string> eventTypes;
 };
 

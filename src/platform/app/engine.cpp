@@ -7,7 +7,7 @@ namespace bd {
 Engine::Engine(const EngineConfig& config) : world_(std::make_unique<World>(config.seed)) {
     screen_.size = config.screenSize;
     Log::setSink(&world_->events());
-    TraceEvents* events = &world_->events();
+    FrameEvents* events = &world_->events();
     settings_ = std::make_unique<SettingsStore>(
         config.saveFile.empty() ? SettingsStore::defaultFile() : config.saveFile, events);
     analytics_ = std::make_unique<Analytics>(*settings_, events);

@@ -3,12 +3,21 @@
 #include <algorithm>
 
 #include "platform/app/shown_word.h"
+#include "platform/core/frame_events.h"
 
 namespace bd {
 
 const std::vector<std::string>& engineEventTypes() {
-    static const std::vector<std::string> types = {"scene_loaded", "log", "analytics", "haptic", "saved"};
+    static const std::vector<std::string> types(engineEventNames.begin(), engineEventNames.end());
     return types;
+}
+
+int eventKindNamed(const std::string& event, const std::vector<std::string>& gameEventTypes) {
+    for (std::size_t i = 0; i < engineEventNames.size(); ++i)
+        if (engineEventNames[i] == event) return static_cast<int>(i);
+    for (std::size_t i = 0; i < gameEventTypes.size(); ++i)
+        if (gameEventTypes[i] == event) return firstGameEvent + static_cast<int>(i);
+    return -1;
 }
 
 std::string unknownUntilEvent(const std::string& event, const std::vector<std::string>& gameEventTypes) {

@@ -30,6 +30,11 @@ EM_JS(void, webNotify, (const char* name, const char* detail), {
     }
     window.dispatchEvent(new CustomEvent("boxdive:" + UTF8ToString(name), {detail : value}));
 });
+
+EM_JS(int, webAsks, (const char* what), {
+    const asked = Module.boxdivePage || {};
+    return asked[UTF8ToString(what)] ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -51,6 +56,8 @@ void WebPage::listen() {
 bool WebPage::takeOverlayToggled() { return std::exchange(overlayToggled_, false); }
 
 void WebPage::notify(const std::string& name, const std::string& detail) { webNotify(name.c_str(), detail.c_str()); }
+
+bool WebPage::asks(const char* what) { return webAsks(what) != 0; }
 
 }  // namespace bd
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 // The page around the canvas: whether it is on show (a hidden page pauses the game), the F3 key
-// of the statistics overlay, and the notices the page waits for. Browser builds only.
+// of the statistics overlay, the notices the page waits for and what its address asks for.
+// Browser builds only.
 #include <string>
 
 namespace bd {
@@ -20,6 +21,9 @@ public:
 
     // Raises the DOM event "boxdive:NAME" on the window, with detail as its detail (JSON text).
     static void notify(const std::string& name, const std::string& detail = "null");
+    // Whether the page's address asks for one of the page's own ways of running, which are no
+    // options of the command line (web/boxdive-page.js): "fixedFrameTime", "keepTrace".
+    static bool asks(const char* what);
 
     // The page's event handlers; public for the C callbacks only.
     void setHidden(bool hidden) { hidden_ = hidden; }

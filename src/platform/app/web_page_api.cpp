@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/app/run_stats.h"
@@ -32,6 +34,11 @@ WebPageApi* WebPageApi::current() { return live; }
 
 void WebPageApi::publishFrame(long frame, std::string line) {
     line_ = std::move(line);
+    if (keepLines_) {
+        lines_ += line_;
+        lines_ += '\n';
+        ++linesWaiting_;
+    }
     // Most frames have nothing to tell: no need to read the line back.
     if (line_.find("\"events\":[]") != std::string::npos) return;
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(line_, nullptr, false);
@@ -43,6 +50,11 @@ void WebPageApi::publishFrame(long frame, std::string line) {
         events_.push_back(kept.dump());
         if (events_.size() > keptEvents) events_.pop_front();
     }
+}
+
+std::string WebPageApi::takeLines() {
+    linesWaiting_ = 0;
+    return std::exchange(lines_, {});
 }
 
 void WebPageApi::addFrameTimes(double workMs, double intervalMs) {
@@ -106,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE const char* boxdive_stats() { return bd::handedOut(bd::live
 EMSCRIPTEN_KEEPALIVE const char* boxdive_frame_times() {
     return bd::handedOut(bd::live ? bd::live->frameTimesText() : "[]");
 }
+EMSCRIPTEN_KEEPALIVE const char* boxdive_take_trace() { return bd::handedOut(bd::live ? bd::live->takeLines() : ""); }
 
 }  // extern "C"
 #endif

@@ -1,7 +1,7 @@
 #pragma once
 // What the page can ask the game (window.boxdive on the page): the last frame's trace line, the
-// events of the recent frames, the frame times and the run's figures, each as JSON text.
-// Browser builds only.
+// events of the recent frames, the frame times and the run's figures, each as JSON text; and,
+// when kept, every trace line of the run. Browser builds only.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -19,6 +19,12 @@ public:
 
     // The trace line of the frame that just ended, as the trace file would hold it.
     void publishFrame(long frame, std::string line);
+    // Every line from here on is kept until the page takes it; while keptLines wait, the run
+    // waits (linesFull), so that none is lost however slowly the page reads.
+    void keepEveryLine() { keepLines_ = true; }
+    bool linesFull() const { return keepLines_ && linesWaiting_ >= keptLines; }
+    // The lines kept so far, each with its newline, as a --trace file holds them; none are kept after.
+    std::string takeLines();
     // One frame's own cost and the time since the previous frame started, in milliseconds.
     void addFrameTimes(double workMs, double intervalMs);
     void setStartupMs(double ms) { startupMs_ = ms; }
@@ -37,6 +43,7 @@ public:
 private:
     static constexpr std::size_t keptEvents = 5000;
     static constexpr std::size_t keptFrames = 20000;
+    static constexpr std::size_t keptLines = 600;
 
     std::string line_ = "null";
     std::deque<std::string> events_;
@@ -49,6 +56,9 @@ private:
     std::size_t liveObjects_ = 0;
     bool ended_ = false;
     int status_ = 0;
+    bool keepLines_ = false;
+    std::string lines_;
+    std::size_t linesWaiting_ = 0;
 };
 
 }  // namespace bd

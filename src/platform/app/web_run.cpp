@@ -66,7 +66,11 @@ std::string WebRun::start(int& status) {
     loop_ = std::make_unique<FrameLoop>(*engine_);
     if (options_.autoplay) loop_->setInputSource(hooks_.autoplay(*engine_));
     loop_->setRenderer([this] { painter_.drawScene(*engine_, pixels_); });
-    loop_->setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
+    // A fixed frame time (?dt=S) plays the frames a headless run plays, whatever the display's
+    // pace: the page's autoplayed runs are then the desktop's, frame by frame.
+    fixedFrameTime_ = WebPage::asks("fixedFrameTime");
+    if (!fixedFrameTime_) loop_->setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
+    if (WebPage::asks("keepTrace")) api_.keepEveryLine();
     page_.listen();
     overlay_ = options_.stats;
 
@@ -84,8 +88,9 @@ void WebRun::handOverFrames() {
 }
 
 void WebRun::frame() {
-    if (page_.hidden()) {
-        // Paused: the time away is not played when the page comes back.
+    if (page_.hidden() || api_.linesFull()) {
+        // Paused (or waiting for the page to take the trace): the time away is not played when
+        // the game goes on.
         clock_.restart();
         lastFrameStartMs_ = 0.0;
         return;
@@ -110,7 +115,7 @@ void WebRun::frame() {
     const double intervalMs = lastFrameStartMs_ > 0.0 ? startMs - lastFrameStartMs_ : 0.0;
     lastFrameStartMs_ = startMs;
     const long frameNumber = run_->framesRun;
-    loop_->runFrame(clock_.frameStart(startMs / 1000.0));
+    loop_->runFrame(fixedFrameTime_ ? static_cast<float>(options_.dt) : clock_.frameStart(startMs / 1000.0));
     painter_.drawInterface(*engine_, pixels_,
                            overlay_ ? stats_.overlayLines(world.objectCount()) : std::vector<std::string>{});
     recorder_->endFrame(frameNumber);

@@ -62,6 +62,7 @@ private:
     glm::ivec2 pixels_{0};
     double lastFrameStartMs_ = 0.0;
     bool overlay_ = false;
+    bool fixedFrameTime_ = false;
 };
 
 }  // namespace bd

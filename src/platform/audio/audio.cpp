@@ -33,7 +33,11 @@ void Audio::advance(double seconds) {
     const double whole = std::floor(owedSamples_);
     owedSamples_ -= whole;
     block_.resize(static_cast<std::size_t>(whole));
-    mixer_.mix(block_.data(), block_.size(), masterGain);
+    // With nothing playing, a block the last call left silent is silent again (and what the
+    // resize adds is zeros).
+    const bool silent = mixer_.voicesPlaying() == 0;
+    if (!silent || !blockSilent_) mixer_.mix(block_.data(), block_.size(), masterGain);
+    blockSilent_ = silent;
     for (const SampleOutput& output : outputs_) output(block_.data(), block_.size());
 }
 

@@ -44,6 +44,7 @@ private:
     std::vector<SampleOutput> outputs_;
     PlayListener listener_;
     std::vector<std::int16_t> block_;
+    bool blockSilent_ = true;
     double owedSamples_ = 0.0;
     bool muted_ = false;
     long played_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/audio/wav_file.h"
 
 #include <array>
+#include <bit>
 
 namespace bd {
 namespace {
@@ -46,14 +47,19 @@ void WavFile::writeHeader() {
 
 void WavFile::write(const std::int16_t* samples, std::size_t count) {
     if (!out_.is_open()) return;
-    // Little-endian on every machine, a frame's samples in one write.
-    bytes_.resize(count * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto v = static_cast<std::uint16_t>(samples[i]);
-        bytes_[2 * i] = static_cast<char>(v);
-        bytes_[2 * i + 1] = static_cast<char>(v >> 8);
+    // Little-endian on every machine, a frame's samples in one write: on a little-endian one
+    // they are already laid out so.
+    if constexpr (std::endian::native == std::endian::little) {
+        out_.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(count * 2));
+    } else {
+        bytes_.resize(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto v = static_cast<std::uint16_t>(samples[i]);
+            bytes_[2 * i] = static_cast<char>(v);
+            bytes_[2 * i + 1] = static_cast<char>(v >> 8);
+        }
+        out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
     }
-    out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
     samples_ += static_cast<std::uint32_t>(count);
     if (!out_) failed_ = true;
 }

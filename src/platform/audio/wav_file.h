@@ -28,7 +28,7 @@ private:
     int sampleRate_ = 0;
     std::uint32_t samples_ = 0;
     bool failed_ = false;
-    std::vector<char> bytes_;
+    std::vector<char> bytes_;  // a big-endian machine's samples, reordered
 };
 
 }  // namespace bd

@@ -53,4 +53,20 @@ inline QuatLanes quatNormalized(const QuatLanes& r) {
     return out;
 }
 
+// glm::mat3_cast(q) of four unit quaternions, column j scaled by s[j]: m[j][i] is row i of
+// column j, each entry's products and sums as glm writes them, as placeTurned (transform.cpp)
+// builds one matrix; the pass over the bodies in flight builds four at a time.
+struct TurnLanes {
+    Float4 m[3][3];
+};
+
+inline TurnLanes turnScaled(const QuatLanes& q, Float4 sx, Float4 sy, Float4 sz) {
+    const Float4 one = Float4::splat(1.0f);
+    auto twice = [](Float4 a) { return a + a; };
+    const Float4 x = q.x, y = q.y, z = q.z, w = q.w;
+    return {{{(one - twice(y * y + z * z)) * sx, twice(x * y + w * z) * sx, twice(x * z - w * y) * sx},
+             {twice(x * y - w * z) * sy, (one - twice(x * x + z * z)) * sy, twice(y * z + w * x) * sy},
+             {twice(x * z + w * y) * sz, twice(y * z - w * x) * sz, (one - twice(x * x + y * y)) * sz}}};
+}
+
 }  // namespace bd

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/pose_home.h"
 #include "platform/core/quat_lanes.h"
 #include "platform/core/wide.h"
-#include "platform/core/world_pose_lanes.h"
 
 namespace bd {
 namespace {
@@ -55,7 +55,7 @@ void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm
     m[3] = glm::vec4(p, 1.0f);
 }
 
-// Out of line: a flying piece's pose never goes this way, and its write stays short.
+// Out of line: a pose written in world space rarely goes this way, and its write stays short.
 [[gnu::noinline]] void setPoseThroughLocal(Transform& t, const glm::vec3& p, const glm::quat& r) {
     t.setPosition(p);
     t.setRotation(r);
@@ -64,24 +64,31 @@ void placeTurned(glm::mat4& m, const glm::quat& q, const glm::vec3& s, const glm
 }  // namespace
 
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (home_) leaveHome();
     if (localStale_) settleLocal();
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& r) {
+    if (home_) leaveHome();
     if (localStale_) settleLocal();
     localRotation_ = glm::normalize(r);
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (home_) leaveHome();
     if (localStale_) settleLocal();
     localScale_ = s;
     markDirty();
 }
 
-void Transform::setPosition(const glm::vec3& p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void Transform::setPosition(const glm::vec3& p) {
+    if (home_) leaveHome();
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
 void Transform::setRotation(const glm::quat& r) {
+    if (home_) leaveHome();
     if (!parent_) return setLocalRotation(r);
     if (localStale_) settleLocal();
     localRotation_ = unitProduct(parent_->inverseRotation(), r);
@@ -107,25 +114,52 @@ void Transform::endWorldPose(const glm::quat& r) {
 }
 
 void Transform::setWorldPose(const glm::vec3& p, const glm::quat& r) {
+    if (home_) leaveHome();
     if (!beginWorldPose()) return setPoseThroughLocal(*this, p, r);
     placeTurned(world_, r, worldScale_, p);
     endWorldPose(r);
 }
 
-bool Transform::beginPlainPose(WorldPoseLanes& poses, unsigned k) {
-    const unsigned lane = 1u << k;
-    poses.plain &= ~lane;
-    if (!beginWorldPose()) {
-        setPoseThroughLocal(*this, {poses.x[k], poses.y[k], poses.z[k]},
-                            {poses.qw[k], poses.qx[k], poses.qy[k], poses.qz[k]});
-        poses.changes[k] = changes_ - 1;  // its world values are not worked out yet
-        return false;
-    }
-    poses.sx[k] = worldScale_.x, poses.sy[k] = worldScale_.y, poses.sz[k] = worldScale_.z;
-    // Its parent turns and scales alike; with nobody to tell, the next write has nothing to
-    // look at while the change count holds.
-    if (watches_.empty() && children_.empty()) poses.plain |= lane;
+// --- a pose kept by a home
+
+bool Transform::enterHome(PoseHome& home, std::uint32_t id, std::uint32_t stamp) {
+    if (home_ || !parent_) return false;
+    refresh();
+    if (!parent_->similar_) return false;
+    // Clean, with its world scale worked out: from here the matrix is built from the home's
+    // pose and this scale, as a pose written in world space would be.
+    home_ = &home;
+    homeId_ = id;
+    homeStamp_ = stamp;
     return true;
+}
+
+void Transform::followHome() const {
+    HomedPose pose = home_->homedPose(homeId_);
+    if (pose.stamp == homeStamp_) return;
+    homeStamp_ = pose.stamp;
+    // As setWorldPose would have written it.
+    placeTurned(world_, pose.rotation, worldScale_, pose.position);
+    worldRotation_ = pose.rotation;
+    ++changes_;
+    localStale_ = true;
+    inverseStale_ = inverseRotationStale_ = true;
+}
+
+void Transform::leaveHome() {
+    followHome();
+    PoseHome* home = home_;
+    home_ = nullptr;
+    home->poseLeft(homeId_);
+}
+
+void Transform::tellHomeMoved() {
+    for (const Watch& w : watches_) w.watcher->transformMoved(w.id);
+}
+
+void Transform::readHome(HomedPose& pose, glm::vec3& scale) const {
+    pose = home_->homedPose(homeId_);
+    scale = worldScale_;
 }
 
 [[gnu::noinline]] void Transform::tellMoved() {
@@ -170,6 +204,9 @@ bool Transform::isAncestorOf(const Transform& other) const {
 bool Transform::setParentRaw(Transform* newParent, bool keepWorld) {
     if (newParent == parent_) return true;
     if (newParent == this || (newParent && isAncestorOf(*newParent))) return false;
+    if (home_) leaveHome();
+    // A pose kept in world space belongs to a transform with nothing below it.
+    if (newParent && newParent->home_) newParent->leaveHome();
     if (localStale_) settleLocal();
     glm::vec3 worldPos{}, worldScale{};
     glm::quat worldRot{};
@@ -205,6 +242,7 @@ void Transform::markDirty() {
     // A read refreshes the ancestors first, so below a changed transform everything is changed
     // already and its watchers told.
     if (dirty_) return;
+    if (home_) leaveHome();
     if (localStale_) settleLocal();
     dirty_ = true;
     ++changes_;
@@ -213,12 +251,14 @@ void Transform::markDirty() {
 }
 
 void Transform::addWatcher(TransformWatcher& watcher, std::uint32_t id) {
+    if (home_) leaveHome();
     watches_.push_back({&watcher, id});
     ++changes_;  // one more to tell of its moves
     refresh();   // armed: the next change tells it
 }
 
 void Transform::removeWatcher(TransformWatcher& watcher, std::uint32_t id) {
+    if (home_) leaveHome();
     for (auto it = watches_.rbegin(); it != watches_.rend(); ++it)
         if (it->watcher == &watcher && it->id == id) {
             watches_.erase(std::next(it).base());

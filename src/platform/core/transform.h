@@ -14,7 +14,8 @@ namespace bd {
 class SceneObject;
 class Transform;
 
-struct WorldPoseLanes;  // platform/core/world_pose_lanes.h
+class PoseHome;  // platform/core/pose_home.h
+struct HomedPose;
 
 // Observer of transforms: told when a watched transform's world matrix may have changed, by its
 // own change or an ancestor's. A system that keeps derived data (a collider's placed shape, a
@@ -39,10 +40,12 @@ public:
     SceneObject& sceneObject() const { return *owner_; }
 
     const glm::vec3& localPosition() const {
+        if (home_) followHome();
         if (localStale_) settleLocal();
         return localPosition_;
     }
     const glm::quat& localRotation() const {
+        if (home_) followHome();
         if (localStale_) settleLocal();
         return localRotation_;
     }
@@ -63,17 +66,28 @@ public:
     }
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& r);
-    // Both at once, as a flying body writes its state each step: the world matrix is built
+    // Both at once, as a pose handed back from a home is written: the world matrix is built
     // from them directly, and the local values are worked out from the parent only when
     // someone asks for them. `rotation` is of unit length.
     void setWorldPose(const glm::vec3& position, const glm::quat& rotation);
-    // The poses of lane k for transforms[k], for each lane set in `lanes`, in lane order: each
-    // comes out as setWorldPose would write it, and the matrices are built four at a time.
-    // Defined in world_pose_lanes.h.
-    static void setWorldPoses(Transform* const* transforms, unsigned lanes, WorldPoseLanes& poses);
 
-    // The reads are inline: a flying piece asks for them every step, and they are nearly
-    // always already worked out.
+    // --- a world pose kept by someone else who moves it every step (pose_home.h)
+    // From now on the pose is read from `home` under `id`, as it stands now; `stamp` is the
+    // home's for it. False, and nothing changes, where the pose cannot live in world space: at
+    // the root, or under a parent that scales unevenly.
+    bool enterHome(PoseHome& home, std::uint32_t id, std::uint32_t stamp);
+    bool homed() const { return home_ != nullptr; }
+    PoseHome* home() const { return home_; }
+    std::uint32_t homeId() const { return homeId_; }
+    // The pose taken back from the home, as written there (the home lets go of it).
+    void leaveHome();
+    // For the home, after it moved the pose: the watchers hear of it, as of any write.
+    void tellHomeMoved();
+    // While homed: the pose as kept there, and the world scale its matrix is built with.
+    void readHome(HomedPose& pose, glm::vec3& scale) const;
+
+    // The reads are inline: they are asked for all the time, and are nearly always already
+    // worked out.
     const glm::mat4& localToWorld() const {
         refresh();
         return world_;
@@ -102,10 +116,14 @@ public:
     bool isAncestorOf(const Transform& other) const;
     // Goes up at every change of the world matrix, whoever made it, and when a watcher or a
     // child is added: a system that keeps a copy of the pose, or writes it without asking who
-    // hears of it (a body in flight), knows when to look again.
-    std::uint32_t changes() const { return changes_; }
+    // hears of it, knows when to look again.
+    std::uint32_t changes() const {
+        if (home_) followHome();
+        return changes_;
+    }
     // Changed since its world matrix was last worked out.
     bool worldStale() const { return dirty_; }
+    bool watched() const { return !watches_.empty(); }
     bool watchedBy(const TransformWatcher& watcher) const {
         for (const Watch& w : watches_)
             if (w.watcher == &watcher) return true;
@@ -145,12 +163,12 @@ private:
         localStale_ = true;
         inverseStale_ = inverseRotationStale_ = true;
     }
-    // beginWorldPose for lane `lane` of a batch, which keeps what it found: false where the
-    // pose went through the local values instead.
-    bool beginPlainPose(WorldPoseLanes& poses, unsigned lane);
     void refresh() const {
+        if (home_) followHome();
         if (dirty_) recompute();
     }
+    // The matrix built again from the home's pose where it moved since the last look.
+    void followHome() const;
     void recompute() const;
     void settleLocal() const;
     void invertWorld() const;
@@ -165,7 +183,10 @@ private:
     mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-    std::uint32_t changes_ = 0;
+    mutable std::uint32_t changes_ = 0;
+    PoseHome* home_ = nullptr;
+    std::uint32_t homeId_ = 0;
+    mutable std::uint32_t homeStamp_ = 0;
     // Side by side, as a pose written in world space sets all four at once.
     mutable bool dirty_ = true;
     mutable bool localStale_ = false;           // never while dirty_

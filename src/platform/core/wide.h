@@ -58,6 +58,9 @@ struct Float4 {
     void storeBitsUnaligned(std::uint32_t* p) const;
     // The first two lanes only.
     void store2(float* p) const;
+    // The four lanes as 16-bit integers: truncated toward zero and held within [-32768, 32767];
+    // a NaN lane is 0.
+    void storeInt16(std::int16_t* p) const;
     float lane(int i) const;
     float first() const;
 
@@ -133,6 +136,13 @@ inline void Float4::storeBitsUnaligned(std::uint32_t* p) const {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
 }
 inline void Float4::store2(float* p) const { _mm_storel_pi(reinterpret_cast<__m64*>(p), v); }
+inline void Float4::storeInt16(std::int16_t* p) const {
+    // The conversion gives 0x80000000 for a NaN and for anything past 2^31: NaNs go to 0 and
+    // the top is held first; the pack holds the rest.
+    const __m128 held = _mm_min_ps(_mm_and_ps(v, _mm_cmpeq_ps(v, v)), _mm_set1_ps(32767.0f));
+    const __m128i words = _mm_cvttps_epi32(held);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(words, words));
+}
 inline float Float4::lane(int i) const {
     alignas(16) float out[4];
     _mm_store_ps(out, v);
@@ -188,6 +198,10 @@ inline void Float4::store(float* p) const { wasm_v128_store(p, v); }
 inline void Float4::storeUnaligned(float* p) const { wasm_v128_store(p, v); }
 inline void Float4::storeBitsUnaligned(std::uint32_t* p) const { wasm_v128_store(p, v); }
 inline void Float4::store2(float* p) const { wasm_v128_store64_lane(p, v, 0); }
+inline void Float4::storeInt16(std::int16_t* p) const {
+    const v128_t words = wasm_i32x4_trunc_sat_f32x4(v);
+    wasm_v128_store64_lane(p, wasm_i16x8_narrow_i32x4(words, words), 0);
+}
 inline float Float4::lane(int i) const {
     alignas(16) float out[4];
     wasm_v128_store(out, v);
@@ -272,6 +286,15 @@ inline void Float4::store(float* p) const { std::memcpy(p, v, sizeof v); }
 inline void Float4::storeUnaligned(float* p) const { std::memcpy(p, v, sizeof v); }
 inline void Float4::storeBitsUnaligned(std::uint32_t* p) const { std::memcpy(p, v, sizeof v); }
 inline void Float4::store2(float* p) const { std::memcpy(p, v, 2 * sizeof(float)); }
+inline void Float4::storeInt16(std::int16_t* p) const {
+    for (int k = 0; k < 4; ++k) {
+        const float x = v[k];
+        p[k] = x != x           ? std::int16_t{0}
+               : x <= -32768.0f ? std::int16_t{-32768}
+               : x >= 32767.0f  ? std::int16_t{32767}
+                                : static_cast<std::int16_t>(x);
+    }
+}
 inline float Float4::lane(int i) const { return v[i]; }
 inline float Float4::first() const { return v[0]; }
 inline Float4 operator+(Float4 a, Float4 b) {

@@ -219,7 +219,7 @@ bool World::carryOutPendingLoad() {
     beginBuild();
     (*scenes_.find(name))(*this);
     endBuild();
-    events_.record(TraceEvents::Event{{"type", "scene_loaded"}, {"name", name}});
+    events_.push({.kind = eventKind(EngineEvent::sceneLoaded), .text = events_.keep(name)});
     sceneLoaded.raise(name);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/delayed_calls.h"
+#include "platform/core/frame_events.h"
 #include "platform/core/name_table.h"
 #include "platform/core/notification.h"
 #include "platform/core/object_template.h"
@@ -17,7 +18,6 @@
 #include "platform/core/scene_registry.h"
 #include "platform/core/teardown_sweep.h"
 #include "platform/core/time.h"
-#include "platform/core/trace_events.h"
 
 namespace bd {
 
@@ -77,7 +77,7 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
-    TraceEvents& events() { return events_; }
+    FrameEvents& events() { return events_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     NameTable& names() { return names_; }
@@ -204,7 +204,7 @@ private:
 
     Time time_;
     Random random_;
-    TraceEvents events_;
+    FrameEvents events_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     std::vector<void*> services_;  // by serviceSlot<T>()

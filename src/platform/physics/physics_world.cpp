@@ -6,18 +6,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/quat_lanes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/physics/flight_set.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_ray_hit.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace bd {
 namespace {
@@ -33,10 +28,6 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (std::uint64_t(a) << 32) | b;
 }
-
-#if !defined(__SSE2__)
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-#endif
 
 bool inMask(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
 
@@ -88,9 +79,12 @@ PhysicsWorld::~PhysicsWorld() {
         p.collider->transform().removeWatcher(*this, i);
         p.collider->physics_ = nullptr;
     }
-    for (Rigidbody* b : bodies_) {
+    bodies_.landAll();
+    for (std::uint32_t index = 0; index < bodies_.indexCount(); ++index) {
+        Rigidbody* b = bodies_.body(index);
         if (!b) continue;
-        if (b->kinematic_) watchKinematic(*b, false);
+        if (bodies_.kinematic(index)) watchKinematic(*b, false);
+        b->traits_ = bodies_.traits(b->id_);
         b->physics_ = nullptr;
     }
 }
@@ -123,9 +117,9 @@ void PhysicsWorld::setMover(std::uint32_t index, bool mover) {
 
 void PhysicsWorld::watchKinematic(Rigidbody& body, bool watch) {
     if (watch)
-        body.transform().addWatcher(*this, body.slot_ | bodyWatch);
+        body.transform().addWatcher(*this, body.id_.index | bodyWatch);
     else
-        body.transform().removeWatcher(*this, body.slot_ | bodyWatch);
+        body.transform().removeWatcher(*this, body.id_.index | bodyWatch);
 }
 
 void PhysicsWorld::queueKinematic(std::uint32_t slot) {
@@ -216,64 +210,22 @@ void PhysicsWorld::sweepAfterTeardown() {
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
-    closeDynamicHoles();  // before its slot, maybe a freed one, can be listed
-    std::uint32_t slot;
-    if (!freeBodies_.empty()) {
-        slot = freeBodies_.back();
-        freeBodies_.pop_back();
-        bodies_[slot] = &body;
-        bodyTransforms_[slot] = &body.transform();
-    } else {
-        slot = static_cast<std::uint32_t>(bodies_.size());
-        bodies_.push_back(&body);
-        bodyTransforms_.push_back(&body.transform());
-    }
+    Transform& t = body.transform();
+    const BodyTraits traits = body.traits_;
+    body.id_ = bodies_.add(body, t, traits);
     body.physics_ = this;
-    body.slot_ = slot;
-    if (body.kinematic_)
-        watchKinematic(body, true);
-    else
-        insertSorted(dynamicSlots_, slot);
+    bodies_.setLastPosition(body.id_.index, t.position());
+    if (traits.kinematic) watchKinematic(body, true);
     // A dynamic body above a flying one moves it: the flights are checked again.
-    if (!body.kinematic_ && !body.transform().children().empty()) landAll();
+    if (!traits.kinematic && !t.children().empty()) bodies_.landAll();
     bodyByObject_.try_emplace(&body.sceneObject(), &body);
     forgetBodiesBelow(body.sceneObject());
 }
 
-void PhysicsWorld::closeDynamicHoles() {
-    // Bodies switched off or landed by the hundred: one pass, not a shift each.
-    if (!dynamicHoles_) return;
-    if (!landed_.empty()) {
-        std::sort(landed_.begin(), landed_.end());
-        const auto middle = static_cast<std::ptrdiff_t>(dynamicSlots_.size());
-        dynamicSlots_.insert(dynamicSlots_.end(), landed_.begin(), landed_.end());
-        std::inplace_merge(dynamicSlots_.begin(), dynamicSlots_.begin() + middle, dynamicSlots_.end());
-        landed_.clear();
-    }
-    std::erase_if(dynamicSlots_, [this](std::uint32_t slot) { return bodies_[slot] == nullptr; });
-    dynamicHoles_ = false;
-}
-
-void PhysicsWorld::land(Rigidbody& body) {
-    if (body.flight_ == FlightSet::none) return;
-    flights_.land(body);
-    landed_.push_back(body.slot_);
-    dynamicHoles_ = true;  // closed up before the list is next read or added to
-}
-
-void PhysicsWorld::landAll() {
-    while (flights_.size() != 0) land(flights_.body(flights_.size() - 1));
-}
-
 void PhysicsWorld::remove(Rigidbody& body) {
-    const bool flew = body.flight_ != FlightSet::none;
-    flights_.land(body);
-    if (body.kinematic_)
-        watchKinematic(body, false);
-    else if (!flew)
-        dynamicHoles_ = true;  // closed up before the list is next read or added to
-    bodies_[body.slot_] = nullptr;
-    freeBodies_.push_back(body.slot_);
+    body.traits_ = bodies_.traits(body.id_);
+    if (body.traits_.kinematic) watchKinematic(body, false);
+    bodies_.remove(body.id_);
     body.physics_ = nullptr;
     auto it = bodyByObject_.find(&body.sceneObject());
     if (it != bodyByObject_.end() && it->second == &body) bodyByObject_.erase(it);
@@ -282,16 +234,13 @@ void PhysicsWorld::remove(Rigidbody& body) {
 
 // --- which body a collider moves with
 
-void PhysicsWorld::kinematicChanged(Rigidbody& body) {
-    closeDynamicHoles();
-    if (body.kinematic_) {
-        eraseSorted(dynamicSlots_, body.slot_);
-        watchKinematic(body, true);
-    } else {
-        watchKinematic(body, false);
-        insertSorted(dynamicSlots_, body.slot_);
-        if (!body.transform().children().empty()) landAll();
-    }
+void PhysicsWorld::setKinematic(Rigidbody& body, bool kinematic) {
+    // Either way it starts at rest where it stands.
+    bodies_.setKinematic(body.id_, kinematic);
+    bodies_.stop(body.id_);
+    bodies_.setLastPosition(body.id_.index, body.transform().position());
+    watchKinematic(body, kinematic);
+    if (!kinematic && !body.transform().children().empty()) bodies_.landAll();
 }
 
 template <class F>
@@ -595,157 +544,33 @@ void PhysicsWorld::deliver() {
     if (pending_.empty()) pending_.swap(events);  // keep the capacity
 }
 
-#if defined(__SSE2__)
-namespace {
-// x and y in one load, z beside them, the fourth lane zero.
-__m128 lanes(const glm::vec3& v) {
-    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
-    return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
-}
-void store(glm::vec3& v, __m128 a) {
-    alignas(16) float out[4];
-    _mm_store_ps(out, a);
-    v = glm::vec3(out[0], out[1], out[2]);
-}
-// The lanes of x, y, z that are not +-0 (NaN among them).
-int nonZero(__m128 a) { return _mm_movemask_ps(_mm_cmpneq_ps(a, _mm_setzero_ps())) & 7; }
-bool finiteLanes(__m128 a) { return (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(a, a), _mm_setzero_ps())) & 7) == 7; }
-// glm::length: sqrt((x*x + y*y) + z*z).
-float length(__m128 a) {
-    const __m128 squares = _mm_mul_ps(a, a);
-    const __m128 sum = _mm_add_ss(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1))),
-                                  _mm_movehl_ps(squares, squares));
-    return _mm_cvtss_f32(_mm_sqrt_ss(sum));
-}
-}  // namespace
-
 bool PhysicsWorld::mayFly(const Transform& t) const {
     // A body with no collider of ours on it or below touches nothing; with no dynamic body above
     // it, nothing else this step moves it.
     if (!t.parent() || !t.children().empty() || t.watchedBy(*this)) return false;
     for (const Transform* above = t.parent(); above; above = above->parent()) {
         const auto it = bodyByObject_.find(&above->sceneObject());
-        if (it != bodyByObject_.end() && it->second->physics_ == this && !it->second->kinematic_) return false;
+        if (it != bodyByObject_.end() && it->second->physics_ == this && !it->second->isKinematic()) return false;
     }
     return true;
 }
 
 void PhysicsWorld::integrate(float dt) {
-    // Bodies in flight first: one that someone else moved reads its pose again, one that may
-    // fly no more lands and moves on its own below.
-    // A collider or a child put on it counts as a change too. The last one takes the place of
-    // one that lands, and is looked at next.
-    for (std::size_t i = flights_.firstMoved(0); i < flights_.size(); i = flights_.firstMoved(i)) {
-        if (mayFly(flights_.transform(i)))
-            flights_.reread(i++);
-        else
-            land(flights_.body(i));
-    }
-    closeDynamicHoles();
-    // Kinematic bodies carry no force: pushes do nothing to them. The ones that take off leave
-    // the walk.
+    const BodyStore::Step step{dt, gravity_, maxSpeed};
+    bodies_.settle();  // the last step's, if nobody needed it since
+    // Kinematic bodies carry no force: pushes do nothing to them. The walk is in id order; the
+    // ones that take off leave it, the others move on their own, then all those in flight.
+    std::vector<std::uint32_t>& walk = bodies_.grounded();
     std::size_t kept = 0;
-    for (std::size_t n = 0; n < dynamicSlots_.size(); ++n) {
-        const std::uint32_t slot = dynamicSlots_[n];
-        Rigidbody& b = *bodies_[slot];
-        Transform& t = *bodyTransforms_[slot];
-        if (mayFly(t)) {
-            flights_.join(b, dt);
-            continue;
-        }
-        dynamicSlots_[kept++] = slot;
-        integrateOne(b, t, dt);
+    for (std::size_t n = 0; n < walk.size(); ++n) {
+        const std::uint32_t index = walk[n];
+        if (mayFly(bodies_.transform(index)) && bodies_.takeOff(index, dt)) continue;
+        walk[kept++] = index;
+        bodies_.moveGrounded(index, step);
     }
-    dynamicSlots_.resize(kept);
-    flights_.integrate(dt, gravity_, maxSpeed);
+    walk.resize(kept);
+    bodies_.moveFlying(step);
 }
-
-void PhysicsWorld::integrateOne(Rigidbody& b, Transform& t, float dt) {
-    // The same sums as glm's, a vector at a time: every body ends where the scalar sums put it.
-    const __m128 step = _mm_set1_ps(dt);
-    const __m128 gravity = lanes(gravity_);
-    const __m128 zero = _mm_setzero_ps();
-    __m128 acceleration = _mm_div_ps(lanes(b.force_), _mm_set1_ps(b.mass_));
-    if (b.useGravity_) acceleration = _mm_add_ps(acceleration, gravity);
-    __m128 v = _mm_add_ps(lanes(b.velocity_), _mm_mul_ps(acceleration, step));
-    if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
-    __m128 w = lanes(b.angularVelocity_);
-    b.force_ = b.torque_ = glm::vec3(0.0f);
-    // Without drag the division is by one exactly: left out.
-    if (b.drag_ != 0.0f) v = _mm_div_ps(v, _mm_set1_ps(1.0f + b.drag_ * dt));
-    if (b.angularDrag_ != 0.0f) w = _mm_div_ps(w, _mm_set1_ps(1.0f + b.angularDrag_ * dt));
-    if (!finiteLanes(v)) v = zero;
-    if (!finiteLanes(w)) w = zero;
-    const float speed = length(v);
-    if (speed > maxSpeed) v = _mm_mul_ps(v, _mm_set1_ps(maxSpeed / speed));
-    const float spin = length(w);
-    if (spin > b.maxAngularVelocity_) w = _mm_mul_ps(w, _mm_set1_ps(b.maxAngularVelocity_ / spin));
-    store(b.velocity_, v);
-    store(b.angularVelocity_, w);
-
-    const bool moves = nonZero(v) != 0;
-    const bool turns = nonZero(w) != 0;
-    if (!moves && !turns) return;
-    // Both read before either is written: a write makes the transform work its matrices out
-    // again on the next read.
-    glm::vec3 position = t.position();
-    glm::quat turned = t.rotation();
-    if (turns) {
-        // q + (w * q) * (dt / 2), normalized, with w = (0, the angular velocity).
-        alignas(16) float angular[4];
-        _mm_store_ps(angular, w);
-        const Float4 q = Float4::loadUnaligned(&turned.x);
-        quatNormalized(q + quatProduct(Float4::load(angular), q) * Float4::splat(0.5f * dt)).storeUnaligned(&turned.x);
-    }
-    if (moves) store(position, _mm_add_ps(lanes(position), _mm_mul_ps(v, step)));
-    if (moves) t.setPosition(position);
-    if (turns) t.setRotation(turned);
-}
-#else
-void PhysicsWorld::integrate(float dt) {
-    closeDynamicHoles();
-    // Kinematic bodies carry no force: pushes do nothing to them.
-    for (std::uint32_t slot : dynamicSlots_) {
-        Rigidbody& b = *bodies_[slot];
-        glm::vec3 acceleration = b.force_ / b.mass_;
-        if (b.useGravity_) acceleration += gravity_;
-        b.velocity_ += acceleration * dt;
-        if (b.torque_ != glm::vec3(0.0f)) b.angularVelocity_ += b.torque_ / b.inertia() * dt;
-        b.force_ = b.torque_ = glm::vec3(0.0f);
-        // Without drag the division is by one exactly: left out.
-        if (b.drag_ != 0.0f) b.velocity_ /= 1.0f + b.drag_ * dt;
-        if (b.angularDrag_ != 0.0f) b.angularVelocity_ /= 1.0f + b.angularDrag_ * dt;
-        if (!finite(b.velocity_)) b.velocity_ = glm::vec3(0.0f);
-        if (!finite(b.angularVelocity_)) b.angularVelocity_ = glm::vec3(0.0f);
-        const float speed = glm::length(b.velocity_);
-        if (speed > maxSpeed) b.velocity_ *= maxSpeed / speed;
-        const float spin = glm::length(b.angularVelocity_);
-        if (spin > b.maxAngularVelocity_) b.angularVelocity_ *= b.maxAngularVelocity_ / spin;
-
-        const bool moves = b.velocity_ != glm::vec3(0.0f);
-        const bool turns = b.angularVelocity_ != glm::vec3(0.0f);
-        if (!moves && !turns) continue;
-        Transform& t = *bodyTransforms_[slot];
-        // Both read before either is written: a write makes the transform work its matrices out
-        // again on the next read.
-        const glm::vec3 position = t.position();
-        const glm::quat q = t.rotation();
-        glm::quat turned = q;
-        if (turns) {
-            const glm::quat w(0.0f, b.angularVelocity_.x, b.angularVelocity_.y, b.angularVelocity_.z);
-            turned = glm::normalize(q + (w * q) * (0.5f * dt));
-        }
-        // A body with no collider of ours on it or below (a flying piece) touches nothing: its
-        // world pose is all there is to it, written at once.
-        if (t.parent() && t.children().empty() && !t.watchedBy(*this)) {
-            t.setWorldPose(moves ? position + b.velocity_ * dt : position, turned);
-            continue;
-        }
-        if (moves) t.setPosition(position + b.velocity_ * dt);
-        if (turns) t.setRotation(turned);
-    }
-}
-#endif
 
 void PhysicsWorld::respond() {
     // Passes go on while some solid collider's dynamic body has passes left. A pass that pushes
@@ -759,7 +584,9 @@ void PhysicsWorld::respond() {
             Collider& ca = *proxies_[index].collider;
             if (ca.isTrigger()) continue;
             Rigidbody* a = bodyOf(ca);
-            if (!a || a->kinematic_ || a->physics_ != this || pass >= a->solverIterations_) continue;
+            if (!a || a->physics_ != this || bodies_.kinematic(a->id_.index) ||
+                pass >= bodies_.solverIterations(a->id_.index))
+                continue;
             WorldShape sa = ca.worldShape();
             near.clear();
             grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
@@ -770,25 +597,26 @@ void PhysicsWorld::respond() {
                 if (cb.isTrigger()) continue;
                 Rigidbody* b = bodyOf(cb);
                 if (b == a) continue;
-                const bool bMoves = b && !b->kinematic_ && b->physics_ == this;
-                if (bMoves && b->slot_ < a->slot_) continue;  // that pair is pushed from b's side
+                const bool bMoves = b && b->physics_ == this && !bodies_.kinematic(b->id_.index);
+                if (bMoves && b->id_.index < a->id_.index) continue;  // that pair is pushed from b's side
                 const WorldShape sb = bMoves ? cb.worldShape() : proxies_[id].shape;
                 const auto contact = ShapeContact::between(sb, sa);
                 if (!contact || contact->depth <= penetrationSlop) continue;
                 pushed = true;
-                const float inverseA = 1.0f / a->mass_;
-                const float inverseB = bMoves ? 1.0f / b->mass_ : 0.0f;
+                const float inverseA = 1.0f / a->mass();
+                const float inverseB = bMoves ? 1.0f / b->mass() : 0.0f;
                 const glm::vec3 n = contact->normal;  // towards a
                 const float push = (contact->depth - penetrationSlop) / (inverseA + inverseB);
                 Transform& ta = a->transform();
                 ta.setPosition(ta.position() + n * (push * inverseA));
                 if (bMoves) b->transform().setPosition(b->transform().position() - n * (push * inverseB));
-                const glm::vec3 bVelocity = b ? b->velocity_ : glm::vec3(0.0f);
-                const float closing = glm::dot(a->velocity_ - bVelocity, n);
+                const glm::vec3 aVelocity = bodies_.velocity(a->id_);
+                const glm::vec3 bVelocity = b ? bodies_.velocity(b->id_) : glm::vec3(0.0f);
+                const float closing = glm::dot(aVelocity - bVelocity, n);
                 if (closing < 0.0f) {
                     const float impulse = -closing / (inverseA + inverseB);
-                    a->velocity_ += n * (impulse * inverseA);
-                    if (bMoves) b->velocity_ -= n * (impulse * inverseB);
+                    bodies_.setVelocity(a->id_, aVelocity + n * (impulse * inverseA));
+                    if (bMoves) bodies_.setVelocity(b->id_, bVelocity - n * (impulse * inverseB));
                 }
                 sa = ca.worldShape();
             }
@@ -801,13 +629,14 @@ void PhysicsWorld::takeKinematicMoves(float dt) {
     kinematicNext_.clear();
     for (std::uint32_t slot : kinematicMoved_) {
         kinematicQueued_[slot] = false;
-        Rigidbody* b = bodies_[slot];
-        if (!b || !b->kinematic_) continue;
+        Rigidbody* b = bodies_.body(slot);
+        if (!b || !bodies_.kinematic(slot)) continue;
         const glm::vec3 position = b->transform().position();
-        b->velocity_ = (position - b->lastPosition_) / dt;
-        b->lastPosition_ = position;
+        const glm::vec3 velocity = (position - bodies_.lastPosition(slot)) / dt;
+        bodies_.setVelocity(b->id_, velocity);
+        bodies_.setLastPosition(slot, position);
         // Still moving: looked at next step too, when it may have stopped.
-        if (!atRest(b->velocity_)) kinematicNext_.push_back(slot);
+        if (!atRest(velocity)) kinematicNext_.push_back(slot);
     }
     kinematicMoved_.clear();
     for (std::uint32_t slot : kinematicNext_) queueKinematic(slot);

@@ -20,8 +20,8 @@
 
 #include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
+#include "platform/physics/body_store.h"
 #include "platform/physics/collider_proxy.h"
-#include "platform/physics/flight_set.h"
 #include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
 #include "platform/physics/physics_world_2d.h"
@@ -64,7 +64,8 @@ public:
     PhysicsWorld2D& world2D() { return world2D_; }
 
     std::size_t colliderCount() const { return proxies_.size() - freeProxies_.size(); }
-    std::size_t bodyCount() const { return bodies_.size() - freeBodies_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    const BodyStore& bodies() const { return bodies_; }
 
 private:
     friend class Collider;
@@ -85,7 +86,7 @@ private:
     // Places the collider's shape afresh and notes when.
     void placeShape(ColliderProxy& proxy);
 
-    void kinematicChanged(Rigidbody& body);
+    void setKinematic(Rigidbody& body, bool kinematic);
     // The colliders of ours on the subtree's transforms; the list is reused by the next call.
     const std::vector<Collider*>& collidersBelow(const Transform& root);
 
@@ -123,8 +124,6 @@ private:
     void deliver();
     void integrate(float dt);
     bool mayFly(const Transform& transform) const;
-    // A body that does not fly, on its own.
-    void integrateOne(Rigidbody& body, Transform& transform, float dt);
     void respond();
     bool alive(const Collider* collider, std::uint32_t contactId) const;
 
@@ -150,19 +149,9 @@ private:
     std::uint32_t nextContactId_ = 0;
     std::uint64_t searches_ = 0;
 
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Transform*> bodyTransforms_;  // by slot, beside bodies_
-    std::vector<std::uint32_t> freeBodies_;
-    // Slots of the dynamic bodies that move on their own, not in flight, in slot order: a step
-    // walks these, and the thousands in flight cost it nothing.
-    std::vector<std::uint32_t> dynamicSlots_;
-    std::vector<std::uint32_t> landed_;  // back from flight since the list was closed up
-    bool dynamicHoles_ = false;          // some went or came back since then
-    void closeDynamicHoles();
-    FlightSet flights_;  // the dynamic bodies flying free
-    // Out of flight, and back in the walk at the next step.
-    void land(Rigidbody& body);
-    void landAll();
+    // Every rigid body, by the index of its id (its slot): the order of the walk and of the
+    // contact response.
+    BodyStore bodies_;
     // Kinematic bodies whose transform moved, or that moved at the last step and may have
     // stopped: the ones whose velocity needs working out.
     std::vector<std::uint32_t> kinematicMoved_;

@@ -16,89 +16,108 @@ namespace {
 constexpr float minMass = 1e-4f;
 }  // namespace
 
-void Rigidbody::land() {
-    if (flight_ != FlightSet::none && physics_) physics_->land(*this);
+BodyTraits Rigidbody::traits() const { return physics_ ? physics_->bodies_.traits(id_) : traits_; }
+
+bool Rigidbody::isKinematic() const {
+    return physics_ ? physics_->bodies_.valid(id_) && physics_->bodies_.kinematic(id_.index) : traits_.kinematic;
+}
+float Rigidbody::mass() const { return physics_ ? physics_->bodies_.mass(id_) : traits_.mass; }
+float Rigidbody::maxAngularVelocity() const {
+    return physics_ ? physics_->bodies_.maxAngularVelocity(id_) : traits_.maxAngularVelocity;
 }
 
-glm::vec3 Rigidbody::velocity() const {
-    return flight_ != FlightSet::none && physics_ ? physics_->flights_.velocity(flight_) : velocity_;
+void Rigidbody::setTraits(const BodyTraits& traits) {
+    if (physics_)
+        physics_->bodies_.setTraits(id_, traits);
+    else
+        traits_ = traits;
 }
+
+glm::vec3 Rigidbody::velocity() const { return physics_ ? physics_->bodies_.velocity(id_) : glm::vec3(0.0f); }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    return flight_ != FlightSet::none && physics_ ? physics_->flights_.angularVelocity(flight_) : angularVelocity_;
+    return physics_ ? physics_->bodies_.angularVelocity(id_) : glm::vec3(0.0f);
 }
 
 void Rigidbody::setUseGravity(bool use) {
-    land();
-    useGravity_ = use;
+    BodyTraits t = traits();
+    t.useGravity = use;
+    setTraits(t);
 }
 
 void Rigidbody::setKinematic(bool kinematic) {
-    if (kinematic_ == kinematic) return;
-    land();
-    kinematic_ = kinematic;
-    velocity_ = glm::vec3(0.0f);
-    angularVelocity_ = glm::vec3(0.0f);
-    force_ = torque_ = glm::vec3(0.0f);
-    lastPosition_ = transform().position();
-    if (physics_) physics_->kinematicChanged(*this);
+    if (isKinematic() == kinematic) return;
+    if (!physics_) {
+        traits_.kinematic = kinematic;
+        return;
+    }
+    physics_->setKinematic(*this, kinematic);
 }
 
 void Rigidbody::setMass(float mass) {
-    land();
-    mass_ = std::max(minMass, mass);
+    BodyTraits t = traits();
+    t.mass = std::max(minMass, mass);
+    setTraits(t);
 }
 void Rigidbody::setDrag(float drag) {
-    land();
-    drag_ = std::max(0.0f, drag);
+    BodyTraits t = traits();
+    t.drag = std::max(0.0f, drag);
+    setTraits(t);
 }
 void Rigidbody::setAngularDrag(float drag) {
-    land();
-    angularDrag_ = std::max(0.0f, drag);
+    BodyTraits t = traits();
+    t.angularDrag = std::max(0.0f, drag);
+    setTraits(t);
 }
 void Rigidbody::setMaxAngularVelocity(float limit) {
-    land();
-    maxAngularVelocity_ = std::max(0.0f, limit);
+    BodyTraits t = traits();
+    t.maxAngularVelocity = std::max(0.0f, limit);
+    setTraits(t);
 }
-void Rigidbody::setSolverIterations(int iterations) { solverIterations_ = std::max(1, iterations); }
+void Rigidbody::setSolverIterations(int iterations) {
+    BodyTraits t = traits();
+    t.solverIterations = std::max(1, iterations);
+    setTraits(t);
+}
 
 void Rigidbody::setVelocity(const glm::vec3& velocity) {
-    land();
-    if (!kinematic_) velocity_ = velocity;
+    if (physics_ && !isKinematic()) physics_->bodies_.setVelocity(id_, velocity);
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
-    land();
-    if (!kinematic_) angularVelocity_ = velocity;
+    if (physics_ && !isKinematic()) physics_->bodies_.setAngularVelocity(id_, velocity);
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
-    if (kinematic_) return;
-    land();
+    if (!physics_ || isKinematic()) return;
+    BodyStore& store = physics_->bodies_;
     switch (mode) {
-        case ForceMode::force: force_ += force; break;
-        case ForceMode::acceleration: force_ += force * mass_; break;
-        case ForceMode::impulse: velocity_ += force / mass_; break;
-        case ForceMode::velocityChange: velocity_ += force; break;
+        case ForceMode::force: store.push(id_, force); break;
+        case ForceMode::acceleration: store.push(id_, force * mass()); break;
+        case ForceMode::impulse: store.setVelocity(id_, store.velocity(id_) + force / mass()); break;
+        case ForceMode::velocityChange: store.setVelocity(id_, store.velocity(id_) + force); break;
     }
 }
 
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
-    if (kinematic_) return;
-    land();
+    if (!physics_ || isKinematic()) return;
+    BodyStore& store = physics_->bodies_;
+    glm::vec3 w = store.angularVelocity(id_);
     switch (mode) {
-        case ForceMode::force: torque_ += torque; break;
-        case ForceMode::acceleration: torque_ += torque * inertia(); break;
-        case ForceMode::impulse: angularVelocity_ += torque / inertia(); break;
-        case ForceMode::velocityChange: angularVelocity_ += torque; break;
+        case ForceMode::force: store.twist(id_, torque); break;
+        case ForceMode::acceleration: store.twist(id_, torque * inertia()); break;
+        case ForceMode::impulse: w += torque / inertia(); break;
+        case ForceMode::velocityChange: w += torque; break;
     }
-    const float spin = glm::length(angularVelocity_);
-    if (spin > maxAngularVelocity_) angularVelocity_ *= maxAngularVelocity_ / spin;
+    const float spin = glm::length(w);
+    const float limit = maxAngularVelocity();
+    if (spin > limit) w *= limit / spin;
+    store.setAngularVelocity(id_, w);
 }
 
 void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (kinematic_) return;
+    if (isKinematic()) return;
     const glm::vec3 position = transform().position();
     const float distance = glm::length(position - centre);
     if (radius > 0.0f && distance >= radius) return;
@@ -124,17 +143,16 @@ float Rigidbody::inertia() const {
         around = any ? around.merged(b) : b;
         any = true;
     }
+    const float m = mass();
     // Without colliders: a ball of radius 0.5.
-    if (!any) return 0.1f * mass_;
+    if (!any) return 0.1f * m;
     const glm::vec3 e = around.max - around.min;
-    return std::max(1e-4f, mass_ * glm::dot(e, e) / 18.0f);
+    return std::max(1e-4f, m * glm::dot(e, e) / 18.0f);
 }
 
 void Rigidbody::onActivated() {
     if (physics_) return;
     // A body that comes back starts at rest where it now stands.
-    velocity_ = angularVelocity_ = force_ = torque_ = glm::vec3(0.0f);
-    lastPosition_ = transform().position();
     if (auto* physics = world().service<PhysicsWorld>()) physics->add(*this);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A rigid body: kinematic (it goes where its transform is put) or dynamic (forces, gravity and
 // drag move it, and it writes its transform). Colliders on its object and below move with it.
-#include <cstdint>
-
+// While it takes part in a physics world, the component is a handle: all of the body lives in
+// the world's body store (body_store.h) under its id. Outside a world it keeps only what the
+// game set on it, and is at rest.
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
+#include "platform/physics/body_store.h"
 #include "platform/physics/force_mode.h"
 
 namespace bd {
@@ -14,23 +16,23 @@ class PhysicsWorld;
 
 class Rigidbody : public Component {
 public:
-    bool isKinematic() const { return kinematic_; }
+    bool isKinematic() const;
     void setKinematic(bool kinematic);
 
-    float mass() const { return mass_; }
+    float mass() const;
     void setMass(float mass);
-    bool useGravity() const { return useGravity_; }
+    bool useGravity() const { return traits().useGravity; }
     void setUseGravity(bool use);
     // Velocity lost per second, as a fraction: v /= 1 + drag * dt.
-    float drag() const { return drag_; }
+    float drag() const { return traits().drag; }
     void setDrag(float drag);
-    float angularDrag() const { return angularDrag_; }
+    float angularDrag() const { return traits().angularDrag; }
     void setAngularDrag(float drag);
     // Radians per second; keeps wild spins from running away.
-    float maxAngularVelocity() const { return maxAngularVelocity_; }
+    float maxAngularVelocity() const;
     void setMaxAngularVelocity(float limit);
     // Passes of the contact response over this body each step.
-    int solverIterations() const { return solverIterations_; }
+    int solverIterations() const { return traits().solverIterations; }
     void setSolverIterations(int iterations);
 
     // A kinematic body's velocity is how fast its transform moved over the last step.
@@ -51,34 +53,21 @@ public:
     // Resistance to turning, from the size of the body's colliders; torque divides by it.
     float inertia() const;
 
+    // Its name in the physics world's body store while it takes part (else stale).
+    BodyId id() const { return id_; }
+
 private:
     friend class PhysicsWorld;
-    friend class FlightSet;
 
     void onActivated() final;
     void onDeactivated() final;
     void onDestroyed() final;
-    // Out of the physics world's flight set, its state back in these fields: before anything
-    // reads or changes them.
-    void land();
+    BodyTraits traits() const;
+    void setTraits(const BodyTraits& traits);
 
     PhysicsWorld* physics_ = nullptr;
-    std::uint32_t slot_ = 0;
-    std::uint32_t flight_ = 0xffffffffu;  // its place in the flight set while it flies
-
-    bool kinematic_ = false;
-    bool useGravity_ = true;
-    float mass_ = 1.0f;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
-    float maxAngularVelocity_ = 7.0f;
-    int solverIterations_ = 6;
-
-    glm::vec3 velocity_{0.0f};
-    glm::vec3 angularVelocity_{0.0f};
-    glm::vec3 force_{0.0f};  // this step's force, as an acceleration times mass
-    glm::vec3 torque_{0.0f};
-    glm::vec3 lastPosition_{0.0f};
+    BodyId id_;
+    BodyTraits traits_;  // while it takes part in no world
 };
 
 }  // namespace bd

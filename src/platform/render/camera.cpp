@@ -5,6 +5,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/angle_axis.h"
+#include "platform/core/float_math.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
 #include "platform/core/world.h"
@@ -29,7 +31,17 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    // glm::perspectiveLH_NO's matrix, step for step, on the tangent every platform rounds alike
+    // (the frustum decides what is seen, and so the game's "left every camera's view").
+    const float tanHalf = floatMath::tan(glm::radians(fieldOfView) / 2.0f);
+    const float a = aspect();
+    glm::mat4 m(0.0f);
+    m[0][0] = 1.0f / (a * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = (farClip + nearClip) / (farClip - nearClip);
+    m[2][3] = 1.0f;
+    m[3][2] = -(2.0f * farClip * nearClip) / (farClip - nearClip);
+    return m;
 }
 
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& p) const {
@@ -47,7 +59,7 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& p) const {
 
 glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& v) const {
     // A point at distance z ahead: scale the ray through the viewport point to that depth.
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = floatMath::tan(glm::radians(fieldOfView) * 0.5f);
     const glm::vec3 local{(v.x * 2.0f - 1.0f) * tanHalf * aspect() * v.z, (v.y * 2.0f - 1.0f) * tanHalf * v.z, v.z};
     return transform().position() + transform().rotation() * local;
 }
@@ -113,21 +125,20 @@ void Camera::onDeactivated() {
 }
 
 glm::quat rotationFromEuler(float pitch, float yaw, float roll) {
-    return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-           glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
-           glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
+    return angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
+           angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
 }
 
 glm::vec3 eulerFromRotation(const glm::quat& q) {
     // Inverse of yaw * pitch * roll; angles in degrees, yaw and roll in [0, 360).
     const glm::vec3 f = q * glm::vec3(0, 0, 1);
     const glm::vec3 up = q * glm::vec3(0, 1, 0);
-    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
-    const float yaw = std::atan2(f.x, f.z);
+    const float pitch = floatMath::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    const float yaw = floatMath::atan2(f.x, f.z);
     const glm::quat noRoll = rotationFromEuler(glm::degrees(pitch), glm::degrees(yaw));
     const glm::vec3 upNoRoll = noRoll * glm::vec3(0, 1, 0);
     const glm::vec3 rightNoRoll = noRoll * glm::vec3(1, 0, 0);
-    const float roll = std::atan2(-glm::dot(up, rightNoRoll), glm::dot(up, upNoRoll));
+    const float roll = floatMath::atan2(-glm::dot(up, rightNoRoll), glm::dot(up, upNoRoll));
     auto wrap = [](float degrees) {
         if (degrees < 0.0f) degrees += 360.0f;
         return degrees >= 359.999f ? 0.0f : degrees;  // -0.0001 is 0, not 360

@@ -1,6 +1,6 @@
 #pragma once
 // The six planes of a view laid out across wide lanes, for holding many boxes against all of
-// them at once: the flying pieces are tested every frame. The same verdict as Camera::inside,
+// them at once: the moving renderers and flying pieces are tested every frame. The same verdict as Camera::inside,
 // bit for bit: each plane's sum runs over the same corner in the same order.
 #include <glm/vec3.hpp>
 

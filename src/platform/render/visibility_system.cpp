@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/quat_lanes.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/wide.h"
 #include "platform/core/world.h"
@@ -54,11 +55,14 @@ void grow(glm::vec3& min, glm::vec3& max, const glm::vec3& a, const glm::vec3& b
 VisibilitySystem::VisibilitySystem(float groupSize) : groupSize_(groupSize > 0.0f ? groupSize : 8.0f) {}
 
 VisibilitySystem::~VisibilitySystem() {
-    // Renderers that outlive the system forget it, so their transforms tell nobody.
+    // Renderers that outlive the system forget it, so their transforms tell nobody, and the
+    // bodies they ride with keep nothing of it.
     for (std::uint32_t slot = 0; slot < renderers_.size(); ++slot) {
+        if (entryOf(slot).live && entryOf(slot).group == riding) stopRiding(slot);
         if (watched_[slot]) renderers_[slot]->transform().removeWatcher(*this, handles_[slot]);
         renderers_[slot]->visibility_ = nullptr;
     }
+    for (PoseHome* home : homes_) home->riderGone(*this);
 }
 
 // --- registration
@@ -105,7 +109,9 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     if (e.tellAt) leaving_[e.tellAt - 1] = nullptr;
     e.tellAt = 0;
     const std::uint32_t slot = e.slot;
-    if (e.group == loose)
+    if (e.group == riding)
+        stopRiding(slot);
+    else if (e.group == loose)
         leaveLoose(slot);
     else
         leaveGroup(slot);
@@ -118,7 +124,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
         moveSlot(last, slot);
         Entry& m = entryOf(slot);
         m.slot = slot;
-        (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
+        if (m.group != riding) (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
     }
     resizeSlots(last);
 }
@@ -147,6 +153,7 @@ void VisibilitySystem::removeInTeardown(MeshRenderer& renderer, World& world) {
     Entry& e = entries_[h];
     // Its watch stays until the sweep: most transforms go with their renderers.
     if (e.tellAt) leaving_[e.tellAt - 1] = nullptr;
+    if (e.group == riding) stopRiding(e.slot);  // in no list: the sweep finds it in none
     e.tellAt = 0;
     e.live = false;
     if (gone_++ == 0) world.sweepAfterTeardown(*this);
@@ -328,7 +335,19 @@ void VisibilitySystem::refreshMoved() {
         e.queued = false;
         if (!e.live) continue;
         movedAt_[e.slot] = pass_ + 1;
-        // In flight (a shrinking piece): the pass reads its bounds anyway.
+        if (e.group == riding) {
+            // A shrinking piece: its box in the lanes it rides in, looked at in the pass.
+            const Transform& t = *transforms_[e.slot];
+            unsigned k;
+            RiderLanes& lanes = t.home()->riderLanes(t.homeId(), k);
+            const Mesh& mesh = renderers_[e.slot]->mesh();
+            const glm::vec3 half = mesh.size * 0.5f;
+            lanes.cx[k] = mesh.center.x, lanes.cy[k] = mesh.center.y, lanes.cz[k] = mesh.center.z;
+            lanes.hx[k] = half.x, lanes.hy[k] = half.y, lanes.hz[k] = half.z;
+            lanes.forced |= 1u << k;
+            continue;
+        }
+        // Moving: the pass reads its bounds anyway.
         if (e.group == loose && !watched_[e.slot]) continue;
         Bounds& b = bounds_[e.slot];
         renderers_[e.slot]->worldBounds(b.min, b.max);  // the read arms the watch again
@@ -441,19 +460,26 @@ void VisibilitySystem::update() {
     groupCuts_.resize(frusta_.size());
     if (viewsMoved)
         for (Block& b : blocks_) decide(b);
+    viewsMoved_ = viewsMoved;
     for (std::size_t i = 0; i < loose_.size();) {
-        if (i + 4 <= loose_.size() &&
-            !(watched_[loose_[i]] | watched_[loose_[i + 1]] | watched_[loose_[i + 2]] | watched_[loose_[i + 3]])) {
+        const std::uint32_t slot = loose_[i];
+        // Its pose kept by a body in flight: it rides with it from now on (the last loose one
+        // takes its place).
+        const bool homed = !watched_[slot] && transforms_[slot]->homed();
+        if (homed && startRide(slot)) continue;
+        if (!homed && i + 4 <= loose_.size() &&
+            !(watched_[loose_[i]] | watched_[loose_[i + 1]] | watched_[loose_[i + 2]] | watched_[loose_[i + 3]]) &&
+            !(transforms_[loose_[i + 1]]->homed() | transforms_[loose_[i + 2]]->homed() |
+              transforms_[loose_[i + 3]]->homed())) {
             i = passFour(i, viewsMoved);
             continue;
         }
-        const std::uint32_t slot = loose_[i];
         MeshRenderer* r = renderers_[slot];
         Bounds& b = bounds_[slot];
         bool moved = movedAt_[slot] == pass_;
         const bool watched = watched_[slot];
         if (!watched) {
-            // In flight: its bounds read every pass cost less than the news of every move.
+            // Moving: its bounds read every pass cost less than the news of every move.
             Bounds now;
             placedBounds(transforms_[slot]->localToWorld(), r->mesh(), now.min, now.max);
             moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
@@ -490,11 +516,126 @@ void VisibilitySystem::update() {
         }
         settle(slot);
     }
+    // The riders, four at a time in the lanes of the bodies they ride with; the ones still for a
+    // frame rest after the walk, as the loose ones do.
+    toSettle_.clear();
+    for (PoseHome* home : homes_) home->visitRiders(*this);
+    for (const std::uint32_t h : toSettle_) {
+        const std::uint32_t slot = entries_[h].slot;
+        const Transform& t = *transforms_[slot];
+        if (entries_[h].group != riding || !t.homed()) continue;
+        unsigned k;
+        const RiderLanes& lanes = t.home()->riderLanes(t.homeId(), k);
+        const RiderLanes kept = lanes;
+        t.home()->unride(t.homeId());
+        endRide(slot, kept, k);
+        renderers_[slot]->transform().addWatcher(*this, h);
+        watched_[slot] = true;
+        settle(slot);
+    }
     lastFrusta_ = frusta_;
     tell();
 }
 
-// The loop of update for four renderers in flight, with the same outcome: each one's bounds,
+// --- riders
+
+bool VisibilitySystem::startRide(std::uint32_t slot) {
+    const Transform& t = *transforms_[slot];
+    PoseHome& home = *t.home();
+    unsigned k;
+    RiderLanes* ridden = home.ride(t.homeId(), *this, k);
+    if (!ridden) return false;
+    RiderLanes& lanes = *ridden;
+    const Mesh& mesh = renderers_[slot]->mesh();
+    const glm::vec3 half = mesh.size * 0.5f;
+    const glm::vec3 scale = t.lossyScale();  // as its matrix is built while the pose is kept there
+    const Bounds& b = bounds_[slot];
+    lanes.cx[k] = mesh.center.x, lanes.cy[k] = mesh.center.y, lanes.cz[k] = mesh.center.z;
+    lanes.hx[k] = half.x, lanes.hy[k] = half.y, lanes.hz[k] = half.z;
+    lanes.sx[k] = scale.x, lanes.sy[k] = scale.y, lanes.sz[k] = scale.z;
+    lanes.lowX[k] = b.min.x, lanes.lowY[k] = b.min.y, lanes.lowZ[k] = b.min.z;
+    lanes.highX[k] = b.max.x, lanes.highY[k] = b.max.y, lanes.highZ[k] = b.max.z;
+    lanes.tags[k] = handles_[slot];
+    if (renderers_[slot]->visible_) lanes.seen |= 1u << k;
+    if (movedAt_[slot] == pass_) lanes.forced |= 1u << k;
+    leaveLoose(slot);
+    entryOf(slot).group = riding;
+    if (std::find(homes_.begin(), homes_.end(), &home) == homes_.end()) homes_.push_back(&home);
+    return true;
+}
+
+void VisibilitySystem::endRide(std::uint32_t slot, const RiderLanes& lanes, unsigned k) {
+    bounds_[slot] = {{lanes.lowX[k], lanes.lowY[k], lanes.lowZ[k]}, {lanes.highX[k], lanes.highY[k], lanes.highZ[k]}};
+    // A box changed and not yet looked at is looked at in the next pass.
+    if (lanes.forced >> k & 1u) movedAt_[slot] = pass_ + 1;
+    Entry& e = entryOf(slot);
+    e.group = loose;
+    e.place = static_cast<std::uint32_t>(loose_.size());
+    loose_.push_back(slot);
+}
+
+void VisibilitySystem::stopRiding(std::uint32_t slot) {
+    const Transform& t = *transforms_[slot];
+    t.home()->unride(t.homeId());
+}
+
+void VisibilitySystem::homeGone(PoseHome& home) { std::erase(homes_, &home); }
+
+void VisibilitySystem::rideEnded(std::uint32_t handle, const RiderLanes& lanes, unsigned lane) {
+    endRide(entries_[handle].slot, lanes, lane);
+}
+
+void VisibilitySystem::rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n)
+        if (lanes[n].riding) rideBlock(poses, n, lanes[n]);
+}
+
+[[gnu::always_inline]] inline void VisibilitySystem::rideBlock(const PoseBlocks& p, std::size_t block, RiderLanes& r) {
+    // The pose's turn scaled by the world scale, as the transform builds its matrix, then the
+    // mesh's box through it: the bits the matrix would give.
+    auto row = [&](int quantity) { return Float4::load(p.row(block, quantity)); };
+    const QuatLanes turn{row(3), row(4), row(5), row(6)};
+    const TurnLanes m = turnScaled(turn, Float4::load(r.sx), Float4::load(r.sy), Float4::load(r.sz));
+    const Float4 at[3] = {row(0), row(1), row(2)};
+    const Float4 centre[3] = {Float4::load(r.cx), Float4::load(r.cy), Float4::load(r.cz)};
+    const Float4 half[3] = {Float4::load(r.hx), Float4::load(r.hy), Float4::load(r.hz)};
+    Float4 low[3], high[3];
+    placedBoundsFour(m, at, centre, half, low, high);
+    if (collecting_) {
+        const unsigned held = collecting_->holdsFour(low, high) & r.riding;
+        for (unsigned k = 0; k < 4; ++k)
+            if (held >> k & 1u) found_.push_back(entries_[r.tags[k]].slot);
+        return;
+    }
+    const Float4 same = sameBits(low[0], Float4::load(r.lowX)) & sameBits(low[1], Float4::load(r.lowY)) &
+                        sameBits(low[2], Float4::load(r.lowZ)) & sameBits(high[0], Float4::load(r.highX)) &
+                        sameBits(high[1], Float4::load(r.highY)) & sameBits(high[2], Float4::load(r.highZ));
+    low[0].store(r.lowX), low[1].store(r.lowY), low[2].store(r.lowZ);
+    high[0].store(r.highX), high[1].store(r.highY), high[2].store(r.highZ);
+    unsigned held = 0;
+    for (const ViewPlanes& view : views_)
+        if ((held |= view.holdsFour(low, high)) == 0xfu) break;
+    const unsigned moved = (~signs(same) | r.forced) & r.riding;
+    r.forced = 0;
+    // The verdict of every plane of every view where it moved or a view did; a change of it
+    // goes to the renderer. A registered renderer is switched on (switched off, it leaves).
+    const unsigned changed = (viewsMoved_ ? r.riding : moved) & (held ^ r.seen);
+    if (changed != 0) {
+        for (unsigned k = 0; k < 4; ++k)
+            if (changed >> k & 1u) setSeen(entries_[r.tags[k]].slot, (held >> k & 1u) != 0);
+        r.seen ^= changed;
+    }
+    unsigned still = r.riding & ~moved;
+    if (still == 0) return;
+    const Float4 zero = Float4::zero();
+    Float4 finite = Float4::splatBits(0xffffffffu);
+    for (int a = 0; a < 3; ++a) finite = finite & ((low[a] - low[a]) == zero) & ((high[a] - high[a]) == zero);
+    still &= signs(finite);
+    for (unsigned k = 0; k < 4; ++k)
+        if (still >> k & 1u) toSettle_.push_back(r.tags[k]);
+}
+
+// The loop of update for four moving renderers, with the same outcome: each one's bounds,
 // compared with the last and kept, and its verdict from every view.
 std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
     std::uint32_t slots[4];
@@ -592,6 +733,9 @@ void VisibilitySystem::collectInside(const Camera::Frustum& frustum, std::vector
         if (!watched_[slot]) placedBounds(transforms_[slot]->localToWorld(), renderers_[slot]->mesh(), b.min, b.max);
         if (view.holds(b.min, b.max)) found_.push_back(slot);
     }
+    collecting_ = &view;
+    for (PoseHome* home : homes_) home->visitRiders(*this);
+    collecting_ = nullptr;
     // Back in registration order: a sort for a few, a sweep of marks for many.
     out.clear();
     if (found_.size() * 16 < renderers_.size()) {

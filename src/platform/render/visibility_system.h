@@ -11,12 +11,16 @@
 // wholly outside all of them is decided at once, only the groups a view's edge crosses are
 // looked at one by one, and none at all while the views stay as they were. A renderer that moved is held on its own
 // until it has been still for a frame, and read by every pass rather than told of every move while it flies.
+// One whose transform's pose is kept by a body in flight (a flying piece) rides with it: what
+// the system keeps of it sits in the body store's lanes beside the pose (PoseRider), and the
+// pass walks those lanes four at a time, pose to verdict, with nothing read elsewhere.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/pose_home.h"
 #include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -28,7 +32,7 @@ class MeshRenderer;
 class ParticleSystem;
 class World;
 
-class VisibilitySystem final : private TransformWatcher, private TeardownSweep {
+class VisibilitySystem final : private TransformWatcher, private TeardownSweep, private PoseRider {
 public:
     // `groupSize`: the side of a grid cell, in world units.
     explicit VisibilitySystem(float groupSize = 8.0f);
@@ -84,15 +88,26 @@ private:
     // Per handle, the name a renderer goes by while registered (its watch id).
     struct Entry {
         std::uint32_t slot = 0;
-        std::uint32_t group = 0;   // loose, or the group it rests in
+        std::uint32_t group = 0;   // loose, riding, or the group it rests in
         std::uint32_t place = 0;   // in the group's members, or in loose_
         std::uint32_t tellAt = 0;  // 1 + its place in leaving_ while it waits to be told
         bool queued = false;       // in moved_
         bool live = false;
     };
     static constexpr std::uint32_t loose = ~std::uint32_t{0};
+    static constexpr std::uint32_t riding = loose - 1;
 
     void transformMoved(std::uint32_t handle) override;
+    // --- riders: loose renderers whose poses are kept by bodies in flight
+    // False where another renderer of the object rides with it already.
+    bool startRide(std::uint32_t slot);
+    // Out of the rider's lanes, back to the loose ones, with the bounds found there.
+    void endRide(std::uint32_t slot, const RiderLanes& lanes, unsigned lane);
+    void stopRiding(std::uint32_t slot);
+    void rideEnded(std::uint32_t handle, const RiderLanes& lanes, unsigned lane) override;
+    void rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, std::size_t count) override;
+    void rideBlock(const PoseBlocks& poses, std::size_t block, RiderLanes& lanes);
+    void homeGone(PoseHome& home) override;
     void sweepAfterTeardown() override;
     // A renderer gone in a teardown whose transform stays must not tell this system any more.
     void stopWatchingIfItStays(std::uint32_t slot);
@@ -100,7 +115,7 @@ private:
     void moveSlot(std::uint32_t from, std::uint32_t to);
     void resizeSlots(std::size_t count);
     void refreshMoved();
-    // Four flying renderers from loose_[i] on, held against the views together; returns where
+    // Four moving renderers from loose_[i] on, held against the views together; returns where
     // the pass goes on.
     std::size_t passFour(std::size_t i, bool viewsMoved);
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
@@ -122,7 +137,7 @@ private:
     float groupSize_;
     // Dense, by slot: registration order, swap-removal.
     std::vector<MeshRenderer*> renderers_;
-    std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they fly
+    std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they move
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
     std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
@@ -149,8 +164,12 @@ private:
     std::vector<MeshRenderer*> leaving_;
     std::vector<std::uint32_t> found_;
     std::vector<std::uint8_t> marks_;
-    std::size_t gone_ = 0;                // renderers marked as gone in a teardown, not swept yet
-    std::vector<std::uint32_t> sweptTo_;  // per slot, where the sweep moves it
+    std::size_t gone_ = 0;                    // renderers marked as gone in a teardown, not swept yet
+    std::vector<std::uint32_t> sweptTo_;      // per slot, where the sweep moves it
+    std::vector<PoseHome*> homes_;            // of the riders
+    bool viewsMoved_ = false;                 // in this pass
+    const ViewPlanes* collecting_ = nullptr;  // the view the riders are found in, for the draw lists
+    std::vector<std::uint32_t> toSettle_;     // riders still for a frame, by handle
 };
 
 }  // namespace bd

@@ -7,8 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/frame_events.h"
 #include "platform/core/log.h"
-#include "platform/core/trace_events.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/trace_values.h"
 
@@ -45,7 +45,7 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-Analytics::Analytics(SettingsStore& store, TraceEvents* events, std::size_t capacity)
+Analytics::Analytics(SettingsStore& store, FrameEvents* events, std::size_t capacity)
     : store_(store), events_(events), capacity_(capacity < 1 ? 1 : capacity) {
     prepareTable();
 }

@@ -13,14 +13,14 @@
 namespace bd {
 
 class SettingsStore;
-class TraceEvents;
+class FrameEvents;
 
 class Analytics {
 public:
     static constexpr std::size_t defaultCapacity = 1000;
 
     // `store` must outlive this object.
-    explicit Analytics(SettingsStore& store, TraceEvents* events = nullptr, std::size_t capacity = defaultCapacity);
+    explicit Analytics(SettingsStore& store, FrameEvents* events = nullptr, std::size_t capacity = defaultCapacity);
     ~Analytics();
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
@@ -46,7 +46,7 @@ private:
     bool canWrite() const;
 
     SettingsStore& store_;
-    TraceEvents* events_;
+    FrameEvents* events_;
     std::size_t capacity_;
     bool tableReady_ = false;
     // Reports not in the table (yet).

@@ -4,25 +4,23 @@
 
 #include <algorithm>
 
-#include "platform/services/trace_values.h"
+#include "platform/core/frame_events.h"
 
 namespace bd {
 
 void Analytics::levelStarted(const std::string& levelName, double time) {
     if (events_)
-        events_->record(
-            TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", traceText(levelName)}});
+        events_->push({.kind = eventKind(EngineEvent::analytics), .first = 0, .text = events_->keep(levelName)});
     append({0, "started", levelName, std::nullopt, std::nullopt, time});
 }
 
 void Analytics::levelFinished(const std::string& levelName, bool completed, double score, double time) {
-    if (events_) {
-        events_->record(TraceEvents::Event{{"type", "analytics"},
-                                           {"report", "finished"},
-                                           {"level", traceText(levelName)},
-                                           {"completed", completed},
-                                           {"score", traceNumber(score)}});
-    }
+    if (events_)
+        events_->push({.kind = eventKind(EngineEvent::analytics),
+                       .flag = completed,
+                       .first = 1,
+                       .number = score,
+                       .text = events_->keep(levelName)});
     append({0, "finished", levelName, completed, score, time});
 }
 

@@ -1,14 +1,14 @@
 #include "platform/services/haptics.h"
 
-#include "platform/core/trace_events.h"
+#include "platform/core/frame_events.h"
 
 namespace bd {
 
-Haptics::Haptics(TraceEvents* events) : events_(events) {}
+Haptics::Haptics(FrameEvents* events) : events_(events) {}
 
 void Haptics::play(HapticKind kind) {
     requests_.push_back(kind);
-    if (events_) events_->record(TraceEvents::Event{{"type", "haptic"}, {"kind", name(kind)}});
+    if (events_) events_->push({.kind = eventKind(EngineEvent::haptic), .first = static_cast<int>(kind)});
     if (device_) device_(kind);
 }
 

@@ -5,13 +5,13 @@
 
 namespace bd {
 
-class TraceEvents;
+class FrameEvents;
 
 enum class HapticKind { soft, medium, win, lose };
 
 class Haptics {
 public:
-    explicit Haptics(TraceEvents* events = nullptr);
+    explicit Haptics(FrameEvents* events = nullptr);
 
     void play(HapticKind kind);
     const std::vector<HapticKind>& requests() const;
@@ -20,7 +20,7 @@ public:
     static const char* name(HapticKind kind);
 
 private:
-    TraceEvents* events_;
+    FrameEvents* events_;
     std::vector<HapticKind> requests_;
     std::function<void(HapticKind)> device_;
 };

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/frame_events.h"
 #include "platform/core/log.h"
-#include "platform/core/trace_events.h"
 #include "platform/services/trace_values.h"
 
 namespace bd {
@@ -121,7 +121,7 @@ std::string freeNameBeside(const fs::path& file, std::string_view infix) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file, TraceEvents* events) : file_(std::move(file)), events_(events) { open(); }
+SettingsStore::SettingsStore(fs::path file, FrameEvents* events) : file_(std::move(file)), events_(events) { open(); }
 
 SettingsStore::~SettingsStore() { close(); }
 
@@ -494,7 +494,7 @@ bool SettingsStore::hasKey(std::string_view key) const {
 
 void SettingsStore::setInt(std::string_view key, int value) {
     written_.insert_or_assign(std::string(key), value);
-    if (events_) events_->record(TraceEvents::Event{{"type", "saved"}, {"key", traceText(key)}, {"value", value}});
+    if (events_) events_->push({.kind = eventKind(EngineEvent::saved), .first = value, .text = events_->keep(key)});
     if (!db_ || !writable_) return;
     unsaved_.emplace(key);
     flush();

@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 
 namespace bd {
 
-class TraceEvents;
+class FrameEvents;
 
 // Inclusive bounds of a value read back.
 struct IntRange {
@@ -24,7 +24,7 @@ struct IntRange {
 
 class SettingsStore {
 public:
-    explicit SettingsStore(std::filesystem::path file, TraceEvents* events = nullptr);
+    explicit SettingsStore(std::filesystem::path file, FrameEvents* events = nullptr);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -72,7 +72,7 @@ private:
     bool execute(const char* sql, std::string& error);
 
     std::filesystem::path file_;
-    TraceEvents* events_;
+    FrameEvents* events_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;
     bool settingsTableMissing_ = false;

@@ -13,7 +13,7 @@ std::string traceText(std::string_view text) {
         .get<std::string>();
 }
 
-TraceEvents::Event traceNumber(double value) {
+nlohmann::ordered_json traceNumber(double value) {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
         return static_cast<std::int64_t>(value);
     return value;

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/trace_events.h"
+#include <nlohmann/json.hpp>
 
 namespace bd {
 
 // Keys and level names may hold any bytes, but a trace line must stay valid JSON text.
 std::string traceText(std::string_view text);
 // Whole numbers read as 12, not 12.0.
-TraceEvents::Event traceNumber(double value);
+nlohmann::ordered_json traceNumber(double value);
 
 }  // namespace bd

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/core/frame_events.h"
 #include "platform/core/log.h"
-#include "platform/core/trace_events.h"
 #include "platform/services/analytics.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/trace_values.h"
@@ -64,7 +64,7 @@ std::vector<std::pair<int64_t, std::string>> queuedItems(const SettingsStore& st
 
 }  // namespace
 
-Analytics::Analytics(SettingsStore& store, TraceEvents* events, std::size_t capacity)
+Analytics::Analytics(SettingsStore& store, FrameEvents* events, std::size_t capacity)
     : store_(store), events_(events), capacity_(capacity < 1 ? 1 : capacity) {
     prepareTable();
 }

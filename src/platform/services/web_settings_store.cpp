@@ -8,8 +8,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/frame_events.h"
 #include "platform/core/log.h"
-#include "platform/core/trace_events.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/trace_values.h"
 #include "platform/services/web_storage.h"
@@ -33,7 +33,7 @@ std::optional<int> wholeNumber(const std::string& text) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file, TraceEvents* events) : file_(std::move(file)), events_(events) { open(); }
+SettingsStore::SettingsStore(fs::path file, FrameEvents* events) : file_(std::move(file)), events_(events) { open(); }
 
 SettingsStore::~SettingsStore() { close(); }
 
@@ -112,7 +112,7 @@ bool SettingsStore::hasKey(std::string_view key) const {
 
 void SettingsStore::setInt(std::string_view key, int value) {
     written_.insert_or_assign(std::string(key), value);
-    if (events_) events_->record(TraceEvents::Event{{"type", "saved"}, {"key", traceText(key)}, {"value", value}});
+    if (events_) events_->push({.kind = eventKind(EngineEvent::saved), .first = value, .text = events_->keep(key)});
     if (!writable_) return;
     unsaved_.emplace(key);
     flush();

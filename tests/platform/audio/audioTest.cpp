@@ -90,6 +90,26 @@ TEST(Audio, FramesOfSoundAddUpToWholeSamplesAndMutingSilencesAtOnce) {
     })) << "what was playing stops too";
 }
 
+TEST(Audio, ASoundEndingInAFrameLeavesTheFramesAfterSilentUntilTheNextOne) {
+    bd::Audio audio;
+    audio.setBank({beep(0.01f)});
+    std::vector<std::vector<std::int16_t>> frames;
+    audio.addSampleOutput([&](const std::int16_t* s, std::size_t n) { frames.emplace_back(s, s + n); });
+    auto loud = [](const std::vector<std::int16_t>& frame) {
+        return std::any_of(frame.begin(), frame.end(), [](std::int16_t s) { return s != 0; });
+    };
+    // Frames of 722 or 723 samples: the beep's 441 end inside the first.
+    for (int round = 0; round < 2; ++round) {
+        frames.clear();
+        audio.play(0);
+        for (int frame = 0; frame < 8; ++frame) audio.advance(1.0 / 61.0);
+        ASSERT_EQ(frames.size(), 8u);
+        EXPECT_TRUE(loud(frames[0])) << "round " << round;
+        for (std::size_t f = 1; f < frames.size(); ++f)
+            EXPECT_FALSE(loud(frames[f])) << "round " << round << " frame " << f;
+    }
+}
+
 TEST(Audio, WithNowhereToGoNothingPlays) {
     bd::Audio audio;
     audio.setBank({beep()});

@@ -52,8 +52,8 @@ protected:
     Calls take() { return std::exchange(log, {}); }
     int sceneLoadedEvents(const std::string& name) {
         int count = 0;
-        for (const auto& e : world.events().pending())
-            if (e.value("type", "") == "scene_loaded" && e.value("name", "") == name) ++count;
+        for (const FrameEvent& e : world.events())
+            if (e.kind == eventKind(EngineEvent::sceneLoaded) && world.events().text(e.text) == name) ++count;
         return count;
     }
 

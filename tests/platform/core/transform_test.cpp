@@ -233,9 +233,8 @@ TEST_F(CoreTransform, AWatcherIsToldNothingOfSiblingsOrAfterItIsRemoved) {
     EXPECT_EQ(log.moved, std::vector<std::uint32_t>{2});
 }
 
-// A copy of the pose kept elsewhere (a body in flight writes the pose without asking who hears
-// of it) is looked at again when the count moves: a new listener or child moves it, a read
-// does not.
+// A copy of the pose kept elsewhere (a collider's placed shape, a lookout's view of it) is
+// looked at again when the count moves: a new listener or child moves it, a read does not.
 TEST_F(CoreTransform, TheChangeCountGoesUpWithAWatcherOrAChildAddedAndNotWithARead) {
     struct Case {
         const char* name;

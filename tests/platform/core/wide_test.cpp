@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -108,6 +109,29 @@ TEST(Wide, ComparisonsGiveWholeLanesThatSelectAndSignsRead) {
             }
 }
 
+TEST(Wide, LanesStoredAsShortsAreTruncatedHeldInRangeAndANaNIsZero) {
+    std::vector<float> values = awkwardValues();
+    // Around the ends of the range and of the conversion's own (2^31).
+    for (float v : {0.99999994f, -0.99999994f, 2.5f, -2.5f, 32766.998f, 32767.0f, 32767.5f, 32768.0f, -32767.998f,
+                    -32768.0f, -32768.5f, -32769.0f, 2147483520.0f, 2147483648.0f, -2147483648.0f, -2147483904.0f,
+                    -std::numeric_limits<float>::quiet_NaN()})
+        values.push_back(v);
+    auto expected = [](float x) {
+        if (std::isnan(x)) return std::int16_t{0};
+        return static_cast<std::int16_t>(std::clamp(std::trunc(static_cast<double>(x)), -32768.0, 32767.0));
+    };
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        float in[4];
+        for (int k = 0; k < 4; ++k) in[k] = values[(j + k) % values.size()];
+        // At an odd address, and nothing written on either side.
+        std::int16_t out[6] = {5, 5, 5, 5, 5, 5};
+        Float4::set(in[0], in[1], in[2], in[3]).storeInt16(out + 1);
+        EXPECT_EQ(out[0], 5);
+        EXPECT_EQ(out[5], 5);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k + 1], expected(in[k])) << "storeInt16(" << in[k] << ") lane " << k;
+    }
+}
+
 TEST(Wide, BitsAndLanesMoveAsWritten) {
     const Float4 a = Float4::set(1.0f, 2.0f, 3.0f, 4.0f), b = Float4::set(5.0f, 6.0f, 7.0f, 8.0f);
     auto lanes = [](Float4 v) { return std::vector<float>{v.lane(0), v.lane(1), v.lane(2), v.lane(3)}; };
@@ -144,5 +168,9 @@ TEST(Wide, BitsAndLanesMoveAsWritten) {
     Float4::loadBitsUnaligned(words).storeBitsUnaligned(words);
     EXPECT_EQ(words[3], 4u);
 }
+
+// The build names the backend it asked for: a plain build that silently took the native one
+// would hold the native game's traces against themselves.
+TEST(Wide, TheBackendIsTheOneTheBuildAskedFor) { EXPECT_STREQ(bd::wideBackend, BOXDIVE_WIDE_EXPECTED); }
 
 }  // namespace

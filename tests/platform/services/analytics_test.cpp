@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/app/trace_event_json.h"
+#include "platform/core/frame_events.h"
 #include "platform/core/log.h"
-#include "platform/core/trace_events.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/temp_dir.h"
 
@@ -85,15 +86,15 @@ TEST_F(AnalyticsTest, QueueSurvivesReopenAndDrainsInOrder) {
 }
 
 TEST_F(AnalyticsTest, ReportsAreTracedWithWholeScoresWrittenAsIntegers) {
-    TraceEvents events;
+    FrameEvents events;
     SettingsStore store(file);
     Analytics analytics(store, &events);
     analytics.levelStarted("LV_1", 0);
     analytics.levelFinished("LV_1", true, 12, 30);
     analytics.levelFinished("LV_0", false, 2.5, 30);
-    std::vector<TraceEvents::Event> recorded = events.take();
-    ASSERT_EQ(recorded.size(), 3u);
-    EXPECT_EQ(recorded[0], (TraceEvents::Event{{"type", "analytics"}, {"report", "started"}, {"level", "LV_1"}}));
+    ASSERT_EQ(events.size(), 3u);
+    const nlohmann::ordered_json recorded = traceEventsJson(events, nullptr);
+    EXPECT_EQ(recorded[0], (nlohmann::ordered_json{{"type", "analytics"}, {"report", "started"}, {"level", "LV_1"}}));
     EXPECT_EQ(recorded[1].dump(),
               R"({"type":"analytics","report":"finished","level":"LV_1","completed":true,"score":12})");
     EXPECT_EQ(recorded[2].dump(),
@@ -102,7 +103,7 @@ TEST_F(AnalyticsTest, ReportsAreTracedWithWholeScoresWrittenAsIntegers) {
 
 TEST_F(AnalyticsTest, WithoutAWritableStoreReportsQueueInMemory) {
     test::writeFile(dir / "blocker", "not a folder");
-    TraceEvents events;
+    FrameEvents events;
     SettingsStore store(dir / "blocker" / "progress.db");
     ASSERT_FALSE(store.persistent());
     Analytics analytics(store, &events);
@@ -119,7 +120,7 @@ TEST_F(AnalyticsTest, WithoutAWritableStoreReportsQueueInMemory) {
     queued = analytics.pending();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_DOUBLE_EQ(queued[0].time, 12);
-    EXPECT_EQ(events.pending().size(), 3u);
+    EXPECT_EQ(events.size(), 3u);
     // The store's own failure was the only thing reported.
     EXPECT_EQ(errorCount(), 1u);
 }

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/trace_events.h"
+#include "platform/app/trace_event_json.h"
+#include "platform/core/frame_events.h"
 
 namespace bd {
 namespace {
 
 TEST(HapticsTest, RequestsAreKeptTracedAndForwardedInOrder) {
-    TraceEvents events;
+    FrameEvents events;
     Haptics haptics(&events);
     haptics.play(HapticKind::soft);  // before a device exists: kept and traced only
     std::vector<HapticKind> played;
@@ -23,9 +24,10 @@ TEST(HapticsTest, RequestsAreKeptTracedAndForwardedInOrder) {
     EXPECT_EQ(haptics.requests(), expected);
     EXPECT_EQ(played, std::vector<HapticKind>(expected.begin() + 1, expected.end()));
     const char* names[] = {"soft", "win", "soft", "lose", "medium"};
-    ASSERT_EQ(events.pending().size(), 5u);
+    ASSERT_EQ(events.size(), 5u);
     for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(events.pending()[i], (TraceEvents::Event{{"type", "haptic"}, {"kind", names[i]}}));
+        EXPECT_EQ(traceEventJson(events, events[i], nullptr),
+                  (nlohmann::ordered_json{{"type", "haptic"}, {"kind", names[i]}}));
 }
 
 TEST(HapticsTest, WorksWithoutTraceOrDevice) {

@@ -14,8 +14,9 @@
 #include <limits>
 #include <optional>
 
+#include "platform/app/trace_event_json.h"
+#include "platform/core/frame_events.h"
 #include "platform/core/log.h"
-#include "platform/core/trace_events.h"
 #include "platform/services/temp_dir.h"
 #include "platform/services/unprivileged.h"
 
@@ -115,14 +116,14 @@ TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopenAndUnknownKeysGiveTheDefaul
 }
 
 TEST_F(SettingsStoreTest, EverySaveIsTraced) {
-    TraceEvents events;
+    FrameEvents events;
     SettingsStore store(file, &events);
     store.setInt("unlockedLevelNumber", 2);
     store.setInt("timesPlayed", 1);
-    ASSERT_EQ(events.pending().size(), 2u);
-    EXPECT_EQ(events.pending()[0],
-              (TraceEvents::Event{{"type", "saved"}, {"key", "unlockedLevelNumber"}, {"value", 2}}));
-    EXPECT_EQ(events.pending()[1], (TraceEvents::Event{{"type", "saved"}, {"key", "timesPlayed"}, {"value", 1}}));
+    ASSERT_EQ(events.size(), 2u);
+    const nlohmann::ordered_json traced = traceEventsJson(events, nullptr);
+    EXPECT_EQ(traced[0], (nlohmann::ordered_json{{"type", "saved"}, {"key", "unlockedLevelNumber"}, {"value", 2}}));
+    EXPECT_EQ(traced[1], (nlohmann::ordered_json{{"type", "saved"}, {"key", "timesPlayed"}, {"value", 1}}));
 }
 
 TEST_F(SettingsStoreTest, KeysWithQuotesAndAnyBytesAreStoredAsGiven) {
@@ -137,7 +138,7 @@ TEST_F(SettingsStoreTest, KeysWithQuotesAndAnyBytesAreStoredAsGiven) {
         "\xff\xfe\x80 not utf-8",
         "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",
     };
-    TraceEvents events;
+    FrameEvents events;
     {
         SettingsStore store(file, &events);
         for (size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 1);
@@ -149,7 +150,8 @@ TEST_F(SettingsStoreTest, KeysWithQuotesAndAnyBytesAreStoredAsGiven) {
     }
     EXPECT_FALSE(reopened.hasKey("it"));
     // The trace must still be writable as JSON text.
-    for (const TraceEvents::Event& event : events.pending()) EXPECT_NO_THROW((void)event.dump());
+    ASSERT_EQ(events.size(), keys.size());
+    for (const FrameEvent& event : events) EXPECT_NO_THROW((void)traceEventJson(events, event, nullptr).dump());
     EXPECT_TRUE(loggedErrors().empty());
 }
 
@@ -250,7 +252,7 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedOnceAndValuesLiveIn
     // A folder below a regular file cannot be made, even by root.
     writeFile(dir / "blocker", "a file, not a folder");
     fs::path unreachable = dir / "blocker" / "boxdive" / "progress.db";
-    TraceEvents events;
+    FrameEvents events;
     {
         SettingsStore store(unreachable, &events);
         EXPECT_FALSE(store.persistent());
@@ -267,7 +269,7 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedIsReportedOnceAndValuesLiveIn
     std::vector<std::string> errors = loggedErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(unreachable.string()), std::string::npos) << errors[0];
-    EXPECT_EQ(events.pending().size(), 3u);
+    EXPECT_EQ(events.size(), 3u);
     EXPECT_EQ(readFile(dir / "blocker"), "a file, not a folder");
 }
 

@@ -1,11 +1,11 @@
-#include "player/playerTrace.h"
+#include "probe/playerTrace.h"
 
 #include <cmath>
 
-#include "platform/core/trace_events.h"
 #include "platform/core/trace_fields.h"
 #include "platform/core/transform.h"
 #include "player/mainSphere.h"
+#include "probe/gameEvent.h"
 
 namespace {
 
@@ -30,27 +30,36 @@ nlohmann::ordered_json playerTrace::line(const mainSphere& player) {
     return out;
 }
 
+void playerTrace::see(const mainSphere& player, probeView& view) {
+    const glm::vec3 p = player.transform().position();
+    view.player = true;
+    view.playerPos = glm::vec3(glm::dvec3(rounded(p.x), rounded(p.y), rounded(p.z)));
+    view.state = mainSphere::playerState;
+    view.fever = player.isInFever;
+    view.playerLevel = player.playerLevel;
+}
+
 void playerTrace::watch(const mainSphere* player) {
     *this = playerTrace{};
     player_ = player;
 }
 
-void playerTrace::recordEvents(bd::TraceEvents& events) {
+void playerTrace::recordEvents(bd::FrameEvents& events) {
     if (!player_) return;
     const mainSphere& p = *player_;
-    using Event = bd::TraceEvents::Event;
-    if (p.landingCount != landings_) events.record(Event{{"type", "landed"}, {"y", rounded(p.collisionY)}});
+    if (p.landingCount != landings_)
+        events.push({.kind = eventKind(gameEvent::landed), .number = rounded(p.collisionY)});
     landings_ = p.landingCount;
-    for (; coins_ < p.coinCount; ++coins_) events.record(bd::traceFields::event("coin"));
-    if (p.isInFever != fever_) events.record(Event{{"type", "fever"}, {"on", p.isInFever}});
+    for (; coins_ < p.coinCount; ++coins_) events.push({.kind = eventKind(gameEvent::coin)});
+    if (p.isInFever != fever_) events.push({.kind = eventKind(gameEvent::fever), .flag = p.isInFever});
     fever_ = p.isInFever;
-    if (p.playerLevel != playerLevel_) events.record(Event{{"type", "player_level"}, {"level", p.playerLevel}});
+    if (p.playerLevel != playerLevel_) events.push({.kind = eventKind(gameEvent::playerLevel), .first = p.playerLevel});
     playerLevel_ = p.playerLevel;
-    if (p.died && !died_) events.record(Event{{"type", "died"}});
+    if (p.died && !died_) events.push({.kind = eventKind(gameEvent::died)});
     died_ = p.died;
     if (p.levelEndReached && !levelEnd_)
-        events.record(Event{{"type", "finish"}, {"kind", p.finishingPlayerLevel > 0 ? "bounce" : "dance"}});
+        events.push({.kind = eventKind(gameEvent::finish), .flag = p.finishingPlayerLevel > 0});
     levelEnd_ = p.levelEndReached;
-    if (p.diveGoalReached && !diveGoal_) events.record(Event{{"type", "dive_goal"}});
+    if (p.diveGoalReached && !diveGoal_) events.push({.kind = eventKind(gameEvent::diveGoal)});
     diveGoal_ = p.diveGoalReached;
 }

@@ -4,19 +4,22 @@
 // player_level{level}, died, finish{kind: "bounce" | "dance"}, dive_goal.
 #include <nlohmann/json.hpp>
 
+#include "probe/probeView.h"
+
 namespace bd {
-class TraceEvents;
+class FrameEvents;
 }
-class mainSphere;
 
 class playerTrace {
 public:
     // {"state","pos","xFunc","dYdx","playerLevel","fever","finger"}, numbers rounded to 6 decimals.
     static nlohmann::ordered_json line(const mainSphere& player);
+    // The character's fields of a probe's view: the numbers of that part without a line.
+    static void see(const mainSphere& player, probeView& view);
 
     // A new character (a scene load) starts from nothing seen.
     void watch(const mainSphere* player);
-    void recordEvents(bd::TraceEvents& events);
+    void recordEvents(bd::FrameEvents& events);
 
 private:
     const mainSphere* player_ = nullptr;
