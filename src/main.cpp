@@ -8,17 +8,14 @@
 #include "leveltools/levelMapCommand.h"
 #include "leveltools/levelPlaytest.h"
 #include "leveltools/levelWatch.h"
-#include "look/lookDirector.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
 #include "platform/services/data_folder.h"
 #include "player/autoPlayer.h"
-#include "probe/traceProbe.h"
+#include "run/runObservers.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/gameScenes.h"
 #include "scenes/sceneNames.h"
-#include "scenes/towerTemplates.h"
-#include "sound/soundDirector.h"
 
 int main(int argc, char** argv) {
     const bd::CommandLineResult parsed = bd::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -48,7 +45,6 @@ int main(int argc, char** argv) {
         return std::max(checked, playLevelFolder(dir, options.frames.value_or(defaultPlayFrames), std::cout));
     }
 
-    traceProbe probe;
     bd::GameHooks hooks;
     hooks.launchScene = scenes::launch;
     hooks.registerScenes = scenes::registerAll;
@@ -61,21 +57,8 @@ int main(int argc, char** argv) {
         manager->currentLevel = *o.level;
         return {};
     };
-    hooks.eventTypes = traceProbe::eventTypes();
-    lookDirector look;
-    hooks.observe = [&probe, &look](bd::Engine& engine) {
-        probe.observe(engine.world());
-        look.see(probe.view());
-    };
-    hooks.probe = [&probe](bd::Engine& engine, nlohmann::ordered_json& line) { probe.fill(engine.world(), line); };
-    hooks.eventJson = &traceProbe::eventJson;
-    soundDirector sound(options.mute);
-    hooks.listen = [&sound, &look](bd::Engine& engine, const bd::FrameEvents& events) {
-        sound.hear(engine, events);
-        bd::RenderSettings& drawn = engine.renderSettings();
-        const bool night = drawn.skybox && drawn.skybox == scenes::nightSkyMaterial();
-        look.hear(events, engine.world().time().unscaledDeltaTime, night, drawn);
-    };
+    runObservers observers(options.mute);
+    observers.wire(hooks);
     hooks.autoplay = [](bd::Engine& engine) -> std::function<void()> {
         auto player = std::make_shared<autoPlayer>(engine.world(), engine.input(), scenes::autoplayTuning);
         return [player] { player->feed(); };

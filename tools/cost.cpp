@@ -31,7 +31,6 @@
 
 #include "../bench/game_pool.h"
 #include "../bench/headless_game.h"
-#include "look/lookDirector.h"
 #include "platform/app/frame_recorder.h"
 #include "platform/app/script.h"
 #include "platform/app/script_player.h"
@@ -41,11 +40,9 @@
 #include "platform/ui/button.h"
 #include "player/autoPlayer.h"
 #include "probe/gameEvent.h"
-#include "probe/traceProbe.h"
+#include "run/runObservers.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/sceneNames.h"
-#include "scenes/towerTemplates.h"
-#include "sound/soundDirector.h"
 
 namespace {
 
@@ -86,23 +83,13 @@ class PlayerRun {
 public:
     PlayerRun(const std::filesystem::path& saveFolder, int level) : game_(saveFolder) {
         bd::Engine& engine = *game_.engine;
-        hooks_.observe = [this](bd::Engine& e) {
-            probe_.observe(e.world());
-            look_.see(probe_.view());
-        };
-        hooks_.probe = [this](bd::Engine& e, nlohmann::ordered_json& line) { probe_.fill(e.world(), line); };
-        hooks_.eventJson = &traceProbe::eventJson;
-        hooks_.listen = [this](bd::Engine& e, const bd::FrameEvents& events) {
-            sound_.hear(e, events);
-            bd::RenderSettings& drawn = e.renderSettings();
-            const bool night = drawn.skybox && drawn.skybox == scenes::nightSkyMaterial();
-            look_.hear(events, e.world().time().unscaledDeltaTime, night, drawn);
+        observers_.wire(hooks_, [this](const bd::FrameEvents& events) {
             for (const bd::FrameEvent& event : events) {
                 finished_ = finished_ || event.kind == eventKind(gameEvent::finish);
                 endPanel_ = endPanel_ || event.kind == eventKind(gameEvent::endPanel);
                 died_ = died_ || event.kind == eventKind(gameEvent::died);
             }
-        };
+        });
         engine.audio().addSampleOutput([](const std::int16_t*, std::size_t) {});
         game_.boot(level);
         recorder_ = std::make_unique<bd::FrameRecorder>(engine, hooks_, options_, world().loadCount(), nullptr, false);
@@ -123,7 +110,7 @@ public:
     }
     // The sound director synthesizes its bank in the first frame it hears: start-up, which the
     // whole level counts (launch to end panel), not the scene's build.
-    void loadSoundBank() { sound_.hear(engine(), {}); }
+    void loadSoundBank() { observers_.hearNothing(engine()); }
     void setInputSource(std::function<void()> feed) { game_.loop->setInputSource(std::move(feed)); }
     void autoplay() {
         player_ = std::make_unique<autoPlayer>(world(), game_.engine->input(), scenes::autoplayTuning);
@@ -142,9 +129,7 @@ private:
     benchgame::HeadlessGame game_;
     bd::CommandLine options_;
     bd::GameHooks hooks_;
-    traceProbe probe_;
-    lookDirector look_;
-    soundDirector sound_{false};
+    runObservers observers_{false};
     std::unique_ptr<bd::FrameRecorder> recorder_;
     std::unique_ptr<autoPlayer> player_;
     long framesRun_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "hazards/groupOfTNTsScript.h"
 #include "platform/core/scene_object.h"
@@ -86,18 +88,16 @@ void autoPlayer::look(const mainSphere& sphere) {
 
     sphereRadius_ = sphere.destroyCollider ? sphere.destroyCollider->worldShape().radius : 1.0f;
 
-    // The sticks that stand still, apart from the ones carried by a moving group; the groups'
-    // positions ahead are worked out only as far as a course asks for them.
-    still_.clear();
+    // The sticks that stand still come in order of height; the ones carried by a moving group
+    // are met where their group will be, worked out only as far as a course asks for them.
     carried_.clear();
     groupCount_ = 0;
-    stillRadius_ = 0.0f;
-    for (const Hazard& h : lookout_.hazards()) {
-        if (!h.group) {
-            still_.push_back({h.position, h.radius});
-            stillRadius_ = std::max(stillRadius_, h.radius);
-            continue;
-        }
+    // A new look: every track worked out before is out of date.
+    if (++looks_ == 0) {
+        for (Group& g : groups_) std::fill(g.looked.begin(), g.looked.end(), 0u);
+        looks_ = 1;
+    }
+    for (const Hazard& h : lookout_.carried()) {
         const auto end = groups_.begin() + static_cast<std::ptrdiff_t>(groupCount_);
         const auto known = std::find_if(groups_.begin(), end, [&](const Group& g) { return g.script == h.group; });
         carried_.push_back({static_cast<std::uint32_t>(known - groups_.begin()), h.offsetFromGroup, h.radius});
@@ -106,8 +106,6 @@ void autoPlayer::look(const mainSphere& sphere) {
         if (groupCount_ == groups_.size()) groups_.emplace_back();
         Group& g = groups_[groupCount_++];
         g.script = h.group;
-        g.tracked = 0;
-        g.track.clear();
         h.group->heightsAhead(g.low, g.high);
     }
     // The platforms are needed only by a course that lands: put in order then.
@@ -127,23 +125,30 @@ void autoPlayer::sortCatchers() {
     for (const Catcher& c : catchers_) catcherHeight_ = std::max(catcherHeight_, c.max.y - c.min.y);
 }
 
-void autoPlayer::track(Group& group, int steps) {
-    for (; group.tracked < steps; ++group.tracked)
-        group.track.push_back(group.script->positionIn(float(group.tracked + 1) * step_));
+const glm::vec3& autoPlayer::trackAt(Group& group, std::uint32_t k) {
+    if (group.looked.size() <= k) {
+        group.looked.resize(k + 1, 0);
+        group.track.resize(k + 1);
+    }
+    if (group.looked[k] != looks_) {
+        group.looked[k] = looks_;
+        group.track[k] = group.script->positionIn(float(k + 1) * step_);
+    }
+    return group.track[k];
 }
 
-const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
+autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course course, float horizon) {
     CoursePlan& plan = plans_[static_cast<std::size_t>(course)];
     if (plan.ready && plan.horizon == horizon) return plan;
     plan.ready = true;
-    plan.horizon = horizon;
-    plan.steps.clear();
-    plan.near.clear();
     plan.catchers.clear();
+    plan.still.clear();
+    plan.carried.clear();
 
     const float dt = step_;
     const glm::vec3 start = s.position();
     const bool fromRest = course == Course::press;
+    const int steps = std::max(0, std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f))));
     float xf = fromRest ? 0.0f : s.xFunc;
     const float base = fromRest ? start.y : s.collisionY;
     float y = start.y;
@@ -153,124 +158,194 @@ const autoPlayer::CoursePlan& autoPlayer::planFor(const mainSphere& s, Course co
     // The next level of a fever already burning may come at once: expect it.
     float feverClock = fever ? feverLevelSeconds : 0.0f;
     float sphereRadius = sphereRadius_;
-
+    // What the steps share until the next level changes the sphere.
+    float smashRadius = 0.0f, reach = 0.0f;
+    plan.sizes.clear();
+    const auto sized = [&] {
+        smashRadius = sphereRadius + tuning_.clearance;
+        // The smashing sphere's lowest point stays 2 below the character.
+        reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
+        plan.sizes.push_back({sphereRadius, smashRadius, reach});
+    };
+    sized();
     const auto levelUp = [&] {
         level = std::min(level + 1, s.maxPlayerLevel);
         const auto i = static_cast<std::size_t>(level);
         if (i < s.playerSpeeds.size()) slope = std::min(slope, s.playerSpeeds[i]);
         if (i < s.destructionSphereScales.size())
             sphereRadius = std::max(sphereRadius, s.destructionSphereScales[i] * 0.5f);
+        sized();
     };
     const float bodyReach = bodyRadius + tuning_.clearance;
-    // Whether a stick can meet the character at this step for some x: within the height every
-    // target tries, and not out of reach of either sphere in height or depth (both stand at 0 in
-    // depth). Each part only leaves out what the full test would refuse at any x.
-    const auto mayMeet = [&](const glm::vec3& p, float radius, const Step& step) {
-        if (std::abs(p.y - step.y) > step.reach + radius) return false;
-        const float dz = 0.0f - p.z;
-        const float smash = step.smashRadius + radius;
-        const float dySmash = step.smashY - p.y;
-        if (dySmash * dySmash < smash * smash && dz * dz < smash * smash) return true;
-        const float body = bodyReach + radius;
-        const float dyBody = step.y - p.y;
-        return dyBody * dyBody < body * body && dz * dz < body * body;
-    };
 
     // The course first, step by step: its heights, its smashing sphere, and the platforms it
-    // may land on.
-    const int steps = std::min(steps_, static_cast<int>(std::floor(horizon / dt + 1e-4f)));
-    float lowest = y, highest = y, widest = 0.0f, furthest = 0.0f;
-    for (int k = 0; k < steps; ++k) {
-        xf += s.xFuncMultiplier * dt;
-        if (!fever && fallModel::entersFever(xf, s.xSteady)) {
+    // may land on. What stays the same from step to step is worked out once, to the same bits.
+    const float slide = s.xFuncMultiplier * dt;
+    const float feverAt = fallModel::feverFactor * s.xSteady;
+    float fall = s.xFuncMultiplier * slope * dt;
+    const auto advance = [&](Step& step) {
+        xf += slide;
+        if (!fever && xf > feverAt) {
             fever = true;
             feverClock = 0.0f;
             levelUp();
+            fall = s.xFuncMultiplier * slope * dt;
         } else if (fever) {
             feverClock += dt;
             if (feverClock >= feverLevelSeconds) {
                 feverClock -= feverLevelSeconds;
                 levelUp();
+                fall = s.xFuncMultiplier * slope * dt;
             }
         }
         if (xf > s.xSteady)
-            y += s.xFuncMultiplier * slope * dt;
+            y += fall;
         else
             y = fallModel::arcHeight(base, xf, s.alpha, s.beta);
 
-        if (course == Course::release && fallModel::mayLand(xf, s.rootX)) {
-            if (!catchersReady_) sortCatchers();
-            // The window is a unit wider each way than any platform could be met from.
-            const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
-                return c.min.y < y - bodyRadius - catcherHeight_ - windowMargin;
-            });
-            for (auto c = first; c != catchers_.end() && c->min.y <= y + bodyRadius + windowMargin; ++c) {
-                // The body stands at 0 in depth: a platform out of its reach in height or
-                // depth meets it at no x.
-                const float dy = y - std::clamp(y, c->min.y, c->max.y);
-                const float dz = 0.0f - std::clamp(0.0f, c->min.z, c->max.z);
-                if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius)
-                    plan.catchers.push_back(*c);
-            }
-        }
-        // The smashing sphere's lowest point stays 2 below the character.
-        const float reach = std::max(sphereRadius, bodyRadius) + tuning_.clearance + 2.0f;
-        plan.steps.push_back({y, y + sphereRadius - 2.0f, sphereRadius + tuning_.clearance, reach, 0,
-                              static_cast<std::uint32_t>(plan.catchers.size())});
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
-        widest = std::max(widest, sphereRadius + tuning_.clearance);
-        furthest = std::max(furthest, reach);
+        step = {y, static_cast<std::uint32_t>(plan.sizes.size() - 1), 0};
+    };
+
+    plan.horizon = horizon;
+    plan.steps.resize(static_cast<std::size_t>(steps));
+    bool falling = true;  // every step at or below the one before
+    float above = std::numeric_limits<float>::infinity();
+    for (Step& step : plan.steps) {
+        advance(step);
+        falling = falling && y <= above;
+        above = y;
     }
+    // The course's heights, from its ends when it only falls.
+    float lowest = start.y, highest = start.y;
+    if (falling && !plan.steps.empty()) {
+        lowest = std::min(lowest, plan.steps.back().y);
+        highest = std::max(highest, plan.steps.front().y);
+    } else {
+        for (const Step& step : plan.steps) {
+            lowest = std::min(lowest, step.y);
+            highest = std::max(highest, step.y);
+        }
+    }
+    // The platforms a lifted finger may land on, step by step once it may land.
+    if (course == Course::release) {
+        float along = fromRest ? 0.0f : s.xFunc;
+        std::uint32_t caught = 0;
+        for (Step& step : plan.steps) {
+            along += slide;
+            if (fallModel::mayLand(along, s.rootX)) {
+                const float height = step.y;
+                if (!catchersReady_) sortCatchers();
+                // The window is a unit wider each way than any platform could be met from.
+                const auto first = std::partition_point(catchers_.begin(), catchers_.end(), [&](const Catcher& c) {
+                    return c.min.y < height - bodyRadius - catcherHeight_ - windowMargin;
+                });
+                for (auto c = first; c != catchers_.end() && c->min.y <= height + bodyRadius + windowMargin; ++c) {
+                    // The body stands at 0 in depth: a platform out of its reach in height or
+                    // depth meets it at no x.
+                    const float dy = height - std::clamp(height, c->min.y, c->max.y);
+                    const float dz = 0.0f - std::clamp(0.0f, c->min.z, c->max.z);
+                    if (dy * dy <= bodyRadius * bodyRadius && dz * dz <= bodyRadius * bodyRadius) {
+                        plan.catchers.push_back(*c);
+                        ++caught;
+                    }
+                }
+            }
+            step.catchersEnd = caught;
+        }
+    }
+    // The sphere only grows along a course; the last step has the largest.
+    const float firstRadius = sphereRadius_;
+    const float largest = sphereRadius;
+    const float widest = plan.steps.empty() ? 0.0f : smashRadius;
+    const float furthest = plan.steps.empty() ? 0.0f : reach;
+
+    plan.firstRadius = firstRadius;
+    plan.largest = largest;
+    plan.falling = falling;
 
     // The still sticks any step may meet: within the course's heights, and not deeper than its
     // largest smashing sphere or the body reach (every reach is positive, so the largest square
-    // is the square of the largest). The steps then look only at these.
+    // is the square of the largest). Of those, the ones the look's sphere meets.
     const bool byDepth = sphereRadius_ >= 0.0f && tuning_.clearance >= 0.0f;
-    reachable_.clear();
-    for (const Still& h : still_) {
+    // Every stick's own margin is within the widest one: most are turned away by that alone.
+    const float band = furthest + lookout_.stillRadius() + windowMargin;
+    const float bandLow = lowest - band, bandHigh = highest + band;
+    // And in depth: a stick is no deeper than that for the spheres to reach it.
+    const float depthBand = std::max(widest, bodyReach) + lookout_.stillRadius();
+    for (const Seen& h : lookout_.stillInView()) {
+        if (h.position.y < bandLow || h.position.y > bandHigh) continue;
+        if (byDepth && !(std::abs(h.position.z) < depthBand) && h.radius >= 0.0f) continue;
         const float margin = furthest + h.radius + windowMargin;
         if (h.position.y < lowest - margin || h.position.y > highest + margin) continue;
         const float dz = 0.0f - h.position.z;
         const float smash = widest + h.radius;
         const float body = bodyReach + h.radius;
         if (byDepth && h.radius >= 0.0f && !(dz * dz < smash * smash) && !(dz * dz < body * body)) continue;
-        reachable_.push_back(h);
+        // The largest square of the spheres' radii, stick's and step's together, at any step:
+        // the smashing sphere's grows along the course, so it is one of the two ends'.
+        const float near = plan.firstRadius + tuning_.clearance + h.radius, far = widest + h.radius;
+        const float reach2 = std::max({near * near, far * far, body * body});
+        plan.still.push_back({h, dz * dz, reach2, 0, 0, false});
     }
-
-    // By height, so that a step looks only at the few near its own (a spatial partition of one
-    // axis, which is all a fall down the shaft needs).
-    std::sort(reachable_.begin(), reachable_.end(),
-              [](const Still& a, const Still& b) { return a.position.y < b.position.y; });
-
-    // And the sticks carried by a group that may come within those heights; only their groups'
-    // tracks are worked out.
-    reachableCarried_.clear();
+    // And the sticks carried by a group that may come within those heights, each over the
+    // steps its group's heights reach; their groups' tracks are worked out only there.
     for (const Carried& h : carried_) {
-        Group& g = groups_[h.group];
+        const Group& g = groups_[h.group];
         const float margin = furthest + h.radius + windowMargin;
         if (g.high + h.offset.y < lowest - margin || g.low + h.offset.y > highest + margin) continue;
-        track(g, steps);
-        reachableCarried_.push_back(h);
-    }
-    for (int k = 0; k < steps; ++k) {
-        Step& step = plan.steps[static_cast<std::size_t>(k)];
-        const float stillReach = step.reach + stillRadius_ + windowMargin;
-        const auto first = std::partition_point(reachable_.begin(), reachable_.end(),
-                                                [&](const Still& h) { return h.position.y < step.y - stillReach; });
-        for (auto h = first; h != reachable_.end() && h->position.y <= step.y + stillReach; ++h)
-            if (mayMeet(h->position, h->radius, step)) plan.near.push_back({h->position, h->radius});
-        for (const Carried& h : reachableCarried_) {
-            const glm::vec3 p = groups_[h.group].track[static_cast<std::size_t>(k)] + h.offset;
-            if (mayMeet(p, h.radius, step)) plan.near.push_back({p, h.radius});
-        }
-        step.nearEnd = static_cast<std::uint32_t>(plan.near.size());
+        Carried in = h;
+        const float low = g.low + h.offset.y, high = g.high + h.offset.y;
+        const float reachOf = furthest + h.radius;
+        const float room = 0.01f + 1e-5f * (std::abs(low) + std::abs(high) + std::abs(reachOf));
+        stepsWithin(plan, low - reachOf - room, high + reachOf + room, in.first, in.end);
+        if (in.first < in.end) plan.carried.push_back(in);
     }
     return plan;
 }
 
+void autoPlayer::span(const CoursePlan& plan, InReach& h) {
+    // A step meets the stick only with the body, as high as the stick within its reach, or
+    // with the smashing sphere, whose centre stands the sphere's radius less 2 above the
+    // character's. Out of those heights (with room for any rounding) a step meets it at no x.
+    // The spheres are tried by their squares: a reach below zero reaches as far as its size.
+    h.spanned = true;
+    // Only a stick the look's sphere meets is one.
+    if (!lookout_.sees(h.stick)) {
+        h.first = h.end = 0;
+        return;
+    }
+    const float bodyReach = bodyRadius + tuning_.clearance;
+    const float smash = std::max(std::abs(plan.firstRadius + tuning_.clearance + h.stick.radius),
+                                 std::abs(plan.largest + tuning_.clearance + h.stick.radius));
+    const float body = std::abs(bodyReach + h.stick.radius);
+    const float room = 0.01f + 1e-5f * (std::abs(h.stick.position.y) + smash + 2.0f + std::abs(plan.largest));
+    const float above =
+        std::max(h.stick.position.y + body, h.stick.position.y + 2.0f - plan.firstRadius + smash) + room;
+    const float below = std::min(h.stick.position.y - body, h.stick.position.y + 2.0f - plan.largest - smash) - room;
+    stepsWithin(plan, below, above, h.first, h.end);
+}
+
+void autoPlayer::stepsWithin(const CoursePlan& plan, float low, float high, std::uint32_t& first, std::uint32_t& end) {
+    // A course that only falls (nearly every one) finds them by halving.
+    const auto begin = plan.steps.begin(), stop = plan.steps.end();
+    if (plan.falling) {
+        first = static_cast<std::uint32_t>(
+            std::partition_point(begin, stop, [&](const Step& st) { return st.y > high; }) - begin);
+        end = static_cast<std::uint32_t>(
+            std::partition_point(begin, stop, [&](const Step& st) { return !(st.y < low); }) - begin);
+        return;
+    }
+    first = static_cast<std::uint32_t>(plan.steps.size());
+    end = 0;
+    for (std::uint32_t k = 0; k < plan.steps.size(); ++k)
+        if (!(plan.steps[k].y > high || plan.steps[k].y < low)) {
+            first = std::min(first, k);
+            end = k + 1;
+        }
+}
+
 float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, float horizon) {
-    const CoursePlan& plan = planFor(s, course, horizon);
+    CoursePlan& plan = planFor(s, course, horizon);
     const float dt = step_;
     const bool fromRest = course == Course::press;
     float x = s.mouseXLerped;
@@ -278,29 +353,76 @@ float autoPlayer::clearTime(const mainSphere& s, Course course, float targetX, f
     float gapBefore = fromRest ? 0.0f : s.mouseAndHeadSphereXDistance;
     const float bodyReach = bodyRadius + tuning_.clearance;
 
-    const Near* near = plan.near.data();
-    const Catcher* catchers = plan.catchers.data();
-    std::uint32_t nearFrom = 0, catchersFrom = 0;
-    for (std::size_t k = 0; k < plan.steps.size(); ++k) {
-        const Step& step = plan.steps[k];
+    // The slide stays between where the character is and the goal: a still stick further from
+    // that span, sideways and in depth, than any sphere of the course reaches meets it at no
+    // step (the distance in height only adds to the square the spheres are tried by).
+    const float left = std::min(x, goal), right = std::max(x, goal);
+    inReach_.clear();
+    std::uint32_t last = 0;
+    for (const Carried& h : plan.carried) last = std::max(last, h.end);
+    for (InReach& h : plan.still) {
+        const float px = h.stick.position.x;
+        const float side = px < left ? left - px : px > right ? px - right : 0.0f;
+        if (!(side * side + h.dz2 < h.reach2)) continue;
+        if (!h.spanned) span(plan, h);
+        if (h.first >= h.end) continue;
+        inReach_.push_back(&h);
+        last = std::max(last, h.end);
+    }
+    // Nothing met from this step on: the course is clear there, whether a platform catches it
+    // or not.
+    if (last == 0) return horizon;
+    slide_.resize(last);
+    for (std::uint32_t k = 0; k < last; ++k) {
         x = fallModel::steer(x, goal, gapBefore, dt);
         gapBefore = std::abs(fallModel::followGap(goal, x));
-
-        const glm::vec3 body{x, step.y, 0.0f};
-        for (std::uint32_t i = catchersFrom; i < step.catchersEnd; ++i)
-            if (sphereMeetsBox(body, bodyRadius, catchers[i].min, catchers[i].max)) return horizon;
-        catchersFrom = step.catchersEnd;
-
-        const glm::vec3 smash{x, step.smashY, 0.0f};
-        for (std::uint32_t i = nearFrom; i < step.nearEnd; ++i)
-            if (spheresMeet(smash, step.smashRadius, near[i].position, near[i].radius) ||
-                spheresMeet(body, bodyReach, near[i].position, near[i].radius)) {
-                const float t = float(k + 1) * dt;
-                return t - dt;
-            }
-        nearFrom = step.nearEnd;
+        slide_[k] = x;
     }
-    return horizon;
+
+    // Whether a stick meets the character at this step: within the height every target tries,
+    // and not out of reach of either sphere in height or depth (both stand at 0 in depth), and
+    // then at the step's x.
+    const auto meets = [&](const glm::vec3& p, float radius, std::uint32_t k) {
+        const Step& step = plan.steps[k];
+        const Size& size = plan.sizes[step.size];
+        if (std::abs(p.y - step.y) > size.reach + radius) return false;
+        const float dz = 0.0f - p.z;
+        const float smash = size.smashRadius + radius;
+        const float smashY = step.y + size.sphereRadius - 2.0f;
+        const float dySmash = smashY - p.y;
+        const float body = bodyReach + radius;
+        const float dyBody = step.y - p.y;
+        if (!(dySmash * dySmash < smash * smash && dz * dz < smash * smash) &&
+            !(dyBody * dyBody < body * body && dz * dz < body * body))
+            return false;
+        return spheresMeet({slide_[k], smashY, 0.0f}, size.smashRadius, p, radius) ||
+               spheresMeet({slide_[k], step.y, 0.0f}, bodyReach, p, radius);
+    };
+    // The first step that meets a stick...
+    std::uint32_t met = last;
+    for (const InReach* h : inReach_)
+        for (std::uint32_t k = h->first; k < std::min(h->end, met); ++k)
+            if (meets(h->stick.position, h->stick.radius, k)) {
+                met = k;
+                break;
+            }
+    for (const Carried& h : plan.carried) {
+        Group& g = groups_[h.group];
+        for (std::uint32_t k = h.first; k < std::min(h.end, met); ++k)
+            if (meets(trackAt(g, k) + h.offset, h.radius, k)) {
+                met = k;
+                break;
+            }
+    }
+    if (met == last) return horizon;
+    // ...unless a platform catches the character first, or at that very step.
+    for (std::uint32_t k = 0, i = 0; k <= met; ++k) {
+        const glm::vec3 body{slide_[k], plan.steps[k].y, 0.0f};
+        for (; i < plan.steps[k].catchersEnd; ++i)
+            if (sphereMeetsBox(body, bodyRadius, plan.catchers[i].min, plan.catchers[i].max)) return horizon;
+    }
+    const float t = float(met + 1) * dt;
+    return t - dt;
 }
 
 bool autoPlayer::bestTarget(const mainSphere& s, Course course, float horizon, float& target, float& time) {
@@ -402,7 +524,8 @@ bd::Button* autoPlayer::nextLevelButton() {
         nextButtonsLoad_ = world_.loadCount();
         nextButtons_.clear();
         world_.forEachObject([&](bd::SceneObject& object) {
-            if (object.name() != "nextLevelBtn") return;
+            // By length first: the walk passes every object of the scene.
+            if (std::string_view(object.name()) != std::string_view("nextLevelBtn")) return;
             for (const auto& c : object.components())
                 if (auto* button = dynamic_cast<bd::Button*>(c.get())) nextButtons_.push_back(button);
         });

@@ -45,58 +45,77 @@ public:
     void feed();
 
 private:
+    friend struct autoPlayerAccess;
     enum class Course { hold, release, press };
 
     using Hazard = autoPlayerLookout::Hazard;
     using Catcher = autoPlayerLookout::Catcher;
+    using Seen = autoPlayerLookout::Seen;
 
-    struct Still {
-        glm::vec3 position{0.0f};
-        float radius = 0.0f;
-    };
     struct Carried {
         std::uint32_t group = 0;  // in groups_
         glm::vec3 offset{0.0f};
         float radius = 0.0f;
+        std::uint32_t first = 0;  // of a course's steps, the ones its group's heights reach
+        std::uint32_t end = 0;
     };
-    // A stick within reach of a step's height.
-    struct Near {
-        glm::vec3 position{0.0f};
-        float radius = 0.0f;
+    // A still stick a course may meet, and the span of its steps that may meet it (worked
+    // out when a target first comes near it).
+    struct InReach {
+        Seen stick;
+        float dz2 = 0.0f;     // the square of its depth
+        float reach2 = 0.0f;  // the square of the widest reach of any step's spheres and its own
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+        bool spanned = false;
+    };
+    // The smashing sphere along a course: a new size at each level on the way.
+    struct Size {
+        float sphereRadius = 0.0f;
+        float smashRadius = 0.0f;  // with the clearance
+        float reach = 0.0f;        // in height, of the body or the smashing sphere
     };
     struct Step {
         float y = 0.0f;
-        float smashY = 0.0f;
-        float smashRadius = 0.0f;
-        float reach = 0.0f;             // in height, of the body or the smashing sphere
-        std::uint32_t nearEnd = 0;      // this step's sticks end here in near
-        std::uint32_t catchersEnd = 0;  // and its platforms in catchers
+        std::uint32_t size = 0;         // in the course's sizes
+        std::uint32_t catchersEnd = 0;  // this step's platforms end here in catchers
     };
-    // What a course does wherever it steers: its height, its smashing sphere and the sticks and
-    // platforms within reach of that height, step by step. Worked out once a frame for each
-    // course, it leaves every target tried only its sideways slide to follow.
+    // What a course does wherever it steers: its height and its smashing sphere step by step,
+    // the platforms within reach of each height, and the sticks within reach of some height.
+    // Worked out once a frame for each course, it leaves every target tried only its sideways
+    // slide to follow, against the sticks that slide can reach.
     struct CoursePlan {
         bool ready = false;
         float horizon = 0.0f;
+        float firstRadius = 0.0f;  // of the smashing sphere, at the first step and the last
+        float largest = 0.0f;
+        bool falling = false;  // no step above the one before
         std::vector<Step> steps;
-        std::vector<Near> near;
+        std::vector<Size> sizes;
         std::vector<Catcher> catchers;
+        std::vector<InReach> still;    // within reach of some step's height and depth
+        std::vector<Carried> carried;  // whose group may come within reach
     };
 
     mainSphere* player();
     void look(const mainSphere& sphere);
-    const CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
+    CoursePlan& planFor(const mainSphere& sphere, Course course, float horizon);
     // A moving group and where it will be at each of the first steps ahead, from the next one.
     struct Group {
         const groupOfTNTsScript* script = nullptr;
         float low = 0.0f;  // the heights it may reach ahead
         float high = 0.0f;
-        int tracked = 0;
         std::vector<glm::vec3> track;
+        std::vector<std::uint32_t> looked;  // the look each step of the track was worked out at
     };
-    void track(Group& group, int steps);
+    // Where the group will be at step k, worked out once a look.
+    const glm::vec3& trackAt(Group& group, std::uint32_t k);
     // The platforms the look found, by the height of their bottom.
     void sortCatchers();
+    // Whether the look's sphere meets the stick, and the steps that may meet it.
+    void span(const CoursePlan& plan, InReach& stick);
+    // The steps whose height lies within [low, high].
+    static void stepsWithin(const CoursePlan& plan, float low, float high, std::uint32_t& first, std::uint32_t& end);
     // Seconds of game time the course stays clear of every hazard, up to the horizon.
     float clearTime(const mainSphere& sphere, Course course, float targetX, float horizon);
     // The clear target nearest to where the character heads, or the longest-lived one.
@@ -121,19 +140,18 @@ private:
     int playerLoad_ = -1;
 
     autoPlayerLookout lookout_;
-    float sphereRadius_ = 1.0f;  // of the smashing sphere, as the look found it
-    std::vector<Still> still_;
-    std::vector<Still> reachable_;   // of those, the ones a course may meet, by height
-    float stillRadius_ = 0.0f;       // the largest of them
+    float sphereRadius_ = 1.0f;      // of the smashing sphere, as the look found it
+    std::vector<InReach*> inReach_;  // of a course's sticks, the ones a target's slide may meet
+    std::vector<float> slide_;       // a target's sideways course, step by step
     std::vector<Catcher> catchers_;  // by the height of their bottom
     float catcherHeight_ = 0.0f;     // the tallest of them
     bool catchersReady_ = false;
     std::vector<Carried> carried_;
     std::vector<Group> groups_;  // the first groupCount_ are this frame's
     std::size_t groupCount_ = 0;
-    std::vector<Carried> reachableCarried_;  // of carried_, the ones a course may meet
-    std::array<CoursePlan, 3> plans_;        // by Course
-    std::vector<float> candidates_;          // around candidatesHeading_
+    std::uint32_t looks_ = 0;
+    std::array<CoursePlan, 3> plans_;  // by Course
+    std::vector<float> candidates_;    // around candidatesHeading_
     float candidatesHeading_ = 0.0f;
     bool candidatesReady_ = false;
     std::vector<bd::Button*> nextButtons_;  // of the objects named for the next level's button

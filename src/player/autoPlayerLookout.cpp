@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -19,19 +20,16 @@ namespace {
 
 constexpr std::uint32_t tntLayers = layers::bit(layers::tntStick);
 constexpr std::uint32_t platformLayers = layers::bit(layers::dayPlatform) | layers::bit(layers::nightPlatform);
+constexpr std::uint32_t noIndex = ~0u;
 
 // Far more than the rounding of a distance between two points this far out, and far less than
 // anything the game places.
-float roundingSlack(float reach, const glm::vec3& centre) {
+[[gnu::always_inline]] inline float roundingSlack(float reach, const glm::vec3& centre) {
     const glm::vec3 a = glm::abs(centre);
-    return 0.01f + 1e-5f * (reach + std::max({a.x, a.y, a.z}));
+    return 0.01f + 1e-5f * (reach + std::max(std::max(a.x, a.y), a.z));
 }
 
 }  // namespace
-
-[[gnu::always_inline]] inline bool autoPlayerLookout::stale(const Watched& w) {
-    return !w.read || w.transform->changes() != w.changes || w.collider->shapeChanges() != w.shapeChanges;
-}
 
 [[gnu::always_inline]] inline bool autoPlayerLookout::meets(const Watched& w, const Probe& probe) {
     // The shape's centre lies inside it: well inside the sphere, the shape meets it; a ball
@@ -56,59 +54,116 @@ void autoPlayerLookout::look(bd::World& world, const glm::vec3& centre, float ra
         pool_ = pool;
         poolLoad_ = world.loadCount();
         copiesSeen_ = 0;
-        sticks_.clear();
-        platforms_.clear();
+        sticks_ = Watch{tntLayers, false, {}, {}};
+        platforms_ = Watch{platformLayers, true, {}, {}};
         watched_.clear();
     }
     if (copiesSeen_ < pool->pooledObjects.size()) follow(*pool);
 
-    hazards_.clear();
-    catchers_.clear();
-    Probe probe;
-    probe.shape = bd::WorldShape::sphere(centre, std::max(0.0f, radius));
-    probe.area = probe.shape.bounds();
-    probe.slack = roundingSlack(probe.shape.radius, centre);
-    probe.inside = probe.shape.radius - probe.slack;
-    // A shape read before and unchanged since is out of the sphere's reach in height whether
-    // its collider takes part or not; the rest are read again only if they take part.
-    const float across = probe.shape.radius + probe.slack;
-    const auto live = [](const Watched& w, std::uint32_t mask) {
-        return w.collider->inPhysics() && layers::inMask(mask, w.object->layer());
-    };
-    for (Watched& w : sticks_) {
-        if (stale(w)) {
-            if (!live(w, tntLayers)) continue;
-            refresh(w);
+    probe_.shape = bd::WorldShape::sphere(centre, std::max(0.0f, radius));
+    probe_.area = probe_.shape.bounds();
+    probe_.slack = roundingSlack(probe_.shape.radius, centre);
+    probe_.inside = probe_.shape.radius - probe_.slack;
+    hazardsReady_ = false;
+    catchersReady_ = false;
+
+    // The sticks moving with a group are tested now; the still ones are kept for the asking.
+    // Room for every stick, so that the pass only writes.
+    if (seen_.size() < sticks_.kept.size()) seen_.resize(sticks_.kept.size());
+    seenCount_ = 0;
+    carried_.clear();
+    float stillRadius = 0.0f;
+    Seen* seen = seen_.data();
+    pass(sticks_, [&](const Watched& w, std::uint32_t index) {
+        if (const groupOfTNTsScript* group = carrier(w)) {
+            if (meets(w, probe_))
+                carried_.push_back(
+                    {w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
+            return;
         }
-        if (std::abs(w.shape.center.y - centre.y) > across + w.heightReach || !live(w, tntLayers)) continue;
-        if (meets(w, probe)) addHazard(w);
-    }
-    for (Watched& w : platforms_) {
-        if (stale(w)) {
-            if (!live(w, platformLayers) || !w.collider->isTrigger()) continue;
-            refresh(w);
-        }
-        if (std::abs(w.shape.center.y - centre.y) > across + w.heightReach || !live(w, platformLayers) ||
-            !w.collider->isTrigger())
+        *seen++ = {w.shape.center, w.hazardRadius, index};
+        stillRadius = std::max(stillRadius, w.hazardRadius);
+    });
+    seenCount_ = static_cast<std::size_t>(seen - seen_.data());
+    stillRadius_ = stillRadius;
+}
+
+template <class Visit>
+void autoPlayerLookout::pass(Watch& watch, Visit&& visit) {
+    // Every collider every time: the ones out of physics are passed over (and read again once
+    // they take part), and of the others nearly all are as they were read. A shape out of the
+    // sphere's reach in height is then left alone.
+    const float cy = probe_.shape.center.y;
+    const float across = probe_.shape.radius + probe_.slack;
+    Watched* const watched = watch.watched.data();
+    for (Kept *k = watch.kept.data(), *const end = k + watch.kept.size(); k != end; ++k) {
+        if (!k->collider->inPhysics()) continue;
+        if (!k->read || k->transform->changes() != k->changes || k->collider->shapeChanges() != k->shapeChanges)
+            reread(watched[k->index], *k);
+        if (std::abs(k->y - cy) > across + k->heightReach) continue;
+        const Watched& w = watched[k->index];
+        if (!layers::inMask(watch.layers, w.object->layer()) || (watch.triggersOnly && !w.collider->isTrigger()))
             continue;
-        if (meets(w, probe)) catchers_.push_back({w.box.min, w.box.max});
+        visit(w, k->index);
     }
 }
 
+const std::vector<autoPlayerLookout::Hazard>& autoPlayerLookout::hazards() {
+    if (hazardsReady_) return hazards_;
+    hazardsReady_ = true;
+    hazards_.clear();
+    for (const Seen& stick : stillInView())
+        if (sees(stick)) hazards_.push_back({stick.position, stick.radius, nullptr, glm::vec3(0.0f)});
+    hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
+    return hazards_;
+}
+
+bool autoPlayerLookout::sees(const Seen& stick) const {
+    return stick.index == noIndex || meets(sticks_.watched[stick.index], probe_);
+}
+
+const std::vector<autoPlayerLookout::Catcher>& autoPlayerLookout::catchers() {
+    if (catchersReady_) return catchers_;
+    catchersReady_ = true;
+    catchers_.clear();
+    if (!pool_) return catchers_;
+    pass(platforms_, [&](const Watched& w, std::uint32_t) {
+        if (meets(w, probe_)) catchers_.push_back({w.box.min, w.box.max});
+    });
+    return catchers_;
+}
+
+void autoPlayerLookout::reread(Watched& w, Kept& kept) { refresh(w, kept); }
+
 void autoPlayerLookout::lookThroughPhysics(bd::World& world, const glm::vec3& centre, float radius) {
     hazards_.clear();
+    carried_.clear();
     catchers_.clear();
+    seen_.clear();
+    seenCount_ = 0;
+    stillRadius_ = 0.0f;
+    hazardsReady_ = true;
+    catchersReady_ = true;
     bd::PhysicsWorld* physics = world.service<bd::PhysicsWorld>();
     if (!physics) return;
     for (bd::Collider* c : physics->overlapSphere(centre, radius, tntLayers)) {
         Watched w;
         w.collider = c;
         w.object = &c->sceneObject();
-        w.transform = &w.object->transform();
         w.stick = w.object->getComponent<dynamiteScript>();
-        refresh(w);
-        addHazard(w);
+        Kept k;
+        k.transform = &w.object->transform();
+        refresh(w, k);
+        if (const groupOfTNTsScript* group = carrier(w)) {
+            carried_.push_back({w.shape.center, w.hazardRadius, group, w.shape.center - group->transform().position()});
+        } else {
+            hazards_.push_back({w.shape.center, w.hazardRadius, nullptr, glm::vec3(0.0f)});
+            seen_.push_back({w.shape.center, w.hazardRadius, noIndex});
+            ++seenCount_;
+            stillRadius_ = std::max(stillRadius_, w.hazardRadius);
+        }
     }
+    hazards_.insert(hazards_.end(), carried_.begin(), carried_.end());
     for (bd::Collider* c : physics->overlapSphere(centre, radius, platformLayers)) {
         if (!c->isTrigger()) continue;
         const bd::Aabb box = c->bounds();
@@ -139,47 +194,57 @@ void autoPlayerLookout::watchCopy(const bd::Collider& collider) {
     Watched w;
     w.collider = &collider;
     w.object = &collider.sceneObject();
-    w.transform = &w.object->transform();
+    Watch* watch = &platforms_;
     if (layers::inMask(tntLayers, collider.layer())) {
         w.stick = collider.sceneObject().getComponent<dynamiteScript>();
-        sticks_.push_back(w);
-    } else {
-        platforms_.push_back(w);
+        watch = &sticks_;
     }
+    watch->watched.push_back(w);
+    Kept k;
+    k.transform = &w.object->transform();
+    k.collider = &collider;
+    k.index = static_cast<std::uint32_t>(watch->kept.size());
+    watch->kept.push_back(k);
 }
 
-void autoPlayerLookout::refresh(Watched& w) {
+void autoPlayerLookout::refresh(Watched& w, Kept& kept) {
     w.shape = w.collider->worldShape();
-    w.read = true;
-    w.changes = w.transform->changes();
-    w.shapeChanges = w.collider->shapeChanges();
-    w.box = w.shape.bounds();
+    kept.read = true;
+    kept.changes = kept.transform->changes();
+    kept.shapeChanges = w.collider->shapeChanges();
     switch (w.shape.kind) {
-        case bd::WorldShape::Kind::sphere: w.reach = w.shape.radius; break;
-        case bd::WorldShape::Kind::capsule: w.reach = w.shape.halfSegment + w.shape.radius; break;
-        case bd::WorldShape::Kind::box: w.reach = glm::length(w.shape.halfExtents); break;
+        case bd::WorldShape::Kind::sphere:
+            // As bounds() has it, without the call: nearly every collider watched is a sphere.
+            w.box = {w.shape.center - glm::vec3(w.shape.radius), w.shape.center + glm::vec3(w.shape.radius)};
+            w.reach = w.shape.radius;
+            w.hazardRadius = w.shape.radius;
+            break;
+        case bd::WorldShape::Kind::capsule:
+            w.box = w.shape.bounds();
+            w.reach = w.shape.halfSegment + w.shape.radius;
+            w.hazardRadius = glm::length(w.box.max - w.box.min) * 0.5f;
+            break;
+        case bd::WorldShape::Kind::box:
+            w.box = w.shape.bounds();
+            w.reach = glm::length(w.shape.halfExtents);
+            w.hazardRadius = glm::length(w.box.max - w.box.min) * 0.5f;
+            break;
     }
-    w.hazardRadius =
-        w.shape.kind == bd::WorldShape::Kind::sphere ? w.shape.radius : glm::length(w.box.max - w.box.min) * 0.5f;
     w.slack = roundingSlack(w.reach, w.shape.center);
-    w.heightReach = w.reach + w.slack;
+    kept.y = w.shape.center.y;
+    kept.heightReach = w.reach + w.slack;
 }
 
 bool autoPlayerLookout::meetsExactly(const Watched& w, const Probe& probe) {
     return w.box.overlaps(probe.area) && bd::ShapeContact::between(probe.shape, w.shape).has_value();
 }
 
-void autoPlayerLookout::addHazard(const Watched& w) {
-    Hazard h;
-    h.position = w.shape.center;
-    h.radius = w.hazardRadius;
+const groupOfTNTsScript* autoPlayerLookout::carrier(const Watched& w) {
     // The stick itself, or the stick its blast belongs to.
     const dynamiteScript* stick = w.stick;
     if (!stick && w.object->parent()) stick = w.object->parent()->getComponent<dynamiteScript>();
     if (stick && stick->dynamiteType == dynamiteScript::Type::group && stick->groupOfTNTsScriptRef &&
-        stick->groupOfTNTsScriptRef->moving()) {
-        h.group = stick->groupOfTNTsScriptRef;
-        h.offsetFromGroup = h.position - h.group->transform().position();
-    }
-    hazards_.push_back(h);
+        stick->groupOfTNTsScriptRef->moving())
+        return stick->groupOfTNTsScriptRef;
+    return nullptr;
 }

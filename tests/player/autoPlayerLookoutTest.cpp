@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 
+#include "hazards/dynamiteScript.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "player/autoPlayer.h"
 #include "player/autoPlayerLookout.h"
@@ -207,6 +210,75 @@ TEST_F(autoPlayerLookoutOnLevelOne, AgreesWithThePhysicsQueryAtTheSurface) {
     }
     EXPECT_GT(found, 0);
     EXPECT_GT(missed, 0);
+}
+
+// What the lookout kept of a stick and a platform goes stale as they change in every way the
+// game can change them; after each change, looked at with the same lookout, it still finds
+// what the physics query finds: switched off and back on where they were (no move to tell of
+// it), their colliders switched off and on, the stick's blast set off, moved, resized, a
+// landing trigger made solid.
+TEST_F(autoPlayerLookoutOnLevelOne, KeepsUpWithEveryChangeOfAStickAndAPlatform) {
+    ObjectPooler* pool = ObjectPooler::SharedInstance;
+    ASSERT_NE(pool, nullptr);
+    bd::SceneObject* stick = pool->GetPooledObject(layers::tntStick);
+    ASSERT_NE(stick, nullptr);
+    stick->setActive(true);
+    auto* script = stick->getComponent<dynamiteScript>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(script->destroyCollider, nullptr);
+    ASSERT_NE(script->explodeCollider, nullptr);
+    bd::SceneObject* platform = pool->GetPooledObject(layers::dayPlatform);
+    ASSERT_NE(platform, nullptr);
+    platform->setActive(true);
+    bd::BoxCollider* trigger = nullptr;
+    for (const auto& c : platform->components())
+        if (auto* box = dynamic_cast<bd::BoxCollider*>(c.get()); box && box->isTrigger()) trigger = box;
+    ASSERT_NE(trigger, nullptr);
+
+    const glm::vec3 centre{0.0f, 4000.0f, 0.0f};
+    const float radius = 30.0f;
+    stick->transform().setPosition(centre + glm::vec3(2.0f, -3.0f, 0.5f));
+    platform->transform().setPosition(centre + glm::vec3(0.0f, -10.0f, 0.0f));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::size_t hazards;  // the lookout must then find this many
+        std::size_t catchers;
+    };
+    const Change changes[] = {
+        {"as placed", [] {}, 1, 1},
+        {"stick switched off", [&] { stick->setActive(false); }, 0, 1},
+        {"stick back on where it was", [&] { stick->setActive(true); }, 1, 1},
+        {"its collider switched off", [&] { script->destroyCollider->setEnabled(false); }, 0, 1},
+        {"its blast set off", [&] { script->explodeCollider->setActive(true); }, 1, 1},
+        {"its collider back on", [&] { script->destroyCollider->setEnabled(true); }, 2, 1},
+        {"its blast over", [&] { script->explodeCollider->setActive(false); }, 1, 1},
+        {"stick moved out of sight", [&] { stick->transform().setPosition(centre + glm::vec3(0.0f, 80.0f, 0.0f)); }, 0,
+         1},
+        {"stick grown back into sight", [&] { script->destroyCollider->setRadius(60.0f); }, 1, 1},
+        {"stick shrunk again", [&] { script->destroyCollider->setRadius(0.5f); }, 0, 1},
+        {"platform switched off", [&] { platform->setActive(false); }, 0, 0},
+        {"platform back on where it was", [&] { platform->setActive(true); }, 0, 1},
+        {"platform's trigger made solid", [&] { trigger->setTrigger(false); }, 0, 0},
+        {"and a trigger again", [&] { trigger->setTrigger(true); }, 0, 1},
+        {"platform's trigger switched off", [&] { trigger->setEnabled(false); }, 0, 0},
+        {"and on", [&] { trigger->setEnabled(true); }, 0, 1},
+        {"platform moved out of sight",
+         [&] { platform->transform().setPosition(centre - glm::vec3(0.0f, 90.0f, 0.0f)); }, 0, 0},
+        {"and back", [&] { platform->transform().setPosition(centre + glm::vec3(0.0f, -10.0f, 0.0f)); }, 0, 1},
+    };
+    autoPlayerLookout pooled;
+    for (const Change& change : changes) {
+        change.make();
+        pooled.look(game.world(), centre, radius);
+        autoPlayerLookout queried;
+        queried.lookThroughPhysics(game.world(), centre, radius);
+        EXPECT_EQ(keysOf(pooled.hazards()), keysOf(queried.hazards())) << change.what;
+        EXPECT_EQ(keysOf(pooled.catchers()), keysOf(queried.catchers())) << change.what;
+        EXPECT_EQ(pooled.hazards().size(), change.hazards) << change.what;
+        EXPECT_EQ(pooled.catchers().size(), change.catchers) << change.what;
+    }
 }
 
 }  // namespace
