@@ -396,13 +396,17 @@ unsigned VisibilitySystem::seenThroughFour(const std::uint32_t* slots, const Cut
                                            Float4 high[3]) const {
     // seenThrough of four boxes, a lane each: each plane's sum at the same far corner, in the
     // same order, as Camera::inside.
-    alignas(16) float lo[3][4], hi[3][4];
-    for (int k = 0; k < 4; ++k) {
-        const Bounds& b = bounds_[slots[k]];
-        lo[0][k] = b.min.x, lo[1][k] = b.min.y, lo[2][k] = b.min.z;
-        hi[0][k] = b.max.x, hi[1][k] = b.max.y, hi[2][k] = b.max.z;
-    }
-    for (int a = 0; a < 3; ++a) low[a] = Float4::load(lo[a]), high[a] = Float4::load(hi[a]);
+    // As the bounds lie in memory: min x, y, z and max x, then max y, z; turned into lanes.
+    const float* at[4] = {&bounds_[slots[0]].min.x, &bounds_[slots[1]].min.x, &bounds_[slots[2]].min.x,
+                          &bounds_[slots[3]].min.x};
+    Float4 r0 = Float4::loadUnaligned(at[0]), r1 = Float4::loadUnaligned(at[1]);
+    Float4 r2 = Float4::loadUnaligned(at[2]), r3 = Float4::loadUnaligned(at[3]);
+    transpose(r0, r1, r2, r3);
+    Float4 t0 = Float4::load2(at[0] + 4), t1 = Float4::load2(at[1] + 4);
+    Float4 t2 = Float4::load2(at[2] + 4), t3 = Float4::load2(at[3] + 4);
+    transpose(t0, t1, t2, t3);
+    low[0] = r0, low[1] = r1, low[2] = r2;
+    high[0] = r3, high[1] = t0, high[2] = t1;
     unsigned seen = 0;
     for (std::size_t k = 0; k < frusta_.size() && seen != 0xfu; ++k) {
         unsigned left = cuts[k];
