@@ -1,5 +1,6 @@
 #include "platform/core/block_pool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace bd {
@@ -9,7 +10,9 @@ void* BlockPool::allocateFresh(std::size_t size) {
     const std::size_t k = classOf(size);
     const std::size_t blockBytes = (k + 1) * granule;
     if (fresh_[k] == freshEnd_[k]) {
-        const std::size_t bytes = chunkBytes / blockBytes * blockBytes;
+        std::size_t& chunk = nextChunkBytes_[k];
+        chunk = chunk == 0 ? firstChunkBytes : std::min(2 * chunk, largestChunkBytes);
+        const std::size_t bytes = std::max<std::size_t>(1, chunk / blockBytes) * blockBytes;
         fresh_[k] = chunks_.emplace_back(new std::byte[bytes]).get();
         freshEnd_[k] = fresh_[k] + bytes;
     }

@@ -3,7 +3,9 @@
 // blocks of a few sizes, carved from large chunks and kept on a free list per size when let go
 // (object pool), so a scene build and a reload pay a few instructions per object instead of
 // the general allocator's search and bookkeeping. A pool keeps its chunks until it goes; the
-// next scene reuses the blocks of the last. One thread.
+// next scene reuses the blocks of the last. A size's chunks start small and double up to a
+// cap: of the sizes a scene asks for, many are asked for a handful of times, and a full-sized
+// first chunk each would leave most of the pool untouched. One thread.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -63,7 +65,8 @@ private:
         FreeBlock* next;
     };
     static constexpr std::size_t classCount = largestBlock / granule;
-    static constexpr std::size_t chunkBytes = 64 * 1024;
+    static constexpr std::size_t firstChunkBytes = 1024;
+    static constexpr std::size_t largestChunkBytes = 64 * 1024;
 
     static std::size_t classOf(std::size_t size) { return (size - 1) / granule; }
     // Never destroyed: an object that outlives static destruction may still let go of its block.
@@ -78,6 +81,7 @@ private:
     FreeBlock* free_[classCount] = {};
     std::byte* fresh_[classCount] = {};
     std::byte* freshEnd_[classCount] = {};
+    std::size_t nextChunkBytes_[classCount] = {};  // 0: none carved yet
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
 };
 
