@@ -214,14 +214,15 @@ private:
     static constexpr int cellLimit = (1 << (cellBits - 1)) - 1;
     static constexpr std::uint64_t cellMask = (std::uint64_t(1) << cellBits) - 1;
 
-    glm::ivec3 cellOf(const glm::vec3& p) const {
+    [[gnu::always_inline]] glm::ivec3 cellOf(const glm::vec3& p) const {
         return {cellAlong(p.x * inverseCellSize_.x), cellAlong(p.y * inverseCellSize_.y),
                 cellAlong(p.z * inverseCellSize_.z)};
     }
     static int cellAlong(float f) {
-        // Far-off or broken coordinates land in the outermost cells rather than wrapping.
-        if (!(f == f)) f = 0.0f;
-        f = std::clamp(f, float(-cellLimit), float(cellLimit));
+        // Far-off coordinates land in the outermost cells rather than wrapping, broken ones in
+        // cell 0; one test passes every coordinate the game has.
+        constexpr float limit = float(cellLimit);
+        if (!(f >= -limit && f <= limit)) f = f != f ? 0.0f : f < 0.0f ? -limit : limit;
         // Rounded down by hand, without a branch: std::floor is a library call here.
         const int toZero = static_cast<int>(f);
         return toZero - int(static_cast<float>(toZero) > f);

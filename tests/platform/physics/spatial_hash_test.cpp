@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,6 +189,26 @@ TEST_P(SpatialHashQueries, RemovingAllAtOnceLeavesWhatRemovingEachLeaves) {
         twin.query(area, [&](std::uint32_t id) { inTwin.push_back(id); });
         ASSERT_EQ(inTwin, inGrid) << "query " << q;
     }
+}
+
+// Far-off and broken coordinates land in the outermost cells or in cell 0: they neither wrap
+// round onto entries far away nor stop the grid answering for the rest.
+TEST_P(SpatialHashQueries, FarOffAndBrokenBoundsAreKeptApart) {
+    const float far = 1e30f, nan = std::numeric_limits<float>::quiet_NaN();
+    bounds = {Aabb{glm::vec3(far), glm::vec3(far)}, Aabb{glm::vec3(-far), glm::vec3(-far) + 1.0f},
+              Aabb{glm::vec3(nan), glm::vec3(nan)}, Aabb{glm::vec3(0.5f), glm::vec3(1.5f)},
+              Aabb{glm::vec3(-std::numeric_limits<float>::infinity()), glm::vec3(0.7f)}};
+    placements.resize(bounds.size());
+    seeking.assign(bounds.size(), true);
+    for (std::uint32_t id = 0; id < bounds.size(); ++id) {
+        grid.insert(id, bounds[id], placements[id]);
+        grid.setSeeking(id, true);
+    }
+    expectQueriesMatchBounds();
+    expectPairsMatchBounds();
+    std::vector<std::uint32_t> seen;
+    grid.query(Aabb{glm::vec3(far * 0.5f), glm::vec3(far * 2.0f)}, [&](std::uint32_t id) { seen.push_back(id); });
+    EXPECT_EQ(seen, std::vector<std::uint32_t>{0});
 }
 
 INSTANTIATE_TEST_SUITE_P(CellShapes, SpatialHashQueries, ::testing::Bool(),
