@@ -7,8 +7,6 @@
 // cap: of the sizes a scene asks for, many are asked for a handful of times, and a full-sized
 // first chunk each would leave most of the pool untouched. One thread.
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 namespace bd {
 
@@ -17,7 +15,8 @@ public:
     static constexpr std::size_t granule = alignof(std::max_align_t);
     static constexpr std::size_t largestBlock = 512;
 
-    BlockPool() = default;
+    constexpr BlockPool() = default;
+    ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
@@ -69,11 +68,7 @@ private:
     static constexpr std::size_t largestChunkBytes = 64 * 1024;
 
     static std::size_t classOf(std::size_t size) { return (size - 1) / granule; }
-    // Never destroyed: an object that outlives static destruction may still let go of its block.
-    static BlockPool& shared() {
-        static BlockPool* pool = new BlockPool;
-        return *pool;
-    }
+    static BlockPool& shared();
     void* allocateFresh(std::size_t size);
     void releaseLarge(void* block, std::size_t size) noexcept;
 
@@ -82,7 +77,26 @@ private:
     std::byte* fresh_[classCount] = {};
     std::byte* freshEnd_[classCount] = {};
     std::size_t nextChunkBytes_[classCount] = {};  // 0: none carved yet
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    // Every chunk starts with a link to the one made before it; its blocks follow a granule on.
+    struct Chunk {
+        Chunk* previous;
+    };
+    Chunk* chunks_ = nullptr;
 };
+
+namespace detail {
+// The shared pool, made before any code runs (constant initialisation, so no object's
+// construction can come first) and never destroyed: an object that outlives static
+// destruction may still let go of its block. Reached without the check a function's own
+// static costs at every call.
+union SharedBlockPool {
+    BlockPool pool;
+    constexpr SharedBlockPool() : pool() {}
+    ~SharedBlockPool() {}
+};
+inline constinit SharedBlockPool sharedBlockPool;
+}  // namespace detail
+
+inline BlockPool& BlockPool::shared() { return detail::sharedBlockPool.pool; }
 
 }  // namespace bd
