@@ -74,7 +74,9 @@ void brokenBoxScript::wearColour(const bd::MaterialRef* colour) {
 void brokenBoxScript::onDeactivated() {
     // Its box went with its platform: the pieces are put back now, not when their flight would
     // have ended, and the version is free at once. Their put-backs still due find nothing to do.
-    if (!inUse_) return;
+    // A scene torn down takes pieces and pool along: the pieces go out with the version, in the
+    // order a put-back would take them, and nothing is left to give back to.
+    if (!inUse_ || world().tearingDown()) return;
     for (brokenBoxPartScript* piece : brokenBoxPartScripts)
         if (piece && piece->flying_) piece->putBack();
     for (brokenEOLBoxPartScript* piece : brokenEOLBoxPartScripts)

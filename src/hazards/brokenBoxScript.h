@@ -3,11 +3,11 @@
 // from the shared brokenBoxPool; one goes back there when its last piece is back at rest, or
 // when its box is switched off with pieces still out (they are put back then).
 #include <cstddef>
-#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "hazards/brokenBoxPool.h"
+#include "hazards/pieceList.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
 
@@ -20,10 +20,10 @@ class brokenEOLBoxPartScript;
 
 class brokenBoxScript : public bd::Component {
 public:
-    // In the same order as the pieces.
-    std::vector<bd::Rigidbody*> rigidBodies;
-    std::vector<brokenEOLBoxPartScript*> brokenEOLBoxPartScripts;
-    std::vector<brokenBoxPartScript*> brokenBoxPartScripts;
+    // In the same order as the pieces: four of a platform box, three of an end-of-level box.
+    pieceList<bd::Rigidbody, 4> rigidBodies;
+    pieceList<brokenEOLBoxPartScript, 3> brokenEOLBoxPartScripts;
+    pieceList<brokenBoxPartScript, 4> brokenBoxPartScripts;
 
     ~brokenBoxScript() override;
 

@@ -102,6 +102,20 @@ TEST_F(platformPiecesTest, PiecesFlyAtFullSizeUntilTheLastMomentOfTheirFlight) {
     EXPECT_LT(piecesOf(*version)[0]->getComponent<bd::MeshRenderer>()->mesh().size.x, whole[0].size.x);
 }
 
+// A scene torn down mid-flight puts nothing back: the pieces go out with their versions, and
+// the physics world is left holding none of them.
+TEST_F(platformPiecesTest, ATeardownWithPiecesInFlightLeavesNoBodyBehind) {
+    version->explodePieces(box->transform().position());
+    game.frames(10);
+    ASSERT_EQ(activeCount(*version), 4);
+    ASSERT_GT(game.physics.bodyCount(), 0u);
+    game.world.scenes().add("empty", [](bd::World&) {});
+    game.world.loadScene("empty");
+    game.world.carryOutPendingLoad();
+    EXPECT_EQ(game.physics.bodyCount(), 0u);
+    EXPECT_EQ(game.physics.colliderCount(), 0u);
+}
+
 class endOfLevelPiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,16 +1,28 @@
 #include "platform/core/block_pool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace bd {
+
+BlockPool::~BlockPool() {
+    while (Chunk* chunk = chunks_) {
+        chunks_ = chunk->previous;
+        delete[] reinterpret_cast<std::byte*>(chunk);
+    }
+}
 
 void* BlockPool::allocateFresh(std::size_t size) {
     if (size == 0 || size > largestBlock) return ::operator new(size);
     const std::size_t k = classOf(size);
     const std::size_t blockBytes = (k + 1) * granule;
     if (fresh_[k] == freshEnd_[k]) {
-        const std::size_t bytes = chunkBytes / blockBytes * blockBytes;
-        fresh_[k] = chunks_.emplace_back(new std::byte[bytes]).get();
+        std::size_t& chunkBytes = nextChunkBytes_[k];
+        chunkBytes = chunkBytes == 0 ? firstChunkBytes : std::min(2 * chunkBytes, largestChunkBytes);
+        const std::size_t bytes = std::max<std::size_t>(1, chunkBytes / blockBytes) * blockBytes;
+        std::byte* chunk = new std::byte[granule + bytes];
+        chunks_ = new (chunk) Chunk{chunks_};
+        fresh_[k] = chunk + granule;
         freshEnd_[k] = fresh_[k] + bytes;
     }
     void* block = fresh_[k];

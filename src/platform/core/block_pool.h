@@ -3,10 +3,10 @@
 // blocks of a few sizes, carved from large chunks and kept on a free list per size when let go
 // (object pool), so a scene build and a reload pay a few instructions per object instead of
 // the general allocator's search and bookkeeping. A pool keeps its chunks until it goes; the
-// next scene reuses the blocks of the last. One thread.
+// next scene reuses the blocks of the last. A size's chunks start small and double up to a
+// cap: of the sizes a scene asks for, many are asked for a handful of times, and a full-sized
+// first chunk each would leave most of the pool untouched. One thread.
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 namespace bd {
 
@@ -15,7 +15,8 @@ public:
     static constexpr std::size_t granule = alignof(std::max_align_t);
     static constexpr std::size_t largestBlock = 512;
 
-    BlockPool() = default;
+    constexpr BlockPool() = default;
+    ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
@@ -63,14 +64,11 @@ private:
         FreeBlock* next;
     };
     static constexpr std::size_t classCount = largestBlock / granule;
-    static constexpr std::size_t chunkBytes = 64 * 1024;
+    static constexpr std::size_t firstChunkBytes = 1024;
+    static constexpr std::size_t largestChunkBytes = 64 * 1024;
 
     static std::size_t classOf(std::size_t size) { return (size - 1) / granule; }
-    // Never destroyed: an object that outlives static destruction may still let go of its block.
-    static BlockPool& shared() {
-        static BlockPool* pool = new BlockPool;
-        return *pool;
-    }
+    static BlockPool& shared();
     void* allocateFresh(std::size_t size);
     void releaseLarge(void* block, std::size_t size) noexcept;
 
@@ -78,7 +76,27 @@ private:
     FreeBlock* free_[classCount] = {};
     std::byte* fresh_[classCount] = {};
     std::byte* freshEnd_[classCount] = {};
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    std::size_t nextChunkBytes_[classCount] = {};  // 0: none carved yet
+    // Every chunk starts with a link to the one made before it; its blocks follow a granule on.
+    struct Chunk {
+        Chunk* previous;
+    };
+    Chunk* chunks_ = nullptr;
 };
+
+namespace detail {
+// The shared pool, made before any code runs (constant initialisation, so no object's
+// construction can come first) and never destroyed: an object that outlives static
+// destruction may still let go of its block. Reached without the check a function's own
+// static costs at every call.
+union SharedBlockPool {
+    BlockPool pool;
+    constexpr SharedBlockPool() : pool() {}
+    ~SharedBlockPool() {}
+};
+inline constinit SharedBlockPool sharedBlockPool;
+}  // namespace detail
+
+inline BlockPool& BlockPool::shared() { return detail::sharedBlockPool.pool; }
 
 }  // namespace bd

@@ -16,21 +16,28 @@ void eraseOne(std::vector<std::uint32_t>& list, std::uint32_t id) {
 }
 }  // namespace
 
-SpatialHash::SpatialHash(float cellSize)
-    : cellSize_(cellSize > 0.0f ? cellSize : defaultCellSize), inverseCellSize_(1.0f / cellSize_), slots_(64) {}
+SpatialHash::SpatialHash()
+    : cellSize_(defaultCellWidth, defaultCellHeight, defaultCellWidth),
+      inverseCellSize_(1.0f / cellSize_),
+      slots_(64) {}
+
+SpatialHash::SpatialHash(float cellSize) : SpatialHash() { setCellSize(cellSize); }
 
 void SpatialHash::setCellSize(float size) {
     if (size > 0.0f && liveCells_ == 0 && oversized_.empty()) {
-        cellSize_ = size;
-        inverseCellSize_ = 1.0f / size;
+        cellSize_ = glm::vec3(size);
+        inverseCellSize_ = 1.0f / cellSize_;
     }
 }
 
 // --- the table
 
+void SpatialHash::roomForCells(std::size_t more) {
+    while ((liveCells_ + more) * 2 > slots_.size()) grow();
+}
+
 std::uint32_t SpatialHash::findOrAdd(const glm::ivec3& at) {
     const std::uint64_t key = keyOf(at);
-    if ((liveCells_ + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(key);
     for (; slots_[i].cell != noCell; i = (i + 1) & mask)
@@ -49,7 +56,8 @@ std::uint32_t SpatialHash::findOrAdd(const glm::ivec3& at) {
     return index;
 }
 
-void SpatialHash::joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at) {
+[[gnu::always_inline]] inline void SpatialHash::joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at,
+                                                         std::uint32_t& entryNodes) {
     const std::uint32_t cell = findOrAdd(at);
     std::uint32_t node = freeNodes_;
     if (node != noNode) {
@@ -57,22 +65,27 @@ void SpatialHash::joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at)
     } else {
         node = static_cast<std::uint32_t>(nodes_.size());
         nodes_.emplace_back();
+        links_.emplace_back();
     }
     Cell& c = cells_[cell];
     nodes_[node] = {id, c.first};
+    links_[node] = {noNode, cell, entryNodes};
+    if (c.first != noNode) links_[c.first].prev = node;
     c.first = node;
+    entryNodes = node;
     ++c.count;
     if (seeking) countSeeker(cell, true);
 }
 
-void SpatialHash::drop(std::uint64_t key) {
+void SpatialHash::drop(std::uint32_t cell) {
+    const std::uint64_t key = keyOf(cells_[cell].at);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = home(key);
-    while (slots_[i].key != key || slots_[i].cell == noCell) {
+    while (slots_[i].cell != cell) {
         if (slots_[i].cell == noCell) return;
         i = (i + 1) & mask;
     }
-    spareCells_.push_back(slots_[i].cell);
+    spareCells_.push_back(cell);
     --liveCells_;
     // Close the gap: pull back any later slot of the run that may not sit past it.
     for (std::size_t j = (i + 1) & mask; slots_[j].cell != noCell; j = (j + 1) & mask) {
@@ -130,32 +143,32 @@ void SpatialHash::place(std::uint32_t id, const Aabb& bounds, Placement& placeme
     e.placed = true;
     e.oversized = placement.oversized;
     e.placedIndex = static_cast<std::uint32_t>(placed_.size());
+    e.firstNode = noNode;
     placed_.push_back(id);
     if (placement.oversized) {
         oversized_.push_back(id);
         return;
     }
+    roomForCells(std::size_t(d.x) * d.y * d.z);
     for (int x = placement.min.x; x <= placement.max.x; ++x)
         for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z) joinCell(id, e.seeking, {x, y, z});
+            for (int z = placement.min.z; z <= placement.max.z; ++z) joinCell(id, e.seeking, {x, y, z}, e.firstNode);
 }
 
-void SpatialHash::leaveCell(std::uint32_t id, bool seeking, const glm::ivec3& at) {
-    const std::uint64_t key = keyOf(at);
-    const std::uint32_t cell = cellIndex(key);
-    if (cell == noCell) return;
-    Cell& c = cells_[cell];
-    for (std::uint32_t* link = &c.first; *link != noNode; link = &nodes_[*link].next) {
-        const std::uint32_t node = *link;
-        if (nodes_[node].id != id) continue;
-        *link = nodes_[node].next;
-        nodes_[node].next = freeNodes_;
-        freeNodes_ = node;
-        --c.count;
-        break;
-    }
-    if (seeking) countSeeker(cell, false);
-    if (c.count == 0) drop(key);
+void SpatialHash::leaveNode(std::uint32_t node, bool seeking) {
+    const NodeLinks links = links_[node];
+    Cell& c = cells_[links.cell];
+    const std::uint32_t next = nodes_[node].next;
+    if (links.prev == noNode)
+        c.first = next;
+    else
+        nodes_[links.prev].next = next;
+    if (next != noNode) links_[next].prev = links.prev;
+    nodes_[node].next = freeNodes_;
+    freeNodes_ = node;
+    --c.count;
+    if (seeking) countSeeker(links.cell, false);
+    if (c.count == 0) drop(links.cell);
 }
 
 void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
@@ -164,10 +177,13 @@ void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
     if (placement.oversized) {
         eraseOne(oversized_, id);
     } else {
-        for (int x = placement.min.x; x <= placement.max.x; ++x)
-            for (int y = placement.min.y; y <= placement.max.y; ++y)
-                for (int z = placement.min.z; z <= placement.max.z; ++z) leaveCell(id, e.seeking, {x, y, z});
+        for (std::uint32_t node = e.firstNode; node != noNode;) {
+            const std::uint32_t sibling = links_[node].sibling;
+            leaveNode(node, e.seeking);
+            node = sibling;
+        }
     }
+    e.firstNode = noNode;
     e.placed = false;
     const std::uint32_t last = placed_.back();
     placed_[e.placedIndex] = last;
@@ -180,7 +196,7 @@ void SpatialHash::unplace(std::uint32_t id, Placement& placement) {
 void SpatialHash::insert(std::uint32_t id, const Aabb& bounds, Placement& placement) {
     unplace(id, placement);
     if (id >= entries_.size()) entries_.resize(std::size_t(id) + 1);
-    setSeeking(id, false);
+    if (entries_[id].seeking) setSeeking(id, false);
     place(id, bounds, placement);
 }
 
@@ -190,6 +206,8 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
         return;
     }
     Entry& e = entries_[id];
+    // Read again unmoved, as most are: nothing to work out.
+    if (bounds.min == e.bounds.min && bounds.max == e.bounds.max) return;
     const glm::ivec3 lo = cellOf(bounds.min), hi = cellOf(bounds.max);
     if (!placement.oversized && lo == placement.min && hi == placement.max) {
         e.bounds = bounds;
@@ -213,14 +231,20 @@ void SpatialHash::update(std::uint32_t id, const Aabb& bounds, Placement& placem
     auto inside = [](const glm::ivec3& c, const glm::ivec3& min, const glm::ivec3& max) {
         return c.x >= min.x && c.x <= max.x && c.y >= min.y && c.y <= max.y && c.z >= min.z && c.z <= max.z;
     };
-    for (int x = placement.min.x; x <= placement.max.x; ++x)
-        for (int y = placement.min.y; y <= placement.max.y; ++y)
-            for (int z = placement.min.z; z <= placement.max.z; ++z)
-                if (!inside({x, y, z}, lo, hi)) leaveCell(id, e.seeking, {x, y, z});
+    for (std::uint32_t* link = &e.firstNode; *link != noNode;) {
+        const std::uint32_t node = *link;
+        if (inside(cells_[links_[node].cell].at, lo, hi)) {
+            link = &links_[node].sibling;
+            continue;
+        }
+        *link = links_[node].sibling;
+        leaveNode(node, e.seeking);
+    }
+    roomForCells(std::size_t(d.x) * d.y * d.z);
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int z = lo.z; z <= hi.z; ++z)
-                if (!inside({x, y, z}, placement.min, placement.max)) joinCell(id, e.seeking, {x, y, z});
+                if (!inside({x, y, z}, placement.min, placement.max)) joinCell(id, e.seeking, {x, y, z}, e.firstNode);
     placement.min = lo;
     placement.max = hi;
     e.bounds = bounds;
@@ -236,11 +260,13 @@ void SpatialHash::removeAll() {
     for (std::uint32_t id : placed_) {
         entries_[id].placed = false;
         entries_[id].placedIndex = noCell;
+        entries_[id].firstNode = noNode;
     }
     placed_.clear();
     std::fill(slots_.begin(), slots_.end(), Slot{});
     cells_.clear();
     nodes_.clear();
+    links_.clear();
     freeNodes_ = noNode;
     spareCells_.clear();
     seekingCells_.clear();
@@ -263,10 +289,8 @@ void SpatialHash::setSeeking(std::uint32_t id, bool seeking) {
         e.seekerIndex = noCell;
     }
     if (!e.placed || e.oversized) return;
-    for (int x = e.firstCell.x; x <= e.lastCell.x; ++x)
-        for (int y = e.firstCell.y; y <= e.lastCell.y; ++y)
-            for (int z = e.firstCell.z; z <= e.lastCell.z; ++z)
-                if (const std::uint32_t cell = cellIndex(keyOf({x, y, z})); cell != noCell) countSeeker(cell, seeking);
+    for (std::uint32_t node = e.firstNode; node != noNode; node = links_[node].sibling)
+        countSeeker(links_[node].cell, seeking);
 }
 
 }  // namespace bd

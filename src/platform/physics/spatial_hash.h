@@ -2,7 +2,9 @@
 // The broad phase: a uniform grid of cubic cells, hashed, so that only entries sharing a cell
 // are ever compared (spatial partition). Entries far larger than a cell go to a short list
 // checked against all. A cell's entries are a chain of nodes in one pool shared by all cells
-// (object pool): joining or leaving a cell allocates nothing once the pool has grown.
+// (object pool): joining or leaving a cell allocates nothing once the pool has grown. An
+// entry's own nodes are chained too, each knowing its cell, so that leaving is a few writes
+// per cell with no lookup and no walk down a crowded cell.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,13 +26,20 @@ public:
         bool placed = false;
     };
 
-    // Two units: a few of the game's unit boxes and pieces to a cell.
-    static constexpr float defaultCellSize = 2.0f;
+    // Cells are boxes, not cubes: 12 wide and deep, 3 high. Across, a ring platform's box
+    // (about 10 x 1 x 6 once turned) covers a few cells rather than dozens; up the tower,
+    // where platforms lie 2 apart, a cell holds one or two of them, so that a seeker there
+    // looks at tens of entries, not hundreds. Placing and leaving pay per cell covered; the
+    // pair search pays per entry sharing a cell with a seeker.
+    static constexpr float defaultCellWidth = 12.0f;
+    static constexpr float defaultCellHeight = 3.0f;
 
-    explicit SpatialHash(float cellSize = defaultCellSize);
+    SpatialHash();
+    // Cubic cells of this size.
+    explicit SpatialHash(float cellSize);
 
-    float cellSize() const { return cellSize_; }
-    // Only while empty.
+    glm::vec3 cellSize() const { return cellSize_; }
+    // Cubic cells; only while empty.
     void setCellSize(float size);
 
     // Ids are small indices: the hash keeps a slot for every id up to the largest.
@@ -166,6 +175,7 @@ private:
         bool seeking = false;
         std::uint32_t seekerIndex = noCell;  // where it is in seekers_
         std::uint32_t placedIndex = noCell;  // where it is in placed_
+        std::uint32_t firstNode = noNode;    // its nodes, one per cell, chained by NodeLinks::sibling
     };
     struct Cell {
         glm::ivec3 at{0};
@@ -174,10 +184,16 @@ private:
         std::uint32_t seekers = 0;
         std::uint32_t seekingIndex = noCell;  // where it is in seekingCells_
     };
-    // One entry's place in one cell; free nodes are chained the same way.
+    // One entry's place in one cell; free nodes are chained the same way. What a walk down a
+    // cell reads, apart from what only leaving needs (NodeLinks, at the same index).
     struct Node {
         std::uint32_t id;
         std::uint32_t next;
+    };
+    struct NodeLinks {
+        std::uint32_t prev;     // the node before it in its cell, or noNode at the head
+        std::uint32_t cell;     // its place in cells_
+        std::uint32_t sibling;  // the next node of the same entry
     };
     // The table: open addressing with linear probing, from a cell's key to its place in cells_.
     struct Slot {
@@ -198,12 +214,15 @@ private:
     static constexpr int cellLimit = (1 << (cellBits - 1)) - 1;
     static constexpr std::uint64_t cellMask = (std::uint64_t(1) << cellBits) - 1;
 
-    glm::ivec3 cellOf(const glm::vec3& p) const { return {cellAlong(p.x), cellAlong(p.y), cellAlong(p.z)}; }
-    int cellAlong(float coordinate) const {
-        float f = coordinate * inverseCellSize_;
-        // Far-off or broken coordinates land in the outermost cells rather than wrapping.
-        if (!(f == f)) f = 0.0f;
-        f = std::clamp(f, float(-cellLimit), float(cellLimit));
+    [[gnu::always_inline]] glm::ivec3 cellOf(const glm::vec3& p) const {
+        return {cellAlong(p.x * inverseCellSize_.x), cellAlong(p.y * inverseCellSize_.y),
+                cellAlong(p.z * inverseCellSize_.z)};
+    }
+    static int cellAlong(float f) {
+        // Far-off coordinates land in the outermost cells rather than wrapping, broken ones in
+        // cell 0; one test passes every coordinate the game has.
+        constexpr float limit = float(cellLimit);
+        if (!(f >= -limit && f <= limit)) f = f != f ? 0.0f : f < 0.0f ? -limit : limit;
         // Rounded down by hand, without a branch: std::floor is a library call here.
         const int toZero = static_cast<int>(f);
         return toZero - int(static_cast<float>(toZero) > f);
@@ -223,22 +242,29 @@ private:
         for (std::size_t i = home(key);; i = (i + 1) & mask)
             if (slots_[i].cell == noCell || slots_[i].key == key) return slots_[i].cell;
     }
+    // Grows the table so that this many more cells keep it at most half full: findOrAdd
+    // then never has to.
+    void roomForCells(std::size_t more);
     std::uint32_t findOrAdd(const glm::ivec3& at);
-    // Puts an entry into the cell at these coordinates, making the cell if need be.
-    void joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at);
-    void drop(std::uint64_t key);
-    // Takes an entry out of one cell, dropping the cell once it is empty.
-    void leaveCell(std::uint32_t id, bool seeking, const glm::ivec3& at);
+    // Puts an entry into the cell at these coordinates, making the cell if need be; the new
+    // node goes to the front of the entry's own chain.
+    void joinCell(std::uint32_t id, bool seeking, const glm::ivec3& at, std::uint32_t& entryNodes);
+    // Forgets an empty cell.
+    void drop(std::uint32_t cell);
+    // Takes one node of an entry out of its cell, dropping the cell once it is empty. The
+    // entry's own chain is the caller's to mend.
+    void leaveNode(std::uint32_t node, bool seeking);
     void grow();
     void countSeeker(std::uint32_t cell, bool joins);
     void place(std::uint32_t id, const Aabb& bounds, Placement& placement);
     void unplace(std::uint32_t id, Placement& placement);
 
-    float cellSize_;
-    float inverseCellSize_;
+    glm::vec3 cellSize_;
+    glm::vec3 inverseCellSize_;
     std::vector<Slot> slots_;  // a power of two long, at most half full
     std::vector<Cell> cells_;
     std::vector<Node> nodes_;
+    std::vector<NodeLinks> links_;  // beside nodes_
     std::uint32_t freeNodes_ = noNode;
     std::vector<std::uint32_t> spareCells_;
     std::vector<std::uint32_t> seekingCells_;

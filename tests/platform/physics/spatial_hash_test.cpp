@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,21 +25,25 @@ private:
     std::uint64_t state_ = 12345;
 };
 
+// The grids under test: small cubic cells, and the game's own (wide, flat boxes).
+SpatialHash makeGrid(bool gameCells) { return gameCells ? SpatialHash() : SpatialHash(2.0f); }
+
 // Boxes from a speck to far larger than a cell (those go to the oversized list), some sitting
 // exactly on cell edges, against queries from a point to the whole field: the hash must give
 // exactly the entries whose bounds meet the query, each once.
-class SpatialHashQueries : public ::testing::Test {
+class SpatialHashQueries : public ::testing::TestWithParam<bool> {
 public:
-    static constexpr float cell = 2.0f;
-
-    SpatialHashQueries() : grid(cell) {}
+    SpatialHashQueries() : grid(makeGrid(GetParam())), cell(grid.cellSize()) {}
 
     Aabb randomBox() {
         const glm::vec3 c{numbers.between(-20, 20), numbers.between(-5, 5), numbers.between(-20, 20)};
         const float size = numbers.next() < 0.1f ? numbers.between(5, 30) : numbers.between(0, 3);
         const glm::vec3 half{size * numbers.next(), size * numbers.next(), size * numbers.next()};
-        return numbers.next() < 0.2f ? Aabb{glm::floor(c), glm::floor(c) + cell}  // on the edges
-                                     : Aabb{c - half, c + half};
+        if (numbers.next() < 0.2f) {  // on the edges
+            const glm::vec3 corner = glm::floor(c / cell) * cell;
+            return {corner, corner + cell};
+        }
+        return {c - half, c + half};
     }
 
     void expectQueriesMatchBounds() {
@@ -85,12 +91,13 @@ public:
 
     Numbers numbers;
     SpatialHash grid;
+    glm::vec3 cell;
     std::vector<bool> seeking;
     std::vector<Aabb> bounds;
     std::vector<SpatialHash::Placement> placements;
 };
 
-TEST_F(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
+TEST_P(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
     const std::uint32_t count = 300;
     bounds.resize(count);
     placements.resize(count);
@@ -111,7 +118,7 @@ TEST_F(SpatialHashQueries, EachMeetingEntryOnceAfterInsertsMovesAndRemovals) {
 
 // Pairs are wanted only where one side seeks; the choice holds through moves and is dropped
 // when an entry is inserted afresh.
-TEST_F(SpatialHashQueries, EachMeetingPairWithASeekerOnceThroughMovesFlipsAndRemovals) {
+TEST_P(SpatialHashQueries, EachMeetingPairWithASeekerOnceThroughMovesFlipsAndRemovals) {
     // The last fifty start crowded into one cell, more than a cell is usually expected to hold.
     const std::uint32_t count = 350, crowd = 300;
     bounds.resize(count);
@@ -146,8 +153,8 @@ TEST_F(SpatialHashQueries, EachMeetingPairWithASeekerOnceThroughMovesFlipsAndRem
 
 // A scene torn down leaves the grid at once; what follows must not tell the difference from
 // entries removed one by one: the same pairs and query answers, in the same order.
-TEST_F(SpatialHashQueries, RemovingAllAtOnceLeavesWhatRemovingEachLeaves) {
-    SpatialHash twin(cell);
+TEST_P(SpatialHashQueries, RemovingAllAtOnceLeavesWhatRemovingEachLeaves) {
+    SpatialHash twin = makeGrid(GetParam());
     const std::uint32_t count = 200;
     bounds.resize(count);
     placements.resize(count);
@@ -183,6 +190,31 @@ TEST_F(SpatialHashQueries, RemovingAllAtOnceLeavesWhatRemovingEachLeaves) {
         ASSERT_EQ(inTwin, inGrid) << "query " << q;
     }
 }
+
+// Far-off and broken coordinates land in the outermost cells or in cell 0: they neither wrap
+// round onto entries far away nor stop the grid answering for the rest.
+TEST_P(SpatialHashQueries, FarOffAndBrokenBoundsAreKeptApart) {
+    const float far = 1e30f, nan = std::numeric_limits<float>::quiet_NaN();
+    bounds = {Aabb{glm::vec3(far), glm::vec3(far)}, Aabb{glm::vec3(-far), glm::vec3(-far) + 1.0f},
+              Aabb{glm::vec3(nan), glm::vec3(nan)}, Aabb{glm::vec3(0.5f), glm::vec3(1.5f)},
+              Aabb{glm::vec3(-std::numeric_limits<float>::infinity()), glm::vec3(0.7f)}};
+    placements.resize(bounds.size());
+    seeking.assign(bounds.size(), true);
+    for (std::uint32_t id = 0; id < bounds.size(); ++id) {
+        grid.insert(id, bounds[id], placements[id]);
+        grid.setSeeking(id, true);
+    }
+    expectQueriesMatchBounds();
+    expectPairsMatchBounds();
+    std::vector<std::uint32_t> seen;
+    grid.query(Aabb{glm::vec3(far * 0.5f), glm::vec3(far * 2.0f)}, [&](std::uint32_t id) { seen.push_back(id); });
+    EXPECT_EQ(seen, std::vector<std::uint32_t>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(CellShapes, SpatialHashQueries, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& shape) {
+                             return shape.param ? std::string("GameCells") : std::string("SmallCubes");
+                         });
 
 }  // namespace
 }  // namespace bd
