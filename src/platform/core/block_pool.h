@@ -65,7 +65,7 @@ private:
     };
     static constexpr std::size_t classCount = largestBlock / granule;
     static constexpr std::size_t firstChunkBytes = 1024;
-    static constexpr std::size_t largestChunkBytes = 64 * 1024;
+    static constexpr std::size_t largestChunkBytes = 16 * 1024;
 
     static std::size_t classOf(std::size_t size) { return (size - 1) / granule; }
     static BlockPool& shared();
