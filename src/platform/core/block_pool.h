@@ -47,8 +47,9 @@ public:
         return shared().allocate(size);
     }
     static void releaseShared(void* block, std::size_t size) noexcept {
+        // Unsized: clang before 19 (the browser build's) knows sized delete only when asked.
         if constexpr (!sharedPoolOn) {
-            ::operator delete(block, size);
+            ::operator delete(block);
             return;
         }
         shared().release(block, size);
