@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "level/levelDirectReader.h"
 #include "level/levelJsonMapper.h"
 #include "level/levelJsonParser.h"
 #include "platform/services/bounded_read.h"
@@ -14,6 +15,12 @@ levelReadResult levelFileReader::readLevelText(std::string_view text) {
         result.problems.push_back({"line 1, column 1", "the level is " + std::to_string(text.size()) +
                                                            " bytes; a level file may have at most " +
                                                            bd::byteCount(maxFileBytes)});
+        return result;
+    }
+    // Nearly every file reads well: straight into the records. Any other goes the full way,
+    // which names what is wrong.
+    if (std::optional<levelObjectData> data = levelDirectReader::read(text)) {
+        result.data = std::move(data);
         return result;
     }
     levelProblem problem;

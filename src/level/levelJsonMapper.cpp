@@ -6,21 +6,18 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "level/levelLimits.h"
+
 using nlohmann::json;
 
 namespace {
 
-// Sanity limits. The format itself has none, but the game builds what a file asks for: a
-// hostile or mistyped file must not make it build millions of objects or push positions to
-// where the physics grid stops being meaningful. Real levels stay far below all of these.
-constexpr int maxSets = 1000;                 // 100 units each: a tower 100 000 units deep
-constexpr int maxCount = 1000;                // rows of a run or coin block, coins in a row, sticks in a group
-constexpr long long maxObjectsPerSet = 5000;  // coins + platforms + groups + sticks one set may build
-// Colours wrap at 10, so larger values add nothing; the bound keeps the generator's unreduced
-// sums (start + 1000 rows x step) well inside int.
-constexpr int maxColor = 9999;
-constexpr float maxCoordinate = 100000.0f;  // |x| and depths, in world units
-constexpr float maxSpeed = 1000.0f;         // radians (or 60 degrees) per second
+using levelLimits::maxColor;
+using levelLimits::maxCoordinate;
+using levelLimits::maxCount;
+using levelLimits::maxObjectsPerSet;
+using levelLimits::maxSets;
+using levelLimits::maxSpeed;
 
 std::string describe(const json& value) {
     switch (value.type()) {
@@ -241,7 +238,7 @@ void levelJsonMapper::mapAt(const json& j, platformSet& out, const where& at) {
 void levelJsonMapper::mapAt(const json& j, TNTset& out, const where& at) {
     if (!expectObject(j, at)) return;
     // A box listed twice gets two sticks (see levelWarnings).
-    readIntList(j, "TNTList", at, {0, 9}, out.TNTList);
+    readIntList(j, "TNTList", at, {0, levelLimits::maxBoxIndex}, out.TNTList);
 }
 
 void levelJsonMapper::mapAt(const json& j, platform& out, const where& at) {
@@ -249,7 +246,7 @@ void levelJsonMapper::mapAt(const json& j, platform& out, const where& at) {
     readInt(j, "colorStart", at, {0, maxColor}, out.colorStart);
     readInt(j, "colorStep", at, {0, maxColor}, out.colorStep);
     readFloat(j, "y0", at, maxCoordinate, out.y0);
-    readIntList(j, "TNTs", at, {0, 9}, out.TNTs);
+    readIntList(j, "TNTs", at, {0, levelLimits::maxBoxIndex}, out.TNTs);
 }
 
 void levelJsonMapper::mapAt(const json& j, SoloTNTs& out, const where& at) {
