@@ -72,6 +72,15 @@ TEST(levelFileReader, validLevelReadsWithoutProblems) {
     ASSERT_TRUE(r.data.has_value());
 }
 
+TEST(levelFileReader, aValidLevelWithBytesAfterANulIsRefused) {
+    const std::string text = validLevel().dump(2);
+    levelReadResult r = levelFileReader::readLevelText(text + std::string("\0}}} garbage", 13));
+    EXPECT_FALSE(r.data.has_value());
+    ASSERT_EQ(r.problems.size(), 1u) << describe(r);
+    EXPECT_EQ(r.problems[0].message.find("byte " + std::to_string(text.size()) + " (0x00) is not text"), 0u)
+        << r.problems[0].message;
+}
+
 TEST(levelFileReader, workedExampleMapsExactly) {
     levelReadResult r = levelFileReader::readLevelText(workedExample);
     ASSERT_TRUE(r.data.has_value()) << describe(r);
@@ -359,7 +368,7 @@ TEST(levelFileReader, problemsAreCappedPerFile) {
 
 struct malformedCase {
     const char* name;
-    const char* text;
+    std::string_view text;
     const char* where;
     const char* message;
 };
@@ -385,7 +394,14 @@ const malformedCase malformedCases[] = {
     {"cutShort", "{\n  \"setNumber\": 1,\n", "line 3, column 1", "unexpected end of input"},
     {"columnsCountCharacters", "{\"\xc3\xa4\xc3\xa4\": x}", "line 1, column 8", "invalid literal"},
     {"garbageAfterRoot", "{}\n{}", "line 2, column 1", "expected end of input"},
-    {"invalidUtf8InString", "{\n\"a\": \"\xff\"}", "line 2, column 7", "invalid string"},
+    // Bytes that are not text are named by their place, whatever the parser would make of them.
+    {"invalidUtf8InString", "{\n\"a\": \"\xff\"}", "line 2, column 7", "byte 8 (0xff) is not text"},
+    {"nulAfterTheRoot", std::string_view("{}\0}}} garbage", 14), "line 1, column 3", "byte 2 (0x00) is not text"},
+    {"nulOnly", std::string_view("\0", 1), "line 1, column 1", "byte 0 (0x00) is not text"},
+    {"binaryFile", "\x89PNG\r\n\x1a\n", "line 1, column 1", "byte 0 (0x89) is not text"},
+    {"controlByteInString", "{\"a\": \"\x01\"}", "line 1, column 8", "byte 7 (0x01) is not text"},
+    {"overlongSlash", "{\"\xc0\xaf\": 1}", "line 1, column 3", "byte 2 (0xc0) is not text"},
+    {"utf8CutShort", "{\"a\": \"\xe2\x82", "line 1, column 8", "byte 7 (0xe2) is not text"},
     {"numberTooLarge", "{\n  \"setNumber\": 1e400,\n  \"aEOL\": 1\n}", "line 2, column 16",
      "the number 1e400 is too large"},
     {"negativeNumberTooLarge", "{\"x\": [0, -2e999]}", "line 1, column 11", "the number -2e999 is too large"},
