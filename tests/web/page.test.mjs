@@ -323,6 +323,21 @@ describe("the page's storage, when it is not what the game wrote or not there at
     await context.close();
   });
 
+  test("a full storage is told as full, and what it holds is still played", async () => {
+    const { context, first, logs } = await start(() => {
+      localStorage.setItem("boxdive/progress/settings/unlockedLevelNumber", "3");
+      Storage.prototype.setItem = () => {
+        throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+      };
+    });
+    assert.equal(first.level, 3, "the stored progress was read");
+    const errors = logs.filter((e) => e.error);
+    assert.equal(errors.length, 1, JSON.stringify(logs));
+    assert.match(errors[0].text, /storage is full.*written as soon as/);
+    assert.doesNotMatch(errors[0].text, /keeps no local storage/);
+    await context.close();
+  });
+
   test("without storage the game says so once and plays from defaults", async () => {
     const { context, first, logs } = await start(() => {
       Object.defineProperty(window, "localStorage", {
