@@ -6,6 +6,7 @@
 #include "level/levelFileReader.h"
 #include "leveltools/levelMap.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/run_files.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_font.h"
 
@@ -29,6 +30,13 @@ int runLevelMapCommand(const bd::CommandLine& options, std::ostream& out, std::o
     const std::filesystem::path picture = options.outFile;
     if (!picture.parent_path().empty() && !std::filesystem::is_directory(picture.parent_path())) {
         err << "boxdive: --out " << picture.string() << ": no such folder " << picture.parent_path().string() << "\n";
+        return 2;
+    }
+    const std::filesystem::path dataRoot =
+        options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir);
+    if (const std::string clash = bd::checkRunFiles({{"--level-map", file, false}, {"--out", picture, true}}, dataRoot);
+        !clash.empty()) {
+        err << "boxdive: " << clash << "\n";
         return 2;
     }
     const levelReadResult read = levelFileReader::readLevelFile(file);
