@@ -152,7 +152,7 @@ void PhysicsWorld::add(Collider& collider) {
     collider.physics_ = this;
     collider.proxy_ = index;
     p.transform = &collider.transform();
-    resolveBody(p);
+    resolveBody(index);
     p.matrix = p.transform->localToWorld();
     collider.transform().addWatcher(*this, index);
     placeShape(p);
@@ -273,7 +273,8 @@ void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
     });
 }
 
-void PhysicsWorld::resolveBody(ColliderProxy& p) {
+void PhysicsWorld::resolveBody(std::uint32_t index) {
+    ColliderProxy& p = proxies_[index];
     p.chain.clear();
     p.body = nullptr;
     p.chainEndsAtRoot = false;
@@ -292,7 +293,7 @@ void PhysicsWorld::resolveBody(ColliderProxy& p) {
         o = &parent->sceneObject();
     }
     p.bodyKnown = true;
-    setMover(static_cast<std::uint32_t>(&p - proxies_.data()), p.collider && p.body);
+    setMover(index, p.collider && p.body);
 }
 
 bool PhysicsWorld::bodyStillValid(const ColliderProxy& p) const {
@@ -307,7 +308,7 @@ bool PhysicsWorld::bodyStillValid(const ColliderProxy& p) const {
 
 Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) {
     ColliderProxy& p = proxies_[collider.proxy_];
-    if (!bodyStillValid(p)) resolveBody(p);
+    if (!bodyStillValid(p)) resolveBody(collider.proxy_);
     return p.body;
 }
 
@@ -333,7 +334,7 @@ const WorldShape* PhysicsWorld::keptShape(const Collider& collider) const {
 
 void PhysicsWorld::refresh(std::uint32_t index) {
     ColliderProxy& p = proxies_[index];
-    if (!bodyStillValid(p)) resolveBody(p);
+    if (!bodyStillValid(p)) resolveBody(index);
     if (p.seeking != (p.body != nullptr)) {
         p.seeking = p.body != nullptr;  // only colliders that move look for contacts
         grid_.setSeeking(index, p.seeking);

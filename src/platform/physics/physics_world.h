@@ -21,6 +21,7 @@
 #include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
 #include "platform/physics/body_store.h"
+#include "platform/physics/chunk_list.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
@@ -110,7 +111,7 @@ private:
     // leaves it all at once.
     void leaveGrid();
     void takeKinematicMoves(float dt);
-    void resolveBody(ColliderProxy& proxy);
+    void resolveBody(std::uint32_t index);
     bool bodyStillValid(const ColliderProxy& proxy) const;
     // Every collider of ours on a transform of the subtree, found through our watches.
     template <class F>
@@ -131,7 +132,8 @@ private:
     float maxSweepDistance_ = 50.0f;
 
     SpatialHash grid_;
-    std::vector<ColliderProxy> proxies_;
+    // By index; a collider's record stays where it is while thousands of others join.
+    ChunkList<ColliderProxy, 256> proxies_;
     std::vector<std::uint32_t> freeProxies_;
     // Proxies to free at the teardown's end, in the order they went, with their transforms.
     struct Gone {
