@@ -12,8 +12,7 @@ struct PhysicsWorld2D::Backend {};
 PhysicsWorld2D::PhysicsWorld2D() = default;
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 void PhysicsWorld2D::step(float) {}
-glm::vec2 PhysicsWorld2D::gravity() const { return {0.0f, -9.81f}; }
-void PhysicsWorld2D::setGravity(const glm::vec2&) {}
+void PhysicsWorld2D::setGravity(const glm::vec2& gravity) { gravity_ = gravity; }
 void PhysicsWorld2D::setIterations(int velocityIterations, int positionIterations) {
     velocityIterations_ = velocityIterations;
     positionIterations_ = positionIterations;
