@@ -93,15 +93,14 @@ BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& t
         index = freeIndices_.back();
         freeIndices_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(generations_.size());
-        generations_.push_back(0);
-        places_.push_back(free);
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({0, free});
     }
     grow();
     const std::size_t place = size_++;
-    places_[index] = static_cast<std::uint32_t>(place);
+    slots_[index].place = static_cast<std::uint32_t>(place);
     row(place) = {&body, &transform, glm::vec3(0.0f), index, 1, traits.kinematic};
-    const BodyId id{index, generations_[index]};
+    const BodyId id{index, slots_[index].generation};
     stop(id);
     setTraits(id, traits);
     Motion& m = motion(place);
@@ -115,7 +114,7 @@ BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& t
 
 void BodyStore::remove(BodyId id) {
     if (!valid(id)) return;
-    std::size_t place = places_[id.index];
+    std::size_t place = slots_[id.index].place;
     if (place < flying_) {
         // Its pose handed back (poseLeft, which lets the body stay where it is); the last in
         // flight takes its place.
@@ -130,8 +129,8 @@ void BodyStore::remove(BodyId id) {
     // The last one takes its place: what was its own goes.
     const std::size_t last = --size_;
     if (place != last) moveLane(last, place);
-    places_[id.index] = free;
-    ++generations_[id.index];
+    slots_[id.index].place = free;
+    ++slots_[id.index].generation;
     freeIndices_.push_back(id.index);
 }
 
@@ -176,8 +175,8 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     Row& rowA = row(a);
     Row& rowB = row(b);
     std::swap(rowA, rowB);
-    places_[rowA.index] = static_cast<std::uint32_t>(a);
-    places_[rowB.index] = static_cast<std::uint32_t>(b);
+    slots_[rowA.index].place = static_cast<std::uint32_t>(a);
+    slots_[rowB.index].place = static_cast<std::uint32_t>(b);
 }
 
 void BodyStore::moveLane(std::size_t from, std::size_t to) {
@@ -204,7 +203,7 @@ void BodyStore::moveLane(std::size_t from, std::size_t to) {
     copyBit(rf.seen, rt.seen);
     copyBit(rf.forced, rt.forced);
     const Row& moved = row(to) = row(from);
-    places_[moved.index] = static_cast<std::uint32_t>(to);
+    slots_[moved.index].place = static_cast<std::uint32_t>(to);
 }
 
 std::vector<std::uint32_t>& BodyStore::grounded() {
@@ -222,52 +221,47 @@ void BodyStore::closeHoles() {
         std::inplace_merge(grounded_.begin(), grounded_.begin() + middle, grounded_.end());
         landed_.clear();
     }
-    std::erase_if(grounded_, [this](std::uint32_t index) { return places_[index] == free; });
+    std::erase_if(grounded_, [this](std::uint32_t index) { return slots_[index].place == free; });
     holes_ = false;
 }
 
 // --- one body's state
 
 glm::vec3 BodyStore::velocity(BodyId id) const {
-    settleFor(id);
-    if (!valid(id)) return glm::vec3(0.0f);
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return glm::vec3(0.0f);
     const Motion& m = motion(place);
     const std::size_t k = place % 4;
     return {m.vx[k], m.vy[k], m.vz[k]};
 }
 
 glm::vec3 BodyStore::angularVelocity(BodyId id) const {
-    settleFor(id);
-    if (!valid(id)) return glm::vec3(0.0f);
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return glm::vec3(0.0f);
     const Motion& m = motion(place);
     const std::size_t k = place % 4;
     return {m.wx[k], m.wy[k], m.wz[k]};
 }
 
 void BodyStore::setVelocity(BodyId id, const glm::vec3& v) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.vx[k] = v.x, m.vy[k] = v.y, m.vz[k] = v.z;
 }
 
 void BodyStore::setAngularVelocity(BodyId id, const glm::vec3& w) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
 }
 
 void BodyStore::push(BodyId id, const glm::vec3& f) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     const glm::vec3 sum = glm::vec3(m.fx[k], m.fy[k], m.fz[k]) + f;
@@ -276,9 +270,8 @@ void BodyStore::push(BodyId id, const glm::vec3& f) {
 }
 
 void BodyStore::twist(BodyId id, const glm::vec3& torque) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     const glm::vec3 sum = glm::vec3(m.tx[k], m.ty[k], m.tz[k]) + torque;
@@ -287,9 +280,8 @@ void BodyStore::twist(BodyId id, const glm::vec3& torque) {
 }
 
 void BodyStore::stop(BodyId id) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.vx[k] = m.vy[k] = m.vz[k] = m.wx[k] = m.wy[k] = m.wz[k] = 0.0f;
@@ -299,7 +291,7 @@ void BodyStore::stop(BodyId id) {
 
 BodyTraits BodyStore::traits(BodyId id) const {
     if (!valid(id)) return {};
-    const std::size_t place = places_[id.index];
+    const std::size_t place = slots_[id.index].place;
     const TraitLanes& t = traitLanes(place);
     const std::size_t k = place % 4;
     BodyTraits out;
@@ -316,9 +308,8 @@ BodyTraits BodyStore::traits(BodyId id) const {
 }
 
 void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
     TraitLanes& t = traitLanes(place);
     const std::size_t k = place % 4;
     t.mass[k] = traits.mass;
@@ -330,14 +321,28 @@ void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
     row(place).iterations = traits.solverIterations;
 }
 
+std::optional<glm::vec3> BodyStore::takeKinematicMove(std::uint32_t index, float dt) {
+    if (index >= slots_.size() || slots_[index].place == free) return std::nullopt;
+    const std::size_t place = slots_[index].place;
+    Row& r = row(place);
+    if (!r.kinematic) return std::nullopt;  // never in flight, so nothing to settle
+    const glm::vec3 position = r.transform->position();
+    const glm::vec3 velocity = (position - r.lastPosition) / dt;
+    Motion& m = motion(place);
+    const std::size_t k = place % 4;
+    m.vx[k] = velocity.x, m.vy[k] = velocity.y, m.vz[k] = velocity.z;
+    r.lastPosition = position;
+    return velocity;
+}
+
 void BodyStore::setKinematic(BodyId id, bool kinematic) {
-    if (!valid(id) || row(places_[id.index]).kinematic == kinematic) return;
+    if (!valid(id) || row(slots_[id.index].place).kinematic == kinematic) return;
     closeHoles();
-    std::size_t place = places_[id.index];
+    std::size_t place = slots_[id.index].place;
     if (place < flying_) {
         row(place).transform->leaveHome();
         closeHoles();
-        place = places_[id.index];
+        place = slots_[id.index].place;
     }
     row(place).kinematic = kinematic;
     const auto at = std::lower_bound(grounded_.begin(), grounded_.end(), id.index);
@@ -352,7 +357,7 @@ void BodyStore::setKinematic(BodyId id, bool kinematic) {
 
 bool BodyStore::takeOff(std::uint32_t index, float dt) {
     settle();  // the last step's, without this one
-    std::size_t place = places_[index];
+    std::size_t place = slots_[index].place;
     Transform& t = *row(place).transform;
     // The pose as it stands, read before it is homed here.
     const glm::vec3 p = t.position();
@@ -378,10 +383,10 @@ bool BodyStore::takeOff(std::uint32_t index, float dt) {
 }
 
 void BodyStore::poseLeft(std::uint32_t index) {
-    std::size_t last = places_[index];
+    std::size_t last = slots_[index].place;
     if (!removing_) {
         last = --flying_;
-        swapPlaces(places_[index], last);
+        swapPlaces(slots_[index].place, last);
     }
     const unsigned lane = last % 4, bit = 1u << lane;
     if (motion(last).watched & bit) --watchedFlying_;
@@ -397,25 +402,26 @@ void BodyStore::poseLeft(std::uint32_t index) {
 }
 
 RiderLanes* BodyStore::ride(std::uint32_t index, PoseRider& rider, unsigned& lane) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
+    const unsigned bit = 1u << (place % 4);
     lane = static_cast<unsigned>(place % 4);
     RiderLanes& r = riders(place);
-    if (r.riding >> lane & 1u) return nullptr;
+    if (r.riding & bit) return nullptr;
     rider_ = &rider;
-    r.riding |= 1u << lane;
-    r.seen &= ~(1u << lane);
-    r.forced &= ~(1u << lane);
+    r.riding |= bit;
+    r.seen &= ~bit;
+    r.forced &= ~bit;
     return &r;
 }
 
 RiderLanes& BodyStore::riderLanes(std::uint32_t index, unsigned& lane) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
     lane = static_cast<unsigned>(place % 4);
     return riders(place);
 }
 
 void BodyStore::unride(std::uint32_t index) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
     const unsigned bit = 1u << (place % 4);
     RiderLanes& r = riders(place);
     r.riding &= ~bit;
@@ -453,7 +459,7 @@ PoseBlocks BodyStore::poseBlocks(const Motion* first) {
 
 HomedPose BodyStore::homedPose(std::uint32_t index) const {
     settle();
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
     const Motion& m = motion(place);
     const std::size_t k = place % 4;
     return {{m.x[k], m.y[k], m.z[k]}, {m.qw[k], m.qx[k], m.qy[k], m.qz[k]}, m.stamps[k]};
@@ -554,7 +560,7 @@ template <bool whole>
 }
 
 void BodyStore::moveGrounded(std::uint32_t index, const Step& s) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     const unsigned lane = 1u << k;
@@ -583,8 +589,8 @@ void BodyStore::moveFlying(const Step& s) {
     settle();
     // A twist on a body in flight, as the body on its own takes it.
     for (std::uint32_t index : twisted_) {
-        if (places_[index] == free || places_[index] >= flying_) continue;
-        const std::size_t place = places_[index];
+        if (slots_[index].place == free || slots_[index].place >= flying_) continue;
+        const std::size_t place = slots_[index].place;
         Motion& m = motion(place);
         const std::size_t k = place % 4;
         const glm::vec3 torque(m.tx[k], m.ty[k], m.tz[k]);
@@ -619,7 +625,7 @@ void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
         for (unsigned k = 0; k < 4; ++k)
             if ((lanes & m.watched) >> k & 1u) {
                 const std::uint32_t index = row(4 * n + k).index;
-                toTell_.push_back({index, generations_[index]});
+                toTell_.push_back({index, slots_[index].generation});
             }
     };
     // A few blocks moved, then judged while they are still at hand: a run of them never
@@ -646,7 +652,7 @@ void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
     // After the pass: a watcher may change what flies.
     for (std::size_t i = 0; i < toTell_.size(); ++i) {
         const BodyId id = toTell_[i];
-        if (inFlight(id)) row(places_[id.index]).transform->tellHomeMoved();
+        if (inFlight(id)) row(slots_[id.index].place).transform->tellHomeMoved();
     }
     toTell_.clear();
 }

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -70,15 +71,16 @@ public:
     // Out of flight first; the id is stale from now on.
     void remove(BodyId id);
     bool valid(BodyId id) const {
-        return id.index < generations_.size() && generations_[id.index] == id.generation && places_[id.index] != free;
+        return id.index < slots_.size() && slots_[id.index].generation == id.generation &&
+               slots_[id.index].place != free;
     }
     std::size_t size() const { return size_; }
-    std::size_t indexCount() const { return generations_.size(); }
+    std::size_t indexCount() const { return slots_.size(); }
     // By index: null where the index is free.
     Rigidbody* body(std::uint32_t index) const {
-        return index < places_.size() && places_[index] != free ? row(places_[index]).owner : nullptr;
+        return index < slots_.size() && slots_[index].place != free ? row(slots_[index].place).owner : nullptr;
     }
-    Transform& transform(std::uint32_t index) const { return *row(places_[index]).transform; }
+    Transform& transform(std::uint32_t index) const { return *row(slots_[index].place).transform; }
 
     // A stale id reads as a body at rest and takes no writes.
     glm::vec3 velocity(BodyId id) const;
@@ -92,20 +94,25 @@ public:
     void stop(BodyId id);
     BodyTraits traits(BodyId id) const;
     // The ones a push reads, without the rest.
-    float mass(BodyId id) const { return valid(id) ? traitLanes(places_[id.index]).mass[places_[id.index] % 4] : 1.0f; }
+    float mass(BodyId id) const {
+        return valid(id) ? traitLanes(slots_[id.index].place).mass[slots_[id.index].place % 4] : 1.0f;
+    }
     float maxAngularVelocity(BodyId id) const {
-        return valid(id) ? traitLanes(places_[id.index]).maxSpin[places_[id.index] % 4] : 7.0f;
+        return valid(id) ? traitLanes(slots_[id.index].place).maxSpin[slots_[id.index].place % 4] : 7.0f;
     }
     void setTraits(BodyId id, const BodyTraits& traits);
     // Where a kinematic body's transform stood at the last step.
-    glm::vec3 lastPosition(std::uint32_t index) const { return row(places_[index]).lastPosition; }
-    void setLastPosition(std::uint32_t index, const glm::vec3& p) { row(places_[index]).lastPosition = p; }
-    bool kinematic(std::uint32_t index) const { return row(places_[index]).kinematic; }
-    int solverIterations(std::uint32_t index) const { return row(places_[index]).iterations; }
+    void setLastPosition(std::uint32_t index, const glm::vec3& p) { row(slots_[index].place).lastPosition = p; }
+    bool kinematic(std::uint32_t index) const { return row(slots_[index].place).kinematic; }
+    // A kinematic body's velocity, from its transform's move since the last step over dt, set
+    // and handed back, with where it stands now kept for the next; none where the index holds
+    // no kinematic body.
+    std::optional<glm::vec3> takeKinematicMove(std::uint32_t index, float dt);
+    int solverIterations(std::uint32_t index) const { return row(slots_[index].place).iterations; }
 
     // --- flight
     std::size_t flying() const { return flying_; }
-    bool inFlight(BodyId id) const { return valid(id) && places_[id.index] < flying_; }
+    bool inFlight(BodyId id) const { return valid(id) && slots_[id.index].place < flying_; }
     // The dynamic bodies not in flight, by index: the step walks these and may take off from
     // it (keeping the rest, in order).
     std::vector<std::uint32_t>& grounded();
@@ -185,8 +192,13 @@ private:
     static Moved stepVelocities(Motion& m, const TraitLanes& t, unsigned live, const StepLanes& step);
     static void stepPoses(Motion& m, const Moved& moved, const StepLanes& step);
 
-    void settleFor(BodyId id) const {
-        if (owed_ && valid(id) && places_[id.index] < flying_) const_cast<BodyStore*>(this)->takeOwedStep();
+    // The place of the body of a live id, with the step of the bodies in flight taken first if
+    // it flies; free for a stale id.
+    std::uint32_t settledPlace(BodyId id) const {
+        if (!valid(id)) return free;
+        const std::uint32_t place = slots_[id.index].place;
+        if (owed_ && place < flying_) const_cast<BodyStore*>(this)->takeOwedStep();
+        return place;
     }
     void takeOwedStep();
     // The bodies in flight by one step, each block judged by `rider` once it has moved.
@@ -209,8 +221,11 @@ private:
     void setLane(std::size_t place, float Motion::*row, float value);
 
     // By index.
-    std::vector<std::uint32_t> generations_;
-    std::vector<std::uint32_t> places_;  // its dense place, or free
+    struct Slot {
+        std::uint32_t generation;
+        std::uint32_t place;  // its dense place, or free
+    };
+    std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeIndices_;
     // By dense place. A chunk stays when its bodies go, for the next ones.
     std::vector<std::unique_ptr<Chunk>> chunks_;
