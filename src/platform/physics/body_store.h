@@ -103,11 +103,11 @@ public:
     void setTraits(BodyId id, const BodyTraits& traits);
     // Where a kinematic body's transform stood at the last step.
     void setLastPosition(std::uint32_t index, const glm::vec3& p) { row(slots_[index].place).lastPosition = p; }
-    bool kinematic(std::uint32_t index) const { return row(slots_[index].place).kinematic; }
     // A kinematic body's velocity, from its transform's move since the last step over dt, set
     // and handed back, with where it stands now kept for the next; none where the index holds
     // no kinematic body.
     std::optional<glm::vec3> takeKinematicMove(std::uint32_t index, float dt);
+    bool kinematic(std::uint32_t index) const { return row(slots_[index].place).kinematic; }
     int solverIterations(std::uint32_t index) const { return row(slots_[index].place).iterations; }
 
     // --- flight
