@@ -19,6 +19,8 @@ file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/icons)
 file(GLOB page_files LIST_DIRECTORIES false ${PAGE}/*)
 list(FILTER page_files EXCLUDE REGEX "/${worker}$")
+# Nor an editor's hidden or backup files.
+list(FILTER page_files EXCLUDE REGEX "/\\.[^/]*$|~$")
 file(GLOB icon_files LIST_DIRECTORIES false ${ICONS}/*.png)
 if(NOT icon_files)
   message(FATAL_ERROR "BoxdiveSite.cmake: no icons in ${ICONS}")
