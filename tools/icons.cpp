@@ -193,6 +193,9 @@ std::string draw(IconScene& scene, int size, float share, bool round, Picture& o
             return "reading the drawn icon failed (GL error " + std::to_string(error) + ")";
     }
     // Averaged down, flipped to the top row first, opaque.
+    const auto channel = [&](int x, int y, int c) {
+        return drawn[(std::size_t(y) * std::size_t(pixels.x) + std::size_t(x)) * 4 + std::size_t(c)];
+    };
     out.size = size;
     out.pixels.assign(std::size_t(size) * std::size_t(size) * 4, 255);
     const int samples = factor * factor;
@@ -201,11 +204,7 @@ std::string draw(IconScene& scene, int size, float share, bool round, Picture& o
             for (int c = 0; c < 3; ++c) {
                 int sum = 0;
                 for (int j = 0; j < factor; ++j)
-                    for (int i = 0; i < factor; ++i)
-                        sum +=
-                            drawn[(std::size_t(y * factor + j) * std::size_t(pixels.x) + std::size_t(x * factor + i)) *
-                                      4 +
-                                  std::size_t(c)];
+                    for (int i = 0; i < factor; ++i) sum += channel(x * factor + i, y * factor + j, c);
                 out.pixels[(std::size_t(size - 1 - y) * std::size_t(size) + std::size_t(x)) * 4 + std::size_t(c)] =
                     static_cast<unsigned char>((sum + samples / 2) / samples);
             }
