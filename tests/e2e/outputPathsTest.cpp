@@ -24,16 +24,9 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
-// The game run by the shell, whose words come first; status and all it printed.
+// The game run by the shell, whose words come first.
 gameRun runShell(const std::string& before, const std::string& args) {
-    gameRun run;
-    FILE* pipe = popen((before + " " + std::string(BOXDIVE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return runProgram(before + " " + std::string(BOXDIVE_BINARY), args);
 }
 
 // A save, a script, a level file and a copy of the data folder, each worth keeping.
