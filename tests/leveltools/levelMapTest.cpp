@@ -134,6 +134,20 @@ TEST(levelMap, aBrokenLevelIsReportedAndNoPictureWritten) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+TEST(levelMap, aNumberThatNamesNoLevelIsToldByTheLevelsRange) {
+    tempFolder tmp;
+    for (const char* number : {"-1", "13", "1000", "99999999999"}) {
+        SCOPED_TRACE(number);
+        const fs::path out = tmp / "map.png";
+        const gameRun run = runGame(std::string("--level-map ") + number + " --out " + quoted(out.string()));
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(std::string("--level-map ") + number + ": levels are 0 (the tutorial) to 12"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 // Above the top of a leap from the start the character never is: that part of the map is
 // veiled, and the same empty spot of the panel is darker there than below it.
 TEST(levelMap, whatTheCharacterNeverReachesIsVeiled) {
