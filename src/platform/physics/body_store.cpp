@@ -102,18 +102,27 @@ BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& t
     owners_.push_back(&body);
     transforms_.push_back(&transform);
     kinematic_.push_back(traits.kinematic);
-    iterations_.push_back(1);
+    iterations_.push_back(traits.solverIterations);
     lastPositions_.push_back(glm::vec3(0.0f));
-    const BodyId id{index, generations_[index]};
-    stop(id);
-    setTraits(id, traits);
+    // At rest at the origin, unturned, with its traits: written straight into its lanes (a
+    // place past the bodies in flight owes no step).
     Motion& m = motion_[place / 4];
     const std::size_t k = place % 4;
     m.x[k] = m.y[k] = m.z[k] = 0.0f;
     m.qx[k] = m.qy[k] = m.qz[k] = 0.0f;
     m.qw[k] = 1.0f;
-    if (!traits.kinematic) grounded_.insert(std::lower_bound(grounded_.begin(), grounded_.end(), index), index);
-    return id;
+    m.vx[k] = m.vy[k] = m.vz[k] = m.wx[k] = m.wy[k] = m.wz[k] = 0.0f;
+    m.fx[k] = m.fy[k] = m.fz[k] = m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
+    m.pushed &= ~(1u << k);
+    writeTraits(place, traits);
+    // Mostly the highest index yet, or a freed one: the walk's order kept either way.
+    if (!traits.kinematic) {
+        if (grounded_.empty() || grounded_.back() < index)
+            grounded_.push_back(index);
+        else
+            grounded_.insert(std::lower_bound(grounded_.begin(), grounded_.end(), index), index);
+    }
+    return {index, generations_[index]};
 }
 
 void BodyStore::remove(BodyId id) {
@@ -339,8 +348,10 @@ BodyTraits BodyStore::traits(BodyId id) const {
 
 void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
     settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
+    if (valid(id)) writeTraits(places_[id.index], traits);
+}
+
+void BodyStore::writeTraits(std::size_t place, const BodyTraits& traits) {
     TraitLanes& t = traitLanes_[place / 4];
     const std::size_t k = place % 4;
     t.mass[k] = traits.mass;

@@ -179,6 +179,8 @@ private:
     void moveLane(std::size_t from, std::size_t to);
     void closeHoles();
     void setLane(std::size_t place, float Motion::*row, float value);
+    // The traits the step reads, and the passes, at a place (its kinematic flag stays).
+    void writeTraits(std::size_t place, const BodyTraits& traits);
 
     // By index.
     std::vector<std::uint32_t> generations_;

@@ -214,11 +214,14 @@ void PhysicsWorld::add(Rigidbody& body) {
     const BodyTraits traits = body.traits_;
     body.id_ = bodies_.add(body, t, traits);
     body.physics_ = this;
-    bodies_.setLastPosition(body.id_.index, t.position());
-    if (traits.kinematic) watchKinematic(body, true);
+    // Only a kinematic body's velocity is read from where it stood.
+    if (traits.kinematic) {
+        bodies_.setLastPosition(body.id_.index, t.position());
+        watchKinematic(body, true);
+    }
     // A dynamic body above a flying one moves it: the flights are checked again.
     if (!traits.kinematic && !t.children().empty()) bodies_.landAll();
-    bodyByObject_.try_emplace(&body.sceneObject(), &body);
+    bodyByObject_.insert(&body.sceneObject(), &body);
     forgetBodiesBelow(body.sceneObject());
 }
 
@@ -227,8 +230,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
     if (body.traits_.kinematic) watchKinematic(body, false);
     bodies_.remove(body.id_);
     body.physics_ = nullptr;
-    auto it = bodyByObject_.find(&body.sceneObject());
-    if (it != bodyByObject_.end() && it->second == &body) bodyByObject_.erase(it);
+    bodyByObject_.erase(&body.sceneObject(), &body);
     forgetBodiesBelow(body.sceneObject());
 }
 
@@ -279,8 +281,8 @@ void PhysicsWorld::resolveBody(ColliderProxy& p) {
     p.chainEndsAtRoot = false;
     const SceneObject* o = &p.transform->sceneObject();
     for (;;) {
-        if (auto it = bodyByObject_.find(o); it != bodyByObject_.end()) {
-            p.body = it->second;
+        if (Rigidbody* body = bodyByObject_.find(o)) {
+            p.body = body;
             break;
         }
         const Transform* parent = o->transform().parent();
@@ -549,8 +551,8 @@ bool PhysicsWorld::mayFly(const Transform& t) const {
     // it, nothing else this step moves it.
     if (!t.parent() || !t.children().empty() || t.watchedBy(*this)) return false;
     for (const Transform* above = t.parent(); above; above = above->parent()) {
-        const auto it = bodyByObject_.find(&above->sceneObject());
-        if (it != bodyByObject_.end() && it->second->physics_ == this && !it->second->isKinematic()) return false;
+        const Rigidbody* body = bodyByObject_.find(&above->sceneObject());
+        if (body && body->physics_ == this && !body->isKinematic()) return false;
     }
     return true;
 }
