@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/quat_lanes.h"
 #include "platform/core/transform.h"
 #include "platform/core/wide.h"
@@ -292,6 +294,19 @@ void BodyStore::setAngularVelocity(BodyId id, const glm::vec3& w) {
     const std::size_t place = places_[id.index];
     Motion& m = motion_[place / 4];
     const std::size_t k = place % 4;
+    m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
+}
+
+void BodyStore::spinBy(BodyId id, const glm::vec3& change) {
+    settleFor(id);
+    if (!valid(id)) return;
+    const std::size_t place = places_[id.index];
+    Motion& m = motion_[place / 4];
+    const std::size_t k = place % 4;
+    glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + change;
+    const float spin = glm::length(w);
+    const float limit = traitLanes_[place / 4].maxSpin[k];
+    if (spin > limit) w *= limit / spin;
     m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
 }
 

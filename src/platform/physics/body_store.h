@@ -81,6 +81,8 @@ public:
     glm::vec3 angularVelocity(BodyId id) const;
     void setVelocity(BodyId id, const glm::vec3& velocity);
     void setAngularVelocity(BodyId id, const glm::vec3& velocity);
+    // The spin plus `change`, then no longer than the body's limit (w *= limit / |w| past it).
+    void spinBy(BodyId id, const glm::vec3& change);
     // This step's push (a force, times mass for an acceleration) and twist.
     void push(BodyId id, const glm::vec3& force);
     void twist(BodyId id, const glm::vec3& torque);

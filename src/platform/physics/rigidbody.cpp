@@ -102,6 +102,9 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (!physics_ || isKinematic()) return;
     BodyStore& store = physics_->bodies_;
+    // A turn given at once: the body's lanes looked up once.
+    if (mode == ForceMode::impulse) return store.spinBy(id_, torque / inertia());
+    if (mode == ForceMode::velocityChange) return store.spinBy(id_, torque);
     glm::vec3 w = store.angularVelocity(id_);
     switch (mode) {
         case ForceMode::force: store.twist(id_, torque); break;
