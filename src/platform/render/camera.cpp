@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/angle_axis.h"
@@ -131,16 +132,18 @@ glm::quat rotationFromEuler(float pitch, float yaw, float roll) {
 
 namespace {
 
-// Parts whose products two by two are normal numbers: no product is zero or infinite.
-bool plainPart(float part, float least) {
-    const float size = std::fabs(part);
-    return size >= least && size <= 0x1p60f;
+// Parts from 2^least up to below 2^61, so that their products two by two are normal numbers:
+// none is zero or infinite. Read from the exponents, no NaN among them.
+bool plainRotation(const glm::quat& q, int least) {
+    const std::uint32_t low = static_cast<std::uint32_t>(127 + least), span = static_cast<std::uint32_t>(60 - least);
+    auto plain = [&](float part) { return ((std::bit_cast<std::uint32_t>(part) >> 23 & 0xffu) - low) <= span; };
+    return plain(q.w) & plain(q.x) & plain(q.y) & plain(q.z);
 }
 
-// A rotation's three axes as glm's q * v gives them, for a q whose parts pass plainPart with
-// 2^-60. glm's sums then multiply by the axis's zeros only to add or take away a signed zero
-// from a number that is not zero, which leaves it as it was, and by its ones exactly: the
-// terms left are these, to the bit.
+// A rotation's three axes as glm's q * v gives them, for a plain rotation (least -60). glm's
+// sums then multiply by the axis's zeros only to add or take away a signed zero from a number
+// that is not zero, which leaves it as it was, and by its ones exactly: the terms left are
+// these, to the bit.
 glm::vec3 forwardOf(const glm::quat& q) {
     return {(q.y * q.w + q.x * q.z) * 2.0f, (q.z * q.y - q.x * q.w) * 2.0f, 1.0f + (-(q.x * q.x) - q.y * q.y) * 2.0f};
 }
@@ -149,10 +152,6 @@ glm::vec3 upOf(const glm::quat& q) {
 }
 glm::vec3 rightOf(const glm::quat& q) {
     return {1.0f + (-(q.y * q.y) - q.z * q.z) * 2.0f, (q.z * q.w + q.y * q.x) * 2.0f, (q.x * q.z - q.y * q.w) * 2.0f};
-}
-
-bool plainRotation(const glm::quat& q, float least) {
-    return plainPart(q.w, least) && plainPart(q.x, least) && plainPart(q.y, least) && plainPart(q.z, least);
 }
 
 glm::vec3 degreesFromRadians(float pitch, float yaw, float roll) {
@@ -167,8 +166,7 @@ glm::vec3 degreesFromRadians(float pitch, float yaw, float roll) {
 
 glm::vec3 eulerFromRotation(const glm::quat& q) {
     // Inverse of yaw * pitch * roll; angles in degrees, yaw and roll in [0, 360).
-    constexpr float leastPart = 0x1p-60f;
-    const bool plain = plainRotation(q, leastPart);
+    const bool plain = plainRotation(q, -60);
     const glm::vec3 f = plain ? forwardOf(q) : q * glm::vec3(0, 0, 1);
     const glm::vec3 up = plain ? upOf(q) : q * glm::vec3(0, 1, 0);
     const float pitch = floatMath::asin(std::clamp(-f.y, -1.0f, 1.0f));
@@ -181,7 +179,7 @@ glm::vec3 eulerFromRotation(const glm::quat& q) {
     floatMath::sinCos(glm::radians(glm::degrees(pitch)) * 0.5f, sPitch, cPitch);
     const glm::quat halves(cYaw, sPitch, sYaw, cPitch);
     glm::vec3 upNoRoll, rightNoRoll;
-    if (plainRotation(halves, 0x1p-30f)) {
+    if (plainRotation(halves, -30)) {
         const glm::quat noRoll(cYaw * cPitch, cYaw * sPitch, sYaw * cPitch, -(sYaw * sPitch));
         upNoRoll = upOf(noRoll);
         rightNoRoll = rightOf(noRoll);

@@ -103,8 +103,9 @@ void expectSameAsProducts(const glm::quat& q) {
 TEST(CameraEuler, AnglesHaveTheBitsOfTheProductsTheyStandFor) {
     // Parts where a product's zero terms carry a sign, vanish or overflow: zeros of either
     // sign, parts too small for their squares, huge ones, and none at all.
-    const float parts[] = {0.0f,     -0.0f,    1.0f,      -1.0f,   0.5f,     -0.5f,    0.70710677f, 0x1p-70f, -0x1p-70f,
-                           0x1p-61f, 0x1p-59f, 0x1p-149f, 0x1p61f, -0x1p61f, INFINITY, NAN,         0.3f,     -0.9f};
+    const float parts[] = {0.0f,     -0.0f,     1.0f,     -1.0f,    0.5f,     -0.5f,     0.70710677f,
+                           0x1p-70f, -0x1p-70f, 0x1p-61f, 0x1p-60f, 0x1p-59f, 0x1p-149f, 0x1.fffffep60f,
+                           0x1p61f,  -0x1p61f,  INFINITY, NAN,      0.3f,     -0.9f};
     for (float w : parts)
         for (float x : parts)
             for (float y : parts)
