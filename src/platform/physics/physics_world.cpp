@@ -269,7 +269,10 @@ const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root
 }
 
 void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
-    forEachColliderBelow(root.transform(), [&](std::uint32_t index) {
+    // A leaf that holds no collider of ours, as a pooled piece: nothing below to forget.
+    const Transform& t = root.transform();
+    if (t.childCount() == 0 && !t.watchedBy(*this)) return;
+    forEachColliderBelow(t, [&](std::uint32_t index) {
         proxies_[index].bodyKnown = false;
         queue(index);
     });
