@@ -221,7 +221,7 @@ void PhysicsWorld::add(Rigidbody& body) {
     }
     // A dynamic body above a flying one moves it: the flights are checked again.
     if (!traits.kinematic && !t.children().empty()) bodies_.landAll();
-    bodyByObject_.insert(&body.sceneObject(), &body);
+    bodyByObject_.insert(body);
     forgetBodiesBelow(body.sceneObject());
 }
 
@@ -230,7 +230,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
     if (body.traits_.kinematic) watchKinematic(body, false);
     bodies_.remove(body.id_);
     body.physics_ = nullptr;
-    bodyByObject_.erase(&body.sceneObject(), &body);
+    bodyByObject_.erase(body);
     forgetBodiesBelow(body.sceneObject());
 }
 
