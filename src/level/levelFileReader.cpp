@@ -1,8 +1,8 @@
 #include "level/levelFileReader.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "game/levelCatalogue.h"
 #include "level/levelDirectReader.h"
 #include "level/levelJsonMapper.h"
 #include "level/levelJsonParser.h"
@@ -51,8 +51,4 @@ levelReadResult levelFileReader::readLevelFile(const std::filesystem::path& file
     return readLevelFile(bd::DataFolder(folder), file.filename().string());
 }
 
-std::string levelFileReader::levelFileName(int levelNumber) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%03d", levelNumber);
-    return std::string("level") + digits + ".json";
-}
+std::string levelFileReader::levelFileName(int levelNumber) { return levelCatalogue::fileName(levelNumber); }

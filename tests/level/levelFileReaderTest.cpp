@@ -11,6 +11,7 @@
 
 #include "level/levelJsonMapper.h"
 #include "level/levelWarnings.h"
+#include "scenes/playerTuning.h"
 
 using nlohmann::json;
 
@@ -45,11 +46,11 @@ json validLevel() {
     return json::parse(R"({
       "setNumber": 1, "aEOL": 3, "bEOL": 1, "cEOL": 2,
       "allSetObjects": [ {
-        "coinSets": [ { "y0": 4, "rowNumber": 2, "coinsPerRow": 3, "centers": [0, 4] } ],
-        "platformSets": [ { "colorStart": 2, "colorStep": 1, "colorStepRow": 3, "y0": 10, "rowNumber": 3,
+        "coinSets": [ { "y0": 54, "rowNumber": 2, "coinsPerRow": 3, "centers": [0, 4] } ],
+        "platformSets": [ { "colorStart": 2, "colorStep": 1, "colorStepRow": 3, "y0": 60, "rowNumber": 3,
                             "rowsOfTNTs": [1], "TNTsets": [ { "TNTList": [0, 5] } ] } ],
-        "platforms": [ { "colorStart": 7, "colorStep": 2, "y0": 60, "TNTs": [4] } ],
-        "soloTNTs": [ { "numberOfTNTs": 3, "moveInt": 1, "y0": 30, "y1": 30, "x0": -6, "x1": 6, "speed": 1.5 } ]
+        "platforms": [ { "colorStart": 7, "colorStep": 2, "y0": 70, "TNTs": [4] } ],
+        "soloTNTs": [ { "numberOfTNTs": 3, "moveInt": 1, "y0": 80, "y1": 80, "x0": -6, "x1": 6, "speed": 1.5 } ]
       } ]
     })");
 }
@@ -176,12 +177,13 @@ TEST(levelFileReader, aBoxListedTwiceReadsAsWrittenAndIsWarnedOf) {
     ASSERT_TRUE(r.data.has_value()) << describe(r);
     EXPECT_EQ(r.data->allSetObjects[0].platforms[0].TNTs, (std::vector<int>{3, 4, 3}));
     EXPECT_EQ(r.data->allSetObjects[0].platformSets[0].TNTsets[0].TNTList, (std::vector<int>{5, 5}));
-    const std::vector<levelProblem> warnings = levelWarnings(*r.data);
+    const std::vector<levelProblem> warnings = levelWarnings(*r.data, scenes::player::reach);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0].where, "allSetObjects[0].platformSets[0].TNTsets[0].TNTList[1]");
     EXPECT_EQ(warnings[1].where, "allSetObjects[0].platforms[0].TNTs[2]");
     EXPECT_NE(warnings[1].message.find("box 3 is listed twice"), std::string::npos) << warnings[1].message;
-    EXPECT_TRUE(levelWarnings(*levelFileReader::readLevelText(validLevel().dump()).data).empty());
+    EXPECT_TRUE(
+        levelWarnings(*levelFileReader::readLevelText(validLevel().dump()).data, scenes::player::reach).empty());
 }
 
 struct brokenCase {
