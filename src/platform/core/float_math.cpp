@@ -181,7 +181,20 @@ Reduced reduceFar(float x) {
 }
 
 // Sine and cosine in double precision with the desktop library's fused multiply-adds (std::fma
-// is one IEEE operation on every platform, in hardware or not).
+// is one IEEE operation on every platform, in hardware or not). An x86-64 build for the
+// baseline processor calls the C library for each; where the processor has the instruction,
+// the kernels below are built a second time with it inline (the same single rounding).
+#if defined(__x86_64__) && !defined(__FMA__) && (defined(__GNUC__) || defined(__clang__))
+#define BOXDIVE_FMA_AT_RUN_TIME 1
+#endif
+
+struct LibraryFma {
+    [[gnu::always_inline]] static double fma(double a, double b, double c) { return std::fma(a, b, c); }
+};
+// Inline only where inlined into code built for the instruction; elsewhere, a call.
+struct BuiltinFma {
+    [[gnu::always_inline]] static double fma(double a, double b, double c) { return __builtin_fma(a, b, c); }
+};
 struct SinCosTerms {
     double sign[4];
     double c0, c1, c2, c3, c4;  // cos x = c0 + c1 x^2 + ... (negated in the second set)
@@ -214,27 +227,29 @@ constexpr double twoPiOver2To64 = 0x1.921FB54442D18p-62;
 std::uint32_t top12(float x) { return (static_cast<std::uint32_t>(bitsOf(x)) >> 20) & 0x7ff; }
 
 // The sine polynomial of x (x2 = x^2) for an even quadrant n, the cosine's for an odd one.
-float sinCosPolynomial(double x, double x2, const SinCosTerms& p, int n) {
+template <class Fma>
+[[gnu::always_inline]] inline float sinCosPolynomial(double x, double x2, const SinCosTerms& p, int n) {
     if ((n & 1) == 0) {
         const double x3 = x * x2;
-        const double s1 = std::fma(x2, p.s3, p.s2);
+        const double s1 = Fma::fma(x2, p.s3, p.s2);
         const double x7 = x3 * x2;
-        const double s = std::fma(x3, p.s1, x);
-        return static_cast<float>(std::fma(x7, s1, s));
+        const double s = Fma::fma(x3, p.s1, x);
+        return static_cast<float>(Fma::fma(x7, s1, s));
     }
     const double x4 = x2 * x2;
-    const double c2 = std::fma(x2, p.c4, p.c3);
-    const double c1 = std::fma(x2, p.c1, p.c0);
+    const double c2 = Fma::fma(x2, p.c4, p.c3);
+    const double c1 = Fma::fma(x2, p.c1, p.c0);
     const double x6 = x4 * x2;
-    const double c = std::fma(x4, p.c2, c1);
-    return static_cast<float>(std::fma(x6, c2, c));
+    const double c = Fma::fma(x4, p.c2, c1);
+    return static_cast<float>(Fma::fma(x6, c2, c));
 }
 
 // |x| < 120: x - n pi/2 in one step, n from x 2/pi scaled so its rounding sits in bits 24 up.
-double reduceSinCosNear(double x, int& n) {
+template <class Fma>
+[[gnu::always_inline]] inline double reduceSinCosNear(double x, int& n) {
     const double r = x * halfPiInverseTimes2To24;
     n = (static_cast<std::int32_t>(r) + 0x800000) >> 24;
-    return std::fma(-static_cast<double>(n), halfPi, x);
+    return Fma::fma(-static_cast<double>(n), halfPi, x);
 }
 
 // |x| >= 120: the mantissa times 96 bits of 4/pi chosen by the exponent, in integers; the quadrant
@@ -264,7 +279,8 @@ struct SinCosArgument {
 
 enum class SinCosCase { polynomial, tinyArgument, notFinite };
 
-SinCosCase reduceSinCos(float y, SinCosArgument& a) {
+template <class Fma>
+[[gnu::always_inline]] inline SinCosCase reduceSinCos(float y, SinCosArgument& a) {
     const double x = y;
     if (top12(y) < top12(0x1.921FB6p-1f)) {  // below about pi/4
         if (top12(y) < top12(0x1p-12f)) return SinCosCase::tinyArgument;
@@ -275,7 +291,7 @@ SinCosCase reduceSinCos(float y, SinCosArgument& a) {
     double r = 0.0;
     int quadrant = 0;
     if (top12(y) < top12(120.0f)) {
-        r = reduceSinCosNear(x, n);
+        r = reduceSinCosNear<Fma>(x, n);
         quadrant = n;
     } else if (top12(y) < top12(std::numeric_limits<float>::infinity())) {
         const auto bits = static_cast<std::uint32_t>(bitsOf(y));
@@ -289,39 +305,78 @@ SinCosCase reduceSinCos(float y, SinCosArgument& a) {
     return SinCosCase::polynomial;
 }
 
-}  // namespace
-
 // cos y is the polynomial of the next quadrant: cos y = sin(y + pi/2).
-float sin(float y) {
+template <class Fma>
+[[gnu::always_inline]] inline float sinWith(float y) {
     SinCosArgument a;
-    switch (reduceSinCos(y, a)) {
+    switch (reduceSinCos<Fma>(y, a)) {
         case SinCosCase::tinyArgument: return y;
         case SinCosCase::notFinite: return (y - y) / (y - y);
-        default: return sinCosPolynomial(a.x, a.x2, *a.terms, a.n);
+        default: return sinCosPolynomial<Fma>(a.x, a.x2, *a.terms, a.n);
     }
 }
 
-float cos(float y) {
+template <class Fma>
+[[gnu::always_inline]] inline float cosWith(float y) {
     SinCosArgument a;
-    switch (reduceSinCos(y, a)) {
+    switch (reduceSinCos<Fma>(y, a)) {
         case SinCosCase::tinyArgument: return 1.0f;
         case SinCosCase::notFinite: return (y - y) / (y - y);
-        default: return sinCosPolynomial(a.x, a.x2, *a.terms, a.n ^ 1);
+        default: return sinCosPolynomial<Fma>(a.x, a.x2, *a.terms, a.n ^ 1);
     }
 }
 
-void sinCos(float y, float& sine, float& cosine) {
+template <class Fma>
+[[gnu::always_inline]] inline void sinCosWith(float y, float& sine, float& cosine) {
     SinCosArgument a;
-    switch (reduceSinCos(y, a)) {
+    switch (reduceSinCos<Fma>(y, a)) {
         case SinCosCase::tinyArgument:
             sine = y;
             cosine = 1.0f;
             return;
         case SinCosCase::notFinite: sine = cosine = (y - y) / (y - y); return;
         default:
-            sine = sinCosPolynomial(a.x, a.x2, *a.terms, a.n);
-            cosine = sinCosPolynomial(a.x, a.x2, *a.terms, a.n ^ 1);
+            sine = sinCosPolynomial<Fma>(a.x, a.x2, *a.terms, a.n);
+            cosine = sinCosPolynomial<Fma>(a.x, a.x2, *a.terms, a.n ^ 1);
     }
+}
+
+#if BOXDIVE_FMA_AT_RUN_TIME
+bool processorHasFma() {
+    __builtin_cpu_init();  // it may be asked before the run-time library's own start-up has run
+    return __builtin_cpu_supports("fma");
+}
+// Read before it is set (by another file's start-up): false, the library's calls, the same bits.
+const bool hardwareFma = processorHasFma();
+
+[[gnu::target("fma")]] float sinHardware(float y) { return sinWith<BuiltinFma>(y); }
+[[gnu::target("fma")]] float cosHardware(float y) { return cosWith<BuiltinFma>(y); }
+[[gnu::target("fma")]] void sinCosHardware(float y, float& sine, float& cosine) {
+    sinCosWith<BuiltinFma>(y, sine, cosine);
+}
+#endif
+
+}  // namespace
+
+float sin(float y) {
+#if BOXDIVE_FMA_AT_RUN_TIME
+    if (hardwareFma) return sinHardware(y);
+#endif
+    return sinWith<LibraryFma>(y);
+}
+
+float cos(float y) {
+#if BOXDIVE_FMA_AT_RUN_TIME
+    if (hardwareFma) return cosHardware(y);
+#endif
+    return cosWith<LibraryFma>(y);
+}
+
+void sinCos(float y, float& sine, float& cosine) {
+#if BOXDIVE_FMA_AT_RUN_TIME
+    if (hardwareFma) return sinCosHardware(y, sine, cosine);
+#endif
+    sinCosWith<LibraryFma>(y, sine, cosine);
 }
 
 float asin(float x) {

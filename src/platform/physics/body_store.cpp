@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/quat_lanes.h"
 #include "platform/core/transform.h"
 #include "platform/core/wide.h"
@@ -99,17 +101,26 @@ BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& t
     grow();
     const std::size_t place = size_++;
     slots_[index].place = static_cast<std::uint32_t>(place);
-    row(place) = {&body, &transform, glm::vec3(0.0f), index, 1, traits.kinematic};
-    const BodyId id{index, slots_[index].generation};
-    stop(id);
-    setTraits(id, traits);
+    row(place) = {&body, &transform, glm::vec3(0.0f), index, traits.solverIterations, traits.kinematic};
+    // At rest at the origin, unturned, with its traits: written straight into its lanes (a
+    // place past the bodies in flight owes no step).
     Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.x[k] = m.y[k] = m.z[k] = 0.0f;
     m.qx[k] = m.qy[k] = m.qz[k] = 0.0f;
     m.qw[k] = 1.0f;
-    if (!traits.kinematic) grounded_.insert(std::lower_bound(grounded_.begin(), grounded_.end(), index), index);
-    return id;
+    m.vx[k] = m.vy[k] = m.vz[k] = m.wx[k] = m.wy[k] = m.wz[k] = 0.0f;
+    m.fx[k] = m.fy[k] = m.fz[k] = m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
+    m.pushed &= ~(1u << k);
+    writeTraits(place, traits);
+    // Mostly the highest index yet, or a freed one: the walk's order kept either way.
+    if (!traits.kinematic) {
+        if (grounded_.empty() || grounded_.back() < index)
+            grounded_.push_back(index);
+        else
+            grounded_.insert(std::lower_bound(grounded_.begin(), grounded_.end(), index), index);
+    }
+    return {index, slots_[index].generation};
 }
 
 void BodyStore::remove(BodyId id) {
@@ -259,6 +270,18 @@ void BodyStore::setAngularVelocity(BodyId id, const glm::vec3& w) {
     m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
 }
 
+void BodyStore::spinBy(BodyId id, const glm::vec3& change) {
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    Motion& m = motion(place);
+    const std::size_t k = place % 4;
+    glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + change;
+    const float spin = glm::length(w);
+    const float limit = traitLanes(place).maxSpin[k];
+    if (spin > limit) w *= limit / spin;
+    m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
+}
+
 void BodyStore::push(BodyId id, const glm::vec3& f) {
     const std::size_t place = settledPlace(id);
     if (place == free) return;
@@ -309,7 +332,10 @@ BodyTraits BodyStore::traits(BodyId id) const {
 
 void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
     const std::size_t place = settledPlace(id);
-    if (place == free) return;
+    if (place != free) writeTraits(place, traits);
+}
+
+void BodyStore::writeTraits(std::size_t place, const BodyTraits& traits) {
     TraitLanes& t = traitLanes(place);
     const std::size_t k = place % 4;
     t.mass[k] = traits.mass;

@@ -87,6 +87,8 @@ public:
     glm::vec3 angularVelocity(BodyId id) const;
     void setVelocity(BodyId id, const glm::vec3& velocity);
     void setAngularVelocity(BodyId id, const glm::vec3& velocity);
+    // The spin plus `change`, then no longer than the body's limit (w *= limit / |w| past it).
+    void spinBy(BodyId id, const glm::vec3& change);
     // This step's push (a force, times mass for an acceleration) and twist.
     void push(BodyId id, const glm::vec3& force);
     void twist(BodyId id, const glm::vec3& torque);
@@ -219,6 +221,8 @@ private:
     void moveLane(std::size_t from, std::size_t to);
     void closeHoles();
     void setLane(std::size_t place, float Motion::*row, float value);
+    // The traits the step reads, and the passes, at a place (its kinematic flag stays).
+    void writeTraits(std::size_t place, const BodyTraits& traits);
 
     // By index.
     struct Slot {

@@ -214,11 +214,14 @@ void PhysicsWorld::add(Rigidbody& body) {
     const BodyTraits traits = body.traits_;
     body.id_ = bodies_.add(body, t, traits);
     body.physics_ = this;
-    bodies_.setLastPosition(body.id_.index, t.position());
-    if (traits.kinematic) watchKinematic(body, true);
+    // Only a kinematic body's velocity is read from where it stood.
+    if (traits.kinematic) {
+        bodies_.setLastPosition(body.id_.index, t.position());
+        watchKinematic(body, true);
+    }
     // A dynamic body above a flying one moves it: the flights are checked again.
     if (!traits.kinematic && !t.children().empty()) bodies_.landAll();
-    bodyByObject_.try_emplace(&body.sceneObject(), &body);
+    bodyByObject_.insert(body);
     forgetBodiesBelow(body.sceneObject());
 }
 
@@ -227,8 +230,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
     if (body.traits_.kinematic) watchKinematic(body, false);
     bodies_.remove(body.id_);
     body.physics_ = nullptr;
-    auto it = bodyByObject_.find(&body.sceneObject());
-    if (it != bodyByObject_.end() && it->second == &body) bodyByObject_.erase(it);
+    bodyByObject_.erase(body);
     forgetBodiesBelow(body.sceneObject());
 }
 
@@ -267,7 +269,10 @@ const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root
 }
 
 void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
-    forEachColliderBelow(root.transform(), [&](std::uint32_t index) {
+    // A leaf that holds no collider of ours, as a pooled piece: nothing below to forget.
+    const Transform& t = root.transform();
+    if (t.childCount() == 0 && !t.watchedBy(*this)) return;
+    forEachColliderBelow(t, [&](std::uint32_t index) {
         ColliderProxy& p = proxies_[index];
         p.bodyKnown = false;
         queue(p, index);
@@ -281,8 +286,8 @@ void PhysicsWorld::resolveBody(std::uint32_t index) {
     p.chainEndsAtRoot = false;
     const SceneObject* o = &p.transform->sceneObject();
     for (;;) {
-        if (auto it = bodyByObject_.find(o); it != bodyByObject_.end()) {
-            p.body = it->second;
+        if (Rigidbody* body = bodyByObject_.find(o)) {
+            p.body = body;
             break;
         }
         const Transform* parent = o->transform().parent();
@@ -549,8 +554,8 @@ bool PhysicsWorld::mayFly(const Transform& t) const {
     // it, nothing else this step moves it.
     if (!t.parent() || !t.children().empty() || t.watchedBy(*this)) return false;
     for (const Transform* above = t.parent(); above; above = above->parent()) {
-        const auto it = bodyByObject_.find(&above->sceneObject());
-        if (it != bodyByObject_.end() && it->second->physics_ == this && !it->second->isKinematic()) return false;
+        const Rigidbody* body = bodyByObject_.find(&above->sceneObject());
+        if (body && body->physics_ == this && !body->isKinematic()) return false;
     }
     return true;
 }

@@ -13,7 +13,6 @@
 // never re-read and a step over a still scene costs next to nothing.
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -23,6 +22,7 @@
 #include "platform/physics/body_store.h"
 #include "platform/physics/chunk_list.h"
 #include "platform/physics/collider_proxy.h"
+#include "platform/physics/object_body_map.h"
 #include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
 #include "platform/physics/physics_world_2d.h"
@@ -167,7 +167,7 @@ private:
     std::vector<const Transform*> walk_;  // scratch for subtree walks
     std::vector<Collider*> below_;
     std::vector<std::uint32_t> queryIds_;  // scratch for queries
-    std::unordered_map<const SceneObject*, Rigidbody*> bodyByObject_;
+    ObjectBodyMap bodyByObject_;
 
     // Pairs overlapping at the last search, by the pair's contact ids.
     PairSet touching_;

@@ -89,7 +89,10 @@ void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
-    if (!physics_ || isKinematic()) return;
+    if (physics_ && !isKinematic()) applyForce(force, mode);
+}
+
+void Rigidbody::applyForce(const glm::vec3& force, ForceMode mode) {
     BodyStore& store = physics_->bodies_;
     switch (mode) {
         case ForceMode::force: store.push(id_, force); break;
@@ -102,6 +105,9 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (!physics_ || isKinematic()) return;
     BodyStore& store = physics_->bodies_;
+    // A turn given at once: the body's lanes looked up once.
+    if (mode == ForceMode::impulse) return store.spinBy(id_, torque / inertia());
+    if (mode == ForceMode::velocityChange) return store.spinBy(id_, torque);
     glm::vec3 w = store.angularVelocity(id_);
     switch (mode) {
         case ForceMode::force: store.twist(id_, torque); break;
@@ -117,7 +123,8 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
 
 void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (isKinematic()) return;
+    // Outside a world nothing is pushed, and a kinematic body takes no push.
+    if (!physics_ || isKinematic()) return;
     const glm::vec3 position = transform().position();
     const float distance = glm::length(position - centre);
     if (radius > 0.0f && distance >= radius) return;
@@ -125,7 +132,7 @@ void Rigidbody::addExplosionForce(float force, const glm::vec3& centre, float ra
     const glm::vec3 away = position - (centre - glm::vec3(0.0f, upwardsModifier, 0.0f));
     const float awayLength = glm::length(away);
     const glm::vec3 direction = awayLength > 1e-6f ? away / awayLength : glm::vec3(0.0f, 1.0f, 0.0f);
-    addForce(direction * (force * falloff), mode);
+    applyForce(direction * (force * falloff), mode);
 }
 
 float Rigidbody::inertia() const {

@@ -63,6 +63,8 @@ private:
     void onDeactivated() final;
     void onDestroyed() final;
     BodyTraits traits() const;
+    // addForce on a dynamic body in a world.
+    void applyForce(const glm::vec3& force, ForceMode mode);
     void setTraits(const BodyTraits& traits);
 
     PhysicsWorld* physics_ = nullptr;

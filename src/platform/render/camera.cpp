@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/angle_axis.h"
@@ -129,21 +130,66 @@ glm::quat rotationFromEuler(float pitch, float yaw, float roll) {
            angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
 }
 
-glm::vec3 eulerFromRotation(const glm::quat& q) {
-    // Inverse of yaw * pitch * roll; angles in degrees, yaw and roll in [0, 360).
-    const glm::vec3 f = q * glm::vec3(0, 0, 1);
-    const glm::vec3 up = q * glm::vec3(0, 1, 0);
-    const float pitch = floatMath::asin(std::clamp(-f.y, -1.0f, 1.0f));
-    const float yaw = floatMath::atan2(f.x, f.z);
-    const glm::quat noRoll = rotationFromEuler(glm::degrees(pitch), glm::degrees(yaw));
-    const glm::vec3 upNoRoll = noRoll * glm::vec3(0, 1, 0);
-    const glm::vec3 rightNoRoll = noRoll * glm::vec3(1, 0, 0);
-    const float roll = floatMath::atan2(-glm::dot(up, rightNoRoll), glm::dot(up, upNoRoll));
+namespace {
+
+// Parts from 2^least up to below 2^61, so that their products two by two are normal numbers:
+// none is zero or infinite. Read from the exponents, no NaN among them.
+bool plainRotation(const glm::quat& q, int least) {
+    const std::uint32_t low = static_cast<std::uint32_t>(127 + least), span = static_cast<std::uint32_t>(60 - least);
+    auto plain = [&](float part) { return ((std::bit_cast<std::uint32_t>(part) >> 23 & 0xffu) - low) <= span; };
+    return plain(q.w) & plain(q.x) & plain(q.y) & plain(q.z);
+}
+
+// A rotation's three axes as glm's q * v gives them, for a plain rotation (least -60). glm's
+// sums then multiply by the axis's zeros only to add or take away a signed zero from a number
+// that is not zero, which leaves it as it was, and by its ones exactly: the terms left are
+// these, to the bit.
+glm::vec3 forwardOf(const glm::quat& q) {
+    return {(q.y * q.w + q.x * q.z) * 2.0f, (q.z * q.y - q.x * q.w) * 2.0f, 1.0f + (-(q.x * q.x) - q.y * q.y) * 2.0f};
+}
+glm::vec3 upOf(const glm::quat& q) {
+    return {(q.y * q.x - q.z * q.w) * 2.0f, 1.0f + (-(q.z * q.z) - q.x * q.x) * 2.0f, (q.x * q.w + q.z * q.y) * 2.0f};
+}
+glm::vec3 rightOf(const glm::quat& q) {
+    return {1.0f + (-(q.y * q.y) - q.z * q.z) * 2.0f, (q.z * q.w + q.y * q.x) * 2.0f, (q.x * q.z - q.y * q.w) * 2.0f};
+}
+
+glm::vec3 degreesFromRadians(float pitch, float yaw, float roll) {
     auto wrap = [](float degrees) {
         if (degrees < 0.0f) degrees += 360.0f;
         return degrees >= 359.999f ? 0.0f : degrees;  // -0.0001 is 0, not 360
     };
     return {wrap(glm::degrees(pitch)), wrap(glm::degrees(yaw)), wrap(glm::degrees(roll))};
+}
+
+}  // namespace
+
+glm::vec3 eulerFromRotation(const glm::quat& q) {
+    // Inverse of yaw * pitch * roll; angles in degrees, yaw and roll in [0, 360).
+    const bool plain = plainRotation(q, -60);
+    const glm::vec3 f = plain ? forwardOf(q) : q * glm::vec3(0, 0, 1);
+    const glm::vec3 up = plain ? upOf(q) : q * glm::vec3(0, 1, 0);
+    const float pitch = floatMath::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    const float yaw = floatMath::atan2(f.x, f.z);
+    // rotationFromEuler(pitch, yaw) in degrees and back: yaw about y times pitch about x, times
+    // a roll of nothing, (1, +0, +0, +0). Where the half angles' sines and cosines are no
+    // smaller than 2^-30, the products of the three keep only the terms below, as exactly.
+    float sYaw = 0.0f, cYaw = 0.0f, sPitch = 0.0f, cPitch = 0.0f;
+    floatMath::sinCos(glm::radians(glm::degrees(yaw)) * 0.5f, sYaw, cYaw);
+    floatMath::sinCos(glm::radians(glm::degrees(pitch)) * 0.5f, sPitch, cPitch);
+    const glm::quat halves(cYaw, sPitch, sYaw, cPitch);
+    glm::vec3 upNoRoll, rightNoRoll;
+    if (plainRotation(halves, -30)) {
+        const glm::quat noRoll(cYaw * cPitch, cYaw * sPitch, sYaw * cPitch, -(sYaw * sPitch));
+        upNoRoll = upOf(noRoll);
+        rightNoRoll = rightOf(noRoll);
+    } else {
+        const glm::quat noRoll = rotationFromEuler(glm::degrees(pitch), glm::degrees(yaw));
+        upNoRoll = noRoll * glm::vec3(0, 1, 0);
+        rightNoRoll = noRoll * glm::vec3(1, 0, 0);
+    }
+    const float roll = floatMath::atan2(-glm::dot(up, rightNoRoll), glm::dot(up, upNoRoll));
+    return degreesFromRadians(pitch, yaw, roll);
 }
 
 }  // namespace bd
