@@ -2,10 +2,12 @@
 // be: the start screen is drawn, a finger's press, slide and release make the character leave
 // its rest and land (and start the sound), a level played with one finger reaches its end panel, and what it saved is
 // still there after a reload; the drawing's resolution follows the frame times it is given; the
-// page goes full screen, and held sideways keeps the game upright between the sky's colours; and
-// autoplayed levels write, frame by frame, the trace the desktop writes. BOXDIVE_WEB_DIR names
-// the built page's folder, BOXDIVE_DESKTOP_GAME the desktop game of the same tree; the layouts'
-// pictures are left in BOXDIVE_WEB_SHOTS (default: page-test-shots/ in the built page's folder).
+// page goes full screen, and held sideways keeps the game upright between the sky's colours;
+// autoplayed levels write, frame by frame, the trace the desktop writes; and the runner scene,
+// played with a jump and a jump in the air, writes the desktop's trace for the same taps.
+// BOXDIVE_WEB_DIR names the built page's folder, BOXDIVE_DESKTOP_GAME the desktop game of the
+// same tree; the layouts' pictures are left in BOXDIVE_WEB_SHOTS (default: page-test-shots/ in
+// the built page's folder).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -61,6 +63,54 @@ function serve(folder) {
     response.end(body);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The desktop game's headless run with these options, from a fresh save (and a script's text,
+// when given): its trace.
+async function desktopTrace(options, script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-trace-"));
+  try {
+    const trace = path.join(folder, "trace.jsonl");
+    const args = ["--headless", ...options, "--save", path.join(folder, "progress.db"), "--trace", trace];
+    if (script !== undefined) {
+      fs.writeFileSync(path.join(folder, "script.txt"), script);
+      args.push("--script", path.join(folder, "script.txt"));
+    }
+    await promisify(execFile)(desktopGame, args);
+    return fs.readFileSync(trace, "utf8");
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Hides the page from the game, or shows it again, as another tab or a locked phone would.
+const setPageHidden = (page, hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+
+// The first line that differs, and the fields in it that do.
+function firstDifference(pageText, desktopText) {
+  const ours = pageText.split("\n"), theirs = desktopText.split("\n");
+  const at = ours.findIndex((line, i) => line !== theirs[i]);
+  if (at < 0 && ours.length === theirs.length) return null;
+  if (at < 0) return `the page wrote ${ours.length - 1} lines, the desktop ${theirs.length - 1}`;
+  const fields = [];
+  const walk = (a, b, where) => {
+    if (a && b && typeof a === "object" && typeof b === "object") {
+      for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) walk(a[key], b[key], `${where}.${key}`);
+    } else if (JSON.stringify(a) !== JSON.stringify(b)) {
+      fields.push(`${where}: page ${JSON.stringify(a)}, desktop ${JSON.stringify(b)}`);
+    }
+  };
+  try {
+    walk(JSON.parse(ours[at]), JSON.parse(theirs[at] ?? "null"), "");
+  } catch (e) {
+    fields.push("(not JSON)");
+  }
+  return `line ${at + 1} differs:\n  ${fields.slice(0, 8).join("\n  ")}\n  page:    ${ours[at].slice(0, 300)}\n  desktop: ${(theirs[at] ?? "(none)").slice(0, 300)}`;
 }
 
 describe("the browser build on a phone-sized page", () => {
@@ -212,12 +262,7 @@ describe("the browser build on a phone-sized page", () => {
   });
 
   test("the game stops while the page is hidden and goes on where it was", async () => {
-    const setHidden = (hidden) =>
-      page.evaluate((h) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => setPageHidden(page, hidden);
     // The page tells the game at once: from here on no frame may run, however many the page has.
     await setHidden(true);
     const hidden = await state();
@@ -339,9 +384,8 @@ describe("the browser build on a phone-sized page", () => {
     );
   });
 
-  test("options a page cannot have, and the runner scene left out, are told on the page", async () => {
+  test("options a page cannot have are told on the page", async () => {
     for (const [query, words] of [
-      ["?scene=runner", "--scene runner: not in the browser build"],
       ["?headless", "--headless: not available in the browser"],
       ["?level=99", "--level 99"],
       ["?bogus=1", "bogus"],
@@ -562,41 +606,11 @@ describe("autoplayed levels on the page, frame by frame as the desktop plays the
     }
   }
 
-  async function desktopRun(level, [width, height]) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-trace-"));
-    try {
-      const trace = path.join(folder, "trace.jsonl");
-      await promisify(execFile)(desktopGame, [
-        "--headless", "--autoplay", "--level", String(level), "--until", "end_panel", "--dt", String(frameTime),
-        "--screen", `${width}x${height}`, "--save", path.join(folder, "progress.db"), "--trace", trace,
-      ]);
-      return fs.readFileSync(trace, "utf8");
-    } finally {
-      fs.rmSync(folder, { recursive: true, force: true });
-    }
-  }
-
-  // The first line that differs, and the fields in it that do.
-  function firstDifference(pageText, desktopText) {
-    const ours = pageText.split("\n"), theirs = desktopText.split("\n");
-    const at = ours.findIndex((line, i) => line !== theirs[i]);
-    if (at < 0 && ours.length === theirs.length) return null;
-    if (at < 0) return `the page wrote ${ours.length - 1} lines, the desktop ${theirs.length - 1}`;
-    const fields = [];
-    const walk = (a, b, where) => {
-      if (a && b && typeof a === "object" && typeof b === "object") {
-        for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) walk(a[key], b[key], `${where}.${key}`);
-      } else if (JSON.stringify(a) !== JSON.stringify(b)) {
-        fields.push(`${where}: page ${JSON.stringify(a)}, desktop ${JSON.stringify(b)}`);
-      }
-    };
-    try {
-      walk(JSON.parse(ours[at]), JSON.parse(theirs[at] ?? "null"), "");
-    } catch (e) {
-      fields.push("(not JSON)");
-    }
-    return `line ${at + 1} differs:\n  ${fields.slice(0, 8).join("\n  ")}\n  page:    ${ours[at].slice(0, 300)}\n  desktop: ${(theirs[at] ?? "(none)").slice(0, 300)}`;
-  }
+  const desktopRun = (level, [width, height]) =>
+    desktopTrace([
+      "--autoplay", "--level", String(level), "--until", "end_panel", "--dt", String(frameTime),
+      "--screen", `${width}x${height}`,
+    ]);
 
   for (const level of levels)
     test(`level ${level} autoplayed with a fixed frame time writes the desktop's trace, byte for byte`, async () => {
@@ -605,6 +619,102 @@ describe("autoplayed levels on the page, frame by frame as the desktop plays the
       const difference = firstDifference(ours.text, await desktopRun(level, ours.screen));
       assert.equal(difference, null, `level ${level}: ${difference}`);
     });
+});
+
+describe("the runner scene on the page, as the desktop plays it", () => {
+  const frameTime = 1 / 60;
+  const frames = 360;
+  const smallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+  let server, browser;
+
+  before(async () => {
+    assert.ok(desktopGame && fs.existsSync(desktopGame), "BOXDIVE_DESKTOP_GAME names no desktop game");
+    server = await serve(path.resolve(webDir));
+    browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: chromiumArgs });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test("a tap jumps, a tap in the air jumps again, and the trace is the desktop's for the same taps", async () => {
+    const context = await browser.newContext(smallPhone);
+    // Every trace line the page keeps, taken each animation frame so that the run never waits.
+    await context.addInitScript(() => {
+      window.runnerTrace = "";
+      const take = () => {
+        if (window.boxdive) window.runnerTrace += window.boxdive.takeTrace();
+        requestAnimationFrame(take);
+      };
+      requestAnimationFrame(take);
+    });
+    try {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.error("page error:", e.message));
+      const cdp = await context.newCDPSession(page);
+      const runner = () => page.evaluate(() => window.boxdive.state()?.runner ?? null);
+      // Until the runner's part of the state passes the test; that part.
+      const waitForRunner = (predicate, arg) =>
+        page
+          .waitForFunction(
+            ({ test, value }) => {
+              const r = window.boxdive && window.boxdive.state()?.runner;
+              return r && new Function("r", "value", `return ${test};`)(r, value) ? r : null;
+            },
+            { test: predicate, value: arg },
+            { timeout: patience, polling: "raf" }
+          )
+          .then((h) => h.jsonValue());
+      const touch = (type) =>
+        cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: 180, y: 320 }] });
+      // A finger put down while the game stands still, after the runner has been seen as
+      // ready; it is taken in the first frame after the page shows again.
+      async function tapWhenStill(ready, what) {
+        await setPageHidden(page, true);
+        const before = await runner();
+        assert.ok(ready(before), `${what}: ${JSON.stringify(before)}`);
+        await touch("touchStart");
+        await setPageHidden(page, false);
+        const after = await waitForRunner("r.jumps > value", before.jumps);
+        await touch("touchEnd");
+        return after;
+      }
+
+      await page.goto(`http://127.0.0.1:${server.address().port}/?scene=runner&frames=${frames}&dt=${frameTime}&trace`);
+      await waitForRunner("r.grounded && r.state === 'running'");
+      const first = await tapWhenStill((r) => r.grounded && r.jumps === 0, "on the ground before the jump");
+      assert.equal(first.jumps, 1);
+      assert.equal(first.state, "jumping");
+      // Near the top of the first jump, well before it comes down.
+      await waitForRunner("r.jumps === 1 && r.velocity[1] < value", 6);
+      const second = await tapWhenStill((r) => r.jumps === 1 && !r.grounded, "still in the air for the second jump");
+      assert.equal(second.jumps, 2);
+      assert.ok(second.velocity[1] > 11, `the second jump starts rising again: ${JSON.stringify(second)}`);
+      await page.waitForFunction(() => window.boxdive.stats()?.ended, null, { timeout: patience, polling: "raf" });
+      const text = await page.evaluate(() => window.runnerTrace + window.boxdive.takeTrace());
+      assert.equal((await page.evaluate(() => window.boxdive.stats())).status, 0);
+
+      const lines = text.trimEnd().split("\n").map((line) => JSON.parse(line));
+      assert.equal(lines.length, frames);
+      // The frames the two taps were taken in: the desktop gets its taps there.
+      const tapFrames = [1, 2].map((n) => lines.find((l) => l.runner.jumps === n).frame);
+      const last = lines.at(-1).runner;
+      assert.deepEqual([last.state, last.jumps, last.grounded], ["running", 0, true], "down again and running on");
+      const logs = lines.flatMap((l) => l.events).filter((e) => e.type === "log").map((e) => e.text);
+      assert.deepEqual(logs, ["ATTEMP TO DOUBLE JUMP", "Caught On Jumping"]);
+
+      const screen = await page.evaluate(() => window.boxdive.resolution().screen);
+      const script = tapFrames.map((f) => `@${f} press 540 960\n@${f + 1} release\n`).join("");
+      const desktop = await desktopTrace(
+        ["--scene", "runner", "--frames", String(frames), "--dt", String(frameTime), "--screen", `${screen[0]}x${screen[1]}`],
+        script
+      );
+      const difference = firstDifference(text, desktop);
+      assert.equal(difference, null, `taps at frames ${tapFrames}: ${difference}`);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe("a browser without WebGL 2", () => {
