@@ -316,9 +316,12 @@ describe("the browser build on a phone-sized page", () => {
     let colours = await colourSpread();
     assert.ok(colours.distinct >= 16 && colours.commonest < 0.9, `multisampled: ${JSON.stringify(colours)}`);
 
-    // Late frames: two steps down, to the full buffer without multisampling, then 85% of it.
+    // Late frames: a step down, to the full buffer without multisampling; frames still late but
+    // faster there (the step helped), another, to 85% of it.
     const before = await state();
-    await feed(repeat(16, 50));
+    await feed(repeat(6, 50));
+    await untilStep(1);
+    await feed(repeat(24, 35));
     now = await untilStep(2);
     await afterFrames(2);
     now = await resolution();

@@ -5,10 +5,12 @@
 // multisampling, the full buffer without, then smaller and smaller buffers. Stepping down takes
 // several late frames in a short window, so a lone spike changes nothing; stepping up takes a
 // long run of frames with room, and a step it fell from stays out of reach for a cooldown that
-// doubles each time it falls from it again, so it never flickers between two steps. It counts
-// frames, never reads a clock: the same times give the same steps. The game never sees it.
+// doubles each time it falls from it again, so it never flickers between two steps. A step down
+// after which the frames come at a steady pace no faster than before (a display or a browser
+// that paces them slower than the budget, the game's own work) is undone and not tried again for
+// a while; among unsteady frames it is kept. It counts frames, never reads a clock: the same
+// times give the same steps. The game never sees it.
 #include <array>
-#include <cstdint>
 
 namespace bd {
 
@@ -30,12 +32,18 @@ public:
         int settleFrames = 4;             // after a change, frames not counted (the buffer is remade)
         int cooldownFrames = 600;         // a step fallen from waits this long before it is tried again
         int longestCooldownFrames = 9600;
+        // A step down after which steady frames (steadyShare of them within steadyBand of the
+        // median) are less than leastGain faster is undone.
+        double leastGain = 0.05;
+        double steadyShare = 0.8;
+        double steadyBand = 0.1;
     };
 
     static constexpr int multisampledSamples = 4;
     // The full buffer twice (with and without multisampling), then the smaller ones.
     static constexpr std::array<float, 6> scales{1.0f, 1.0f, 0.85f, 0.7f, 0.55f, 0.45f};
     static constexpr int steps = static_cast<int>(scales.size());
+    static constexpr int longestWindow = 64;
 
     ResolutionGovernor() : ResolutionGovernor(Tuning{}) {}
     explicit ResolutionGovernor(const Tuning& tuning);
@@ -56,16 +64,32 @@ public:
 
 private:
     void moveTo(int step);
+    bool isLate(double ms) const { return ms > tuning_.budgetMs * tuning_.lateShare; }
+    double windowMedian() const;
+    bool windowSteady() const;
 
     Tuning tuning_;
     int step_ = 0;
     int finest_ = 0;
     long frames_ = 0;
     int settle_ = 0;
-    std::uint64_t lateBits_ = 0;  // the window, newest frame in bit 0
+    // The last frames' times, a ring of tuning_.window.
+    std::array<double, longestWindow> times_{};
+    int next_ = 0;
+    int filled_ = 0;
+    int late_ = 0;
     int roomRun_ = 0;
     std::array<long, steps> blockedUntil_{};  // the frame a step may be risen into again
     std::array<long, steps> cooldown_{};
+    // After a step down, judged once a whole window has been seen at the new step.
+    bool judging_ = false;
+    int judgedFrom_ = 0;
+    double medianBefore_ = 0.0;
+    long cooldownBefore_ = 0;
+    // A step down found to bring nothing: no step down from holdStep_ before holdUntil_.
+    int holdStep_ = -1;
+    long holdUntil_ = 0;
+    long holdCooldown_ = 0;
 };
 
 }  // namespace bd

@@ -13,7 +13,8 @@ namespace {
 
 // Small numbers that are easy to follow by hand: a 10 ms budget, late past 15 ms, room up to
 // 11 ms; three late frames in a window of ten step down; twenty with room in a row step up; two
-// frames settle after a change; a step fallen from waits 50 frames, then 100, at most 200.
+// frames settle after a change; a step fallen from waits 50 frames, then 100, at most 200; a step
+// down must make steady frames (eight in ten within 10% of the median) 5% faster.
 bd::ResolutionGovernor::Tuning tuning() {
     bd::ResolutionGovernor::Tuning t;
     t.budgetMs = 10.0;
@@ -25,12 +26,20 @@ bd::ResolutionGovernor::Tuning tuning() {
     t.settleFrames = 2;
     t.cooldownFrames = 50;
     t.longestCooldownFrames = 200;
+    t.leastGain = 0.05;
+    t.steadyShare = 0.8;
+    t.steadyBand = 0.1;
     return t;
 }
 
+// Frames that cost a fixed part and a part for the pixels drawn (twice that multisampled).
 struct segment {
     int frames;
-    double ms;
+    double fixedMs;
+    double fillMs = 0.0;
+    double at(bd::ResolutionStep step) const {
+        return fixedMs + fillMs * step.scale * step.scale * (step.samples > 1 ? 2.0 : 1.0);
+    }
 };
 struct change {
     long frame;
@@ -45,7 +54,8 @@ std::vector<change> changesOf(bd::ResolutionGovernor& governor, const std::vecto
     std::vector<change> changes;
     for (const segment& s : sequence)
         for (int i = 0; i < s.frames; ++i)
-            if (governor.addFrame(s.ms)) changes.push_back({governor.framesSeen(), governor.step()});
+            if (governor.addFrame(s.at(governor.current())))
+                changes.push_back({governor.framesSeen(), governor.step()});
     return changes;
 }
 
@@ -62,12 +72,17 @@ TEST(ResolutionGovernor, FrameTimeSequencesStepAsTheyShould) {
     std::vector<segment> hovering{{3, 30.0}};
     for (int i = 0; i < 200; ++i)
         for (double ms : {12.0, 14.0, 16.0, 10.0, 10.0}) hovering.push_back({1, ms});
+    // Late frames of 20, 40 and 30 ms by turns, whatever is drawn.
+    std::vector<segment> noisy;
+    for (int i = 0; i < 100; ++i)
+        for (double ms : {20.0, 40.0, 30.0}) noisy.push_back({1, ms});
     for (const row& r : std::vector<row>{
-             {"steady slow steps down one step at a time and stays at the coarsest",
+             // 82 ms multisampled, 42, 30.9, 21.6, then 14.1: on time, if without room.
+             {"slow drawing steps down a step at a time until the frames are on time, and stays",
               true,
-              {{300, 30.0}},
-              {{3, 1}, {8, 2}, {13, 3}, {18, 4}, {23, 5}},
-              5},
+              {{300, 2.0, 40.0}},
+              {{3, 1}, {15, 2}, {27, 3}, {39, 4}},
+              4},
              {"spikes alone change nothing", true, {{50, 10.0}, {2, 200.0}, {50, 10.0}, {1, 90.0}, {100, 10.0}}, {}, 0},
              {"recovered, it steps up once, when the cooldown of the step it fell from is over",
               true,
@@ -76,11 +91,27 @@ TEST(ResolutionGovernor, FrameTimeSequencesStepAsTheyShould) {
               0},
              {"each step up takes its own run of room and waits for its own cooldown",
               false,
+              {{39, 2.0, 40.0}, {400, 5.0}},
+              {{3, 2}, {15, 3}, {27, 4}, {77, 3}, {99, 2}, {121, 1}},
+              1},
+             {"a step down taken just as the frames recover brings nothing and is undone",
+              false,
               {{8, 30.0}, {400, 10.0}},
-              {{3, 2}, {8, 3}, {58, 2}, {80, 1}},
+              {{3, 2}, {15, 3}, {27, 2}, {53, 1}},
               1},
              {"times hovering about the budget neither step down nor up", true, hovering, {{3, 1}}, 1},
+             // Every frame 33 ms whatever is drawn: a display paced at 30 Hz.
+             {"a step down that brings nothing is undone, and tried again ever more rarely",
+              true,
+              {{300, 33.0}},
+              {{3, 1}, {15, 0}, {65, 1}, {77, 0}, {177, 1}, {189, 0}},
+              0},
              {"without multisampling it starts a step down and never rises into it", false, {{1000, 5.0}}, {}, 1},
+             {"unsteady late frames keep stepping down even when no step seems to help",
+              true,
+              noisy,
+              {{3, 1}, {15, 2}, {27, 3}, {39, 4}, {51, 5}},
+              5},
          }) {
         bd::ResolutionGovernor governor(tuning());
         governor.start(r.multisampling);
