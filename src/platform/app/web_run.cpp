@@ -48,7 +48,8 @@ std::string WebRun::start(int& status) {
         return "--scene " + options_.scene + ": no such scene";
     }
     if (std::string error = painter_.init(engine_->data().root()); !error.empty()) return error;
-    painter_.adaptToFrames(FramePainter::Scaling::byCaller, canvas_.rendererName());
+    rendererName_ = canvas_.rendererName();
+    painter_.adaptToFrames(FramePainter::Scaling::byCaller, rendererName_);
     canvas_.setBufferScale(painter_.resolution().scale);
     publishResolution();
     if (WebVibration::available()) engine_->haptics().setDevice([](HapticKind kind) { WebVibration::play(kind); });
@@ -159,7 +160,7 @@ void WebRun::adaptResolution(double intervalMs) {
             // multisamples when the test says so.
             fedFrameTimes_ = true;
             painter_.adaptToFrames(FramePainter::Scaling::byCaller,
-                                   api_.fedAsHardware() ? std::string() : canvas_.rendererName());
+                                   api_.fedAsHardware() ? std::string() : rendererName_);
             changed = true;
         }
         for (double ms : api_.takeFedFrameTimes()) changed = painter_.addFrameTime(ms) || changed;
@@ -179,7 +180,7 @@ void WebRun::publishResolution() {
     j["scale"] = std::round(double(step.scale) * 1000.0) / 1000.0;
     j["samples"] = painter_.multisamplingRefused() ? 1 : step.samples;
     j["software"] = painter_.softwareDriver();
-    j["renderer"] = painter_.rendererName();
+    j["renderer"] = rendererName_;
     j["screen"] = {pixels_.x, pixels_.y};
     j["buffer"] = {buffer.x, buffer.y};
     j["multisamplingRefused"] = painter_.multisamplingRefused();

@@ -68,6 +68,7 @@ private:
     glm::ivec2 pixels_{0};
     double lastFrameStartMs_ = 0.0;
     glm::vec4 backdropSky_{-1.0f};
+    std::string rendererName_;
     bool fedFrameTimes_ = false;
     bool overlay_ = false;
     bool fixedFrameTime_ = false;
