@@ -1,6 +1,7 @@
 // The page around the game: checks for WebGL 2, shows the download on a loading bar, turns the
 // address's query into the game's command line (?level=3&autoplay=1 is --level 3 --autoplay),
-// shows what went wrong when the game cannot start, and offers window.boxdive to look inside.
+// shows what went wrong when the game cannot start, offers a full-screen button and, the first
+// time a phone is held sideways, a hint to turn it, and offers window.boxdive to look inside.
 // Two ways of running belong to the page: ?dt=S plays every frame as S seconds (the display's
 // pace is not measured), as a headless run does; ?trace keeps every frame's trace line until
 // window.boxdive.takeTrace() takes them. So ?autoplay&level=2&until=end_panel&dt=S&trace plays
