@@ -99,10 +99,42 @@ set_target_properties(boxdive PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER
 file(GLOB_RECURSE BOXDIVE_WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET boxdive APPEND PROPERTY LINK_DEPENDS ${BOXDIVE_WEB_DATA})
 
-# Our own page beside them.
-foreach(page_file index.html boxdive-page.js boxdive-page.css)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
-endforeach()
+# The icons, drawn by the game's own renderer: a native tool, since the browser build cannot run
+# one of its own. BOXDIVE_ICONS_TOOL names one already built (make web and the browser test
+# hand theirs over); else the tool is built here for this machine, in host/.
+set(BOXDIVE_ICONS_TOOL "" CACHE FILEPATH "A native boxdive_icons to draw the page's icons with (empty: build one in host/)")
+set(BOXDIVE_ICONS_DEPENDS ${BOXDIVE_ICONS_TOOL})
+if(NOT BOXDIVE_ICONS_TOOL)
+  include(ExternalProject)
+  set(BOXDIVE_ICONS_TOOL ${CMAKE_BINARY_DIR}/host/boxdive_icons)
+  ExternalProject_Add(boxdive_host_icons
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBOXDIVE_TESTS=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target boxdive_icons
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${BOXDIVE_ICONS_TOOL}
+    INSTALL_COMMAND "")
+  set(BOXDIVE_ICONS_DEPENDS boxdive_host_icons ${BOXDIVE_ICONS_TOOL})
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icons/drawn
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${CMAKE_COMMAND} -E env MESA_SHADER_CACHE_DISABLE=true ${BOXDIVE_ICONS_TOOL} ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/icons/drawn
+  DEPENDS ${BOXDIVE_ICONS_DEPENDS}
+  COMMENT "Drawing the icons")
+
+# What the browser is served, alone in site/ (make web-serve serves it): the page, the game, the
+# manifest and the icons, and the offline worker named after this build.
+file(GLOB BOXDIVE_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/boxdive-worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR}/site -DPAGE=${CMAKE_SOURCE_DIR}/web -DGAME=${CMAKE_BINARY_DIR}
+    -DICONS=${CMAKE_BINARY_DIR}/icons -DLICENCE=${CMAKE_BINARY_DIR}/DejaVuSans-copyright.txt
+    -P ${CMAKE_SOURCE_DIR}/cmake/BoxdiveSite.cmake
+  DEPENDS boxdive $<TARGET_FILE:boxdive> ${BOXDIVE_PAGE_FILES} ${CMAKE_BINARY_DIR}/icons/drawn
+    ${CMAKE_SOURCE_DIR}/cmake/BoxdiveSite.cmake
+  COMMENT "Assembling the served site/")
+add_custom_target(boxdive_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/boxdive-worker.js)
 
 # The tests whose subject is the same bits on every platform (the wide type's lanes, the float
 # functions, the 2D world) built as the game is and run in node by tests/web/run. Google Test

@@ -4,13 +4,15 @@
 // still there after a reload; the drawing's resolution follows the frame times it is given; the
 // page goes full screen, and held sideways keeps the game upright between the sky's colours;
 // autoplayed levels write, frame by frame, the trace the desktop writes; and the runner scene,
-// played with a jump and a jump in the air, writes the desktop's trace for the same taps.
-// BOXDIVE_WEB_DIR names the built page's folder, BOXDIVE_DESKTOP_GAME the desktop game of the
+// played with a jump and a jump in the air, writes the desktop's trace for the same taps. The
+// page installs (Chromium finds nothing missing), and once its worker has kept it, plays with
+// the server gone; a new build served replaces the kept one. BOXDIVE_WEB_DIR names the built
+// page's site folder (in the web build's folder), BOXDIVE_DESKTOP_GAME the desktop game of the
 // same tree; the layouts' pictures are left in BOXDIVE_WEB_SHOTS (default: page-test-shots/ in
-// the built page's folder).
+// the web build's folder, beside the site).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -20,7 +22,7 @@ import { chromium } from "playwright-core";
 
 const webDir = process.env.BOXDIVE_WEB_DIR;
 const desktopGame = process.env.BOXDIVE_DESKTOP_GAME;
-const shotsDir = process.env.BOXDIVE_WEB_SHOTS || (webDir ? path.join(path.resolve(webDir), "page-test-shots") : "");
+const shotsDir = process.env.BOXDIVE_WEB_SHOTS || (webDir ? path.join(path.resolve(webDir), "..", "page-test-shots") : "");
 const chromiumArgs = [
   "--use-angle=swiftshader",
   "--enable-unsafe-swiftshader",
@@ -46,8 +48,15 @@ function chromiumOnPath() {
   throw new Error("no chromium on PATH (Debian: apt-get install chromium)");
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
-function serve(folder) {
+const types = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+};
+function serve(folder, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
@@ -62,7 +71,7 @@ function serve(folder) {
     });
     response.end(body);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 
 // The desktop game's headless run with these options, from a fresh save (and a script's text,
@@ -442,6 +451,21 @@ describe("the page's storage, when it is not what the game wrote or not there at
     await context.close();
   });
 
+  test("a full storage is told as full, and what it holds is still played", async () => {
+    const { context, first, logs } = await start(() => {
+      localStorage.setItem("boxdive/progress/settings/unlockedLevelNumber", "3");
+      Storage.prototype.setItem = () => {
+        throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+      };
+    });
+    assert.equal(first.level, 3, "the stored progress was read");
+    const errors = logs.filter((e) => e.error);
+    assert.equal(errors.length, 1, JSON.stringify(logs));
+    assert.match(errors[0].text, /storage is full.*written as soon as/);
+    assert.doesNotMatch(errors[0].text, /keeps no local storage/);
+    await context.close();
+  });
+
   test("without storage the game says so once and plays from defaults", async () => {
     const { context, first, logs } = await start(() => {
       Object.defineProperty(window, "localStorage", {
@@ -739,4 +763,251 @@ describe("a browser without WebGL 2", () => {
       server.close();
     }
   });
+});
+
+describe("installed from its site folder, and played with the network gone", () => {
+  // A profile on disk, as an installed page has: an off-the-record one can neither install nor
+  // keep a worker for long.
+  let profile, server, context, page, base, port, coinsSaved;
+  const site = () => path.resolve(webDir);
+  const state = () => page.evaluate(() => window.boxdive.state());
+  const waitFor = (predicate, arg) =>
+    page.waitForFunction(predicate, arg, { timeout: patience, polling: "raf" }).then((h) => h.jsonValue());
+  async function open(query) {
+    await page.goto(base + query);
+    return waitFor(() => {
+      const s = window.boxdive && window.boxdive.state();
+      return s && s.frame >= 10 ? s : null;
+    });
+  }
+  // The server gone for good: no new connection, and the open ones closed.
+  async function stopServer() {
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
+  const keptCaches = () => page.evaluate(() => caches.keys());
+
+  before(async () => {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-profile-"));
+    server = await serve(site());
+    port = server.address().port;
+    base = `http://127.0.0.1:${port}/`;
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumOnPath(),
+      headless: true,
+      args: chromiumArgs,
+      ...phone,
+    });
+    page = context.pages()[0] || (await context.newPage());
+    page.on("pageerror", (e) => console.error("page error:", e.message));
+  });
+  after(async () => {
+    await context?.close();
+    if (server?.listening) await stopServer();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  test("Chromium finds it installable: the manifest, its icons and the worker leave no error", async () => {
+    await open("");
+    // The worker has kept the files and now serves the page.
+    await waitFor(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === "activated");
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, [], JSON.stringify(installabilityErrors));
+    await cdp.detach();
+  });
+
+  test("every icon the manifest lists is a PNG of the size it states, drawn to fit its shape", async () => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(site(), "manifest.webmanifest"), "utf8"));
+    assert.ok(manifest.icons.some((i) => i.sizes === "192x192" && i.purpose === "any"), "no 192 icon");
+    assert.ok(manifest.icons.some((i) => i.sizes === "512x512" && i.purpose === "any"), "no 512 icon");
+    assert.ok(manifest.icons.some((i) => i.purpose === "maskable"), "no maskable icon");
+    for (const icon of manifest.icons) {
+      const bytes = Buffer.from(await (await fetch(base + icon.src)).arrayBuffer());
+      assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], `${icon.src} is no PNG`);
+      assert.equal(bytes.toString("latin1", 12, 16), "IHDR", icon.src);
+      const [width, height] = [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+      assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+
+      // As the browser decodes it: a square's corners are see-through and its middle is not; a
+      // maskable one is sky outside the circle a mask may cut it to (40% of the size around the
+      // middle: each row there is one colour), and the tower fills much of that circle.
+      const look = await page.evaluate(async (src) => {
+        const blob = await (await fetch(src)).blob();
+        const picture = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        const size = picture.width;
+        const g = new OffscreenCanvas(size, size).getContext("2d");
+        g.drawImage(picture, 0, 0);
+        const p = g.getImageData(0, 0, size, size).data;
+        const at = (x, y) => p.subarray((y * size + x) * 4, (y * size + x) * 4 + 4);
+        const safe = size * 0.4;
+        let skyOutside = true, inside = 0, towerInside = 0, transparent = 0;
+        for (let y = 0; y < size; y++) {
+          let sky = null;
+          for (let x = 0; x < size; x++) {
+            const c = at(x, y);
+            if (c[3] === 0) transparent++;
+            const outside = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > safe;
+            if (outside && !sky) sky = c;
+            else if (outside && Math.max(...[0, 1, 2].map((i) => Math.abs(c[i] - sky[i]))) > 3) skyOutside = false;
+          }
+          for (let x = 0; x < size && sky; x++) {
+            if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > safe) continue;
+            inside++;
+            const c = at(x, y);
+            if (Math.max(...[0, 1, 2].map((i) => Math.abs(c[i] - sky[i]))) > 24) towerInside++;
+          }
+        }
+        const middle = at(size >> 1, size >> 1);
+        return { corner: at(0, 0)[3], middle: middle[3], transparent, skyOutside, towerShare: towerInside / inside };
+      }, base + icon.src);
+      if (icon.purpose === "maskable") {
+        assert.equal(look.transparent, 0, `${icon.src}: a maskable icon is opaque to its edges`);
+        assert.ok(look.skyOutside, `${icon.src}: something other than sky lies outside the safe circle`);
+        assert.ok(look.towerShare > 0.3, `${icon.src}: the tower covers only ${look.towerShare} of the safe circle`);
+      } else {
+        assert.equal(look.corner, 0, `${icon.src}: the corner is not see-through`);
+        assert.equal(look.middle, 255, `${icon.src}: the middle is see-through`);
+      }
+    }
+  });
+
+  test("with the server gone the page starts from what the worker kept, plays a level to its end panel and keeps the progress", async () => {
+    // The worker took over in the first test: the page, the game and its data are kept.
+    const [kept] = await keptCaches();
+    assert.match(kept, /^boxdive-[0-9a-f]{16}$/);
+    await context.setOffline(true);
+    await stopServer();
+
+    // The tutorial, played with one finger held down.
+    await open("?level=0");
+    const cdp = await context.newCDPSession(page);
+    const touch = (type) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: 180, y: 400 }] });
+    await touch("touchStart");
+    await waitFor(() => window.boxdive.state().hud.panel);
+    await touch("touchEnd");
+    await cdp.detach();
+    const saved = (await page.evaluate(() => window.boxdive.events())).filter((e) => e.type === "saved");
+    const coins = saved.findLast((e) => e.key === "coinsNumber");
+    const best = saved.findLast((e) => e.key === "highScore_0");
+    assert.ok(coins && best, "the finish saved the coins and the best score");
+
+    const again = await open("");
+    coinsSaved = coins.value;
+    assert.equal(again.coins, coins.value, "the coins came back after a reload");
+    assert.equal(again.level, 1, "the tutorial's finish unlocked the first level");
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("boxdive/progress/settings/highScore_0")),
+      String(best.value)
+    );
+  });
+
+  test("a new build served replaces the kept one, and the older build's cache is deleted", async () => {
+    const [older] = await keptCaches();
+    // The same files with another build id and a page that says which build it is.
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-next-"));
+    try {
+      fs.cpSync(site(), next, { recursive: true });
+      const worker = path.join(next, "boxdive-worker.js");
+      const text = fs.readFileSync(worker, "utf8");
+      const id = /const build = "([0-9a-f]+)";/.exec(text)[1];
+      const nextId = id.slice(0, -1) + (id.endsWith("0") ? "1" : "0");
+      fs.writeFileSync(worker, text.replace(`"${id}"`, `"${nextId}"`));
+      const index = path.join(next, "index.html");
+      fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>boxdive</title>", "<title>boxdive, the next build</title>"));
+
+      server = await serve(next, port);
+      await context.setOffline(false);
+      // The kept build starts, finds the new one and hands over to it for the next start.
+      await open("");
+      assert.equal(await page.title(), "boxdive");
+      // Looked at once a frame until the new build's cache is the only one and its worker serves.
+      const names = await page.evaluate(
+        async ({ name, patience }) => {
+          const giveUp = performance.now() + patience;
+          for (;;) {
+            const names = await caches.keys();
+            if (names.length === 1 && names[0] === name && navigator.serviceWorker.controller?.state === "activated") return names;
+            if (performance.now() > giveUp) return names;
+            await new Promise((resolve) => requestAnimationFrame(resolve));
+          }
+        },
+        { name: `boxdive-${nextId}`, patience }
+      );
+      assert.deepEqual(names, [`boxdive-${nextId}`]);
+      assert.notEqual(older, `boxdive-${nextId}`);
+      const reloaded = await open("");
+      assert.equal(await page.title(), "boxdive, the next build");
+      assert.equal(reloaded.coins, coinsSaved, "the progress outlived the update");
+    } finally {
+      fs.rmSync(next, { recursive: true, force: true });
+    }
+  });
+});
+
+describe("make web-serve's server", () => {
+  // The web build's folder, whose own files must stay unserved: the site is in its site/.
+  const buildFolder = () => path.dirname(path.resolve(webDir));
+  let child, address;
+
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(buildFolder(), "CMakeCache.txt")), "the site is not in a build folder");
+    const script = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "scripts", "web-serve");
+    // Port 0: any free one; the address is left to its default, this machine alone.
+    // Its log of requests (on stderr) is kept for the message should it end early.
+    let log = "";
+    child = spawn(script, [buildFolder(), "0"], { stdio: ["ignore", "pipe", "pipe"] });
+    child.stderr.on("data", (chunk) => (log += chunk));
+    address = await new Promise((resolve, reject) => {
+      let text = "";
+      child.stdout.on("data", (chunk) => {
+        text += chunk;
+        const m = /serving .* at (http:\/\/\S+\/)/.exec(text);
+        if (m) resolve(m[1]);
+      });
+      child.on("exit", (code) => reject(new Error(`scripts/web-serve ended (${code}): ${text}${log}`)));
+    });
+  });
+  after(() => child?.kill());
+
+  test("listens on this machine alone by default", () => {
+    assert.match(address, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+  });
+
+  // Raw paths, as a client may send them: no normalising on the way.
+  const get = (target) =>
+    new Promise((resolve, reject) => {
+      const url = new URL(address);
+      http
+        .get({ host: url.hostname, port: url.port, path: target }, (response) => {
+          response.resume();
+          response.on("end", () => resolve({ status: response.statusCode, type: response.headers["content-type"] }));
+        })
+        .on("error", reject);
+    });
+
+  for (const [target, status, type] of [
+    ["/", 200, "text/html"],
+    ["/?level=3", 200, "text/html"],
+    ["/boxdive.js", 200, "text/javascript"],
+    ["/boxdive.wasm", 200, "application/wasm"],
+    ["/boxdive.data", 200, "application/octet-stream"],
+    ["/manifest.webmanifest", 200, "application/manifest+json"],
+    ["/boxdive-worker.js", 200, "text/javascript"],
+    ["/icons/icon-192.png", 200, "image/png"],
+    ["/CMakeCache.txt", 404],
+    ["/compile_commands.json", 404],
+    ["/build.ninja", 404],
+    ["/site/index.html", 404],
+    ["/../CMakeCache.txt", 404],
+    ["/%2e%2e/CMakeCache.txt", 404],
+    ["/icons/", 404],
+  ])
+    test(`${target} answers ${status}`, async () => {
+      const answer = await get(target);
+      assert.equal(answer.status, status, target);
+      if (type) assert.equal(answer.type?.split(";")[0], type, target);
+    });
 });
