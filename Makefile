@@ -26,6 +26,13 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	build-bench/boxdive_bench $(ARGS)
 
+# The frame pace on this machine, never a test: the page in headless Chromium with software WebGL
+# (a 390x844 phone at 3x, a finger held down), then the window on its GL driver at 540x960.
+.PHONY: bench-frames
+bench-frames: build web
+	node bench/web/frames.mjs build-web
+	bench/window-frames build/boxdive
+
 # The cost figures in exact instruction counts (callgrind), the same on a quiet or a busy machine.
 cost: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBOXDIVE_TESTS=OFF -DBOXDIVE_BENCH=ON

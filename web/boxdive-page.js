@@ -1,6 +1,7 @@
 // The page around the game: checks for WebGL 2, shows the download on a loading bar, turns the
 // address's query into the game's command line (?level=3&autoplay=1 is --level 3 --autoplay),
-// shows what went wrong when the game cannot start, and offers window.boxdive to look inside.
+// shows what went wrong when the game cannot start, offers a full-screen button and, the first
+// time a phone is held sideways, a hint to turn it, and offers window.boxdive to look inside.
 // Two ways of running belong to the page: ?dt=S plays every frame as S seconds (the display's
 // pace is not measured), as a headless run does; ?trace keeps every frame's trace line until
 // window.boxdive.takeTrace() takes them. So ?autoplay&level=2&until=end_panel&dt=S&trace plays
@@ -170,9 +171,69 @@
     window.addEventListener(type, sound.start, { capture: true, passive: true });
   Module.boxdiveSound = sound;
 
+  // Full screen: the whole page, held upright where the browser allows that. The button shows
+  // only where the browser offers full screen and the page is not full screen by itself (an
+  // installed app's own display).
+  const fullscreenButton = document.getElementById("fullscreen");
+  const wholePage = document.documentElement;
+  const fullscreenOffered =
+    !!document.fullscreenEnabled && typeof wholePage.requestFullscreen === "function" && !matchMedia("(display-mode: fullscreen)").matches;
+  fullscreenButton.addEventListener("click", async () => {
+    try {
+      if (document.fullscreenElement) {
+        await document.exitFullscreen();
+      } else {
+        await wholePage.requestFullscreen({ navigationUI: "hide" });
+        // Most browsers lock only in full screen, many not at all: a refusal changes nothing.
+        if (screen.orientation && typeof screen.orientation.lock === "function")
+          await screen.orientation.lock("portrait").catch(() => {});
+      }
+    } catch (e) {
+      console.warn("boxdive: no full screen: " + e);
+    }
+    canvas.focus({ preventScroll: true });
+  });
+
+  // The first time a phone is held sideways a short hint says the game is made upright, until
+  // the first touch or the phone is turned; the page remembers that it said so.
+  const turnHint = document.getElementById("turn-hint");
+  const turnHintKey = "boxdive/page/turn-hint-shown";
+  const landscape = matchMedia("(orientation: landscape)");
+  function remembered(key) {
+    try {
+      return localStorage.getItem(key) !== null;
+    } catch (e) {
+      return false;
+    }
+  }
+  function remember(key) {
+    try {
+      localStorage.setItem(key, "1");
+    } catch (e) {
+      // Without storage it is said again next time.
+    }
+  }
+  function hideTurnHint() {
+    turnHint.hidden = true;
+  }
+  function followOrientation() {
+    if (!landscape.matches) {
+      hideTurnHint();
+      return;
+    }
+    if (!started || !(navigator.maxTouchPoints > 0) || remembered(turnHintKey)) return;
+    remember(turnHintKey);
+    turnHint.hidden = false;
+  }
+  for (const type of ["pointerdown", "touchstart"])
+    window.addEventListener(type, hideTurnHint, { capture: true, passive: true });
+  landscape.addEventListener("change", followOrientation);
+
   window.addEventListener("boxdive:firstframe", () => {
     started = true;
     cover.classList.add("gone");
+    fullscreenButton.hidden = !fullscreenOffered;
+    followOrientation();
     canvas.focus({ preventScroll: true });
   });
   window.addEventListener("boxdive:failed", (e) => showMessage("The game could not start:\n" + e.detail));
@@ -187,6 +248,16 @@
     events: () => read("boxdive_events") || [],
     stats: () => read("boxdive_stats"),
     frameTimes: () => read("boxdive_frame_times") || [],
+    // How finely the view is drawn: step (0 the finest), scale of the screen, samples, the
+    // driver's name and whether it draws in software, the game's screen and the drawing buffer.
+    resolution: () => read("boxdive_resolution"),
+    // A test's hook: these frame times (ms) steer the resolution from now on in place of the
+    // measured ones; { hardware: true } lets it multisample whatever the driver.
+    feedFrameTimes: (times, options) => {
+      if (!Module.calledRun || !Module._boxdive_feed_frame_time) return false;
+      for (const ms of times) Module._boxdive_feed_frame_time(ms, options && options.hardware ? 1 : 0);
+      return true;
+    },
     // With ?trace: the trace lines since the last call, as a --trace file holds them (JSON lines).
     takeTrace: () => (Module.calledRun && Module._boxdive_take_trace ? Module.UTF8ToString(Module._boxdive_take_trace()) : ""),
     // The sound: "none" before the first touch, then the context's state; sounds played and let go.

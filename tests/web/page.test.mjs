@@ -1,12 +1,15 @@
 // The browser build in headless Chromium (Debian's, software WebGL), played as a phone would
 // be: the start screen is drawn, a finger's press, slide and release make the character leave
 // its rest and land (and start the sound), a level played with one finger reaches its end panel, and what it saved is
-// still there after a reload; autoplayed levels write, frame by frame, the trace the desktop
-// writes; and the runner scene, played with a jump and a jump in the air, writes the desktop's
-// trace for the same taps. The page installs (Chromium finds nothing missing), and once its
-// worker has kept it, plays with the server gone; a new build served replaces the kept one.
-// BOXDIVE_WEB_DIR names the built page's site folder (in the web build's folder),
-// BOXDIVE_DESKTOP_GAME the desktop game of the same tree.
+// still there after a reload; the drawing's resolution follows the frame times it is given; the
+// page goes full screen, and held sideways keeps the game upright between the sky's colours;
+// autoplayed levels write, frame by frame, the trace the desktop writes; and the runner scene,
+// played with a jump and a jump in the air, writes the desktop's trace for the same taps. The
+// page installs (Chromium finds nothing missing), and once its worker has kept it, plays with
+// the server gone; a new build served replaces the kept one. BOXDIVE_WEB_DIR names the built
+// page's site folder (in the web build's folder), BOXDIVE_DESKTOP_GAME the desktop game of the
+// same tree; the layouts' pictures are left in BOXDIVE_WEB_SHOTS (default: page-test-shots/ in
+// the web build's folder, beside the site).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
@@ -19,6 +22,7 @@ import { chromium } from "playwright-core";
 
 const webDir = process.env.BOXDIVE_WEB_DIR;
 const desktopGame = process.env.BOXDIVE_DESKTOP_GAME;
+const shotsDir = process.env.BOXDIVE_WEB_SHOTS || (webDir ? path.join(path.resolve(webDir), "..", "page-test-shots") : "");
 const chromiumArgs = [
   "--use-angle=swiftshader",
   "--enable-unsafe-swiftshader",
@@ -195,8 +199,18 @@ describe("the browser build on a phone-sized page", () => {
     assert.equal(first.level, 1);
     assert.equal(first.player.state, "idle");
     assert.equal(first.hud.level, "LV 1");
-    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [720, 1280]);
+    // The game's screen is the canvas at the device's pixels; the drawing buffer that share of
+    // it the frames allow, and on this software driver without multisampling.
+    const drawn = await page.evaluate(() => ({ resolution: window.boxdive.resolution(), buffer: [canvas.width, canvas.height] }));
+    assert.deepEqual(drawn.resolution.screen, [720, 1280]);
+    assert.deepEqual(drawn.buffer, drawn.resolution.buffer);
+    assert.deepEqual(drawn.buffer, drawn.resolution.screen.map((side) => Math.round(side * drawn.resolution.scale)));
+    assert.match(drawn.resolution.renderer, /swiftshader/i);
+    assert.equal(drawn.resolution.software, true);
+    assert.equal(drawn.resolution.samples, 1);
     assert.ok(await page.evaluate(() => document.getElementById("cover").classList.contains("gone")));
+    fs.mkdirSync(shotsDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotsDir, "portrait.png") });
 
     // Many colours, none of them nearly everywhere: the sky, the tower, the ball, the labels.
     const colours = await colourSpread();
@@ -288,6 +302,68 @@ describe("the browser build on a phone-sized page", () => {
     await waitForState((f) => window.boxdive.state().frame > f + 30, patience, before.frame);
     const colours = await colourSpread();
     assert.ok(colours.distinct >= 16 && colours.commonest < 0.9, `after the loss: ${JSON.stringify(colours)}`);
+  });
+
+  test("frame times that run late make the drawing smaller, a long run with room brings it back", async () => {
+    const resolution = () => page.evaluate(() => ({ ...window.boxdive.resolution(), canvas: [canvas.width, canvas.height] }));
+    const untilStep = (step) =>
+      waitForState((s) => {
+        const r = window.boxdive.resolution();
+        return r.fed && r.step === s ? r : null;
+      }, patience, step);
+    const feed = (times, options) => page.evaluate(([t, o]) => window.boxdive.feedFrameTimes(t, o), [times, options]);
+    const repeat = (count, ms) => new Array(count).fill(ms);
+    // From here on only the times handed in count; as on a GPU that multisamples, it starts at
+    // the finest step.
+    assert.ok(await feed([16], { hardware: true }));
+    let now = await untilStep(0);
+    assert.equal(now.samples, 4);
+    await afterFrames(3);
+    now = await resolution();
+    assert.deepEqual(now.canvas, [720, 1280]);
+    assert.equal(now.multisamplingRefused, false, "the page's buffer would not multisample");
+    let colours = await colourSpread();
+    assert.ok(colours.distinct >= 16 && colours.commonest < 0.9, `multisampled: ${JSON.stringify(colours)}`);
+
+    // Late frames: a step down, to the full buffer without multisampling; frames still late but
+    // faster there (the step helped), another, to 85% of it.
+    const before = await state();
+    await feed(repeat(6, 50));
+    await untilStep(1);
+    await feed(repeat(24, 35));
+    now = await untilStep(2);
+    await afterFrames(2);
+    now = await resolution();
+    assert.deepEqual(now.canvas, [612, 1088]);
+    assert.deepEqual(now.screen, [720, 1280], "the game's screen stays");
+    colours = await colourSpread();
+    assert.ok(colours.distinct >= 16 && colours.commonest < 0.9, `smaller: ${JSON.stringify(colours)}`);
+    // A lone spike among good frames changes nothing.
+    await feed([...repeat(20, 10), 200, ...repeat(20, 10)]);
+    await afterFrames(2);
+    assert.equal((await resolution()).step, 2);
+    // Frames with room, long enough for the cooldowns: back up one step at a time to the finest.
+    await feed(repeat(1200, 10));
+    await untilStep(0);
+    await afterFrames(2);
+    now = await resolution();
+    assert.deepEqual(now.canvas, [720, 1280]);
+    assert.equal(now.samples, 4);
+    assert.equal((await state()).scene, before.scene);
+  });
+
+  test("the full-screen button takes the page full screen and back", async () => {
+    const button = page.locator("#fullscreen");
+    assert.ok(await button.isVisible(), "no full-screen button where the browser offers full screen");
+    await button.click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, { timeout: patience });
+    // The game goes on, on the page's new size.
+    await afterFrames(5);
+    const drawn = await page.evaluate(() => ({ resolution: window.boxdive.resolution(), box: canvas.getBoundingClientRect().height }));
+    assert.equal(drawn.resolution.screen[1], Math.round(drawn.box * 2));
+    await button.click();
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: patience });
+    await afterFrames(2);
   });
 
   test("a level played with one finger held down reaches its end panel; a reload keeps what it saved", async () => {
@@ -406,6 +482,103 @@ describe("the page's storage, when it is not what the game wrote or not there at
   });
 });
 
+describe("the page held sideways, and a browser without full screen", () => {
+  let server, browser;
+  // A phone turned on its side: wider than tall.
+  const sideways = { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+  before(async () => {
+    server = await serve(path.resolve(webDir));
+    browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: chromiumArgs });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  async function start(context) {
+    const page = await context.newPage();
+    page.on("pageerror", (e) => console.error("page error:", e.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.boxdive && window.boxdive.state() && window.boxdive.state().frame >= 30, null, {
+      timeout: patience,
+    });
+    return page;
+  }
+  // The colour of a page pixel (CSS pixels from the top left), from a picture of the whole page.
+  async function pagePixels(page, points) {
+    const png = (await page.screenshot()).toString("base64");
+    return page.evaluate(
+      async ([data, at, ratio]) => {
+        const image = new Image();
+        image.src = "data:image/png;base64," + data;
+        await image.decode();
+        const c = document.createElement("canvas");
+        c.width = image.width;
+        c.height = image.height;
+        const g = c.getContext("2d");
+        g.drawImage(image, 0, 0);
+        return at.map(([x, y]) => Array.from(g.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data.slice(0, 3)));
+      },
+      [png, points, sideways.deviceScaleFactor]
+    );
+  }
+
+  test("the game stays upright in the middle, the sides show the sky, and a hint says to turn once", async () => {
+    const context = await browser.newContext(sideways);
+    try {
+      const page = await start(context);
+      const layout = await page.evaluate(() => {
+        const box = canvas.getBoundingClientRect();
+        const root = document.documentElement.style;
+        return {
+          box: [box.left, box.top, box.width, box.height],
+          screen: window.boxdive.resolution().screen,
+          sky: [root.getPropertyValue("--sky-top"), root.getPropertyValue("--sky-bottom")],
+          hint: !document.getElementById("turn-hint").hidden,
+        };
+      });
+      const [left, top, width, height] = layout.box;
+      assert.equal(top, 0);
+      assert.equal(height, 360);
+      assert.equal(width, 270, "the game's view keeps its upright shape");
+      assert.equal(left, (640 - 270) / 2, "in the middle");
+      assert.deepEqual(layout.screen, [540, 720]);
+      assert.ok(layout.sky.every((c) => /^rgb\(/.test(c)), `the game set no sky colours: ${layout.sky}`);
+      assert.ok(layout.hint, "no hint the first time the phone is held sideways");
+      fs.mkdirSync(shotsDir, { recursive: true });
+      await page.screenshot({ path: path.join(shotsDir, "landscape.png") });
+      // Both sides, top and bottom: the sky's colours, darkened a little, never black bars.
+      const sides = await pagePixels(page, [[20, 20], [620, 20], [20, 300], [620, 300]]);
+      for (const [r, g, b] of sides) {
+        assert.ok(b > 100 && b > r + 30, `a side is not the day's sky: rgb(${r}, ${g}, ${b})`);
+      }
+      // The first touch puts the hint away; a reload held sideways does not show it again.
+      await page.touchscreen.tap(320, 180);
+      await page.waitForFunction(() => document.getElementById("turn-hint").hidden, null, { timeout: patience });
+      await page.reload();
+      await page.waitForFunction(() => window.boxdive && window.boxdive.state() && window.boxdive.state().frame >= 10, null, {
+        timeout: patience,
+      });
+      assert.ok(await page.evaluate(() => document.getElementById("turn-hint").hidden), "the hint came again");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("without the Fullscreen API there is no full-screen button", async () => {
+    const context = await browser.newContext(sideways);
+    await context.addInitScript(() => {
+      Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => false });
+    });
+    try {
+      const page = await start(context);
+      assert.equal(await page.locator("#fullscreen").isVisible(), false);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("autoplayed levels on the page, frame by frame as the desktop plays them", () => {
   // Short levels, each played on a fresh page; the whole trace must match, every byte of every line.
   const levels = [0, 1, 2];
@@ -453,7 +626,7 @@ describe("autoplayed levels on the page, frame by frame as the desktop plays the
           break;
         }
       }
-      const screen = await page.evaluate(() => [canvas.width, canvas.height]);
+      const screen = await page.evaluate(() => window.boxdive.resolution().screen);
       return { text, screen };
     } finally {
       await context.close();
@@ -557,7 +730,7 @@ describe("the runner scene on the page, as the desktop plays it", () => {
       const logs = lines.flatMap((l) => l.events).filter((e) => e.type === "log").map((e) => e.text);
       assert.deepEqual(logs, ["ATTEMP TO DOUBLE JUMP", "Caught On Jumping"]);
 
-      const screen = await page.evaluate(() => [canvas.width, canvas.height]);
+      const screen = await page.evaluate(() => window.boxdive.resolution().screen);
       const script = tapFrames.map((f) => `@${f} press 540 960\n@${f + 1} release\n`).join("");
       const desktop = await desktopTrace(
         ["--scene", "runner", "--frames", String(frames), "--dt", String(frameTime), "--screen", `${screen[0]}x${screen[1]}`],

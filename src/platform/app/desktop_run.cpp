@@ -42,9 +42,12 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer,
     if (feedPointer) pointer.setTouchDevicePresent(SDL_GetNumTouchDevices() > 0);
     run.loop.setRenderer([&] { run.painter.drawScene(engine, pixels); });
     run.loop.setMaxFixedSteps(FrameLoop::interactiveMaxFixedSteps);
+    // The view's resolution follows the frames' pace; the game's screen stays the drawable.
+    run.painter.adaptToFrames(FramePainter::Scaling::inRenderer, FramePainter::currentRendererName());
 
     FrameClock clock;
     bool overlay = false;
+    Clock::time_point lastStart{};
     while (!run.over()) {
         for (SDL_Event event; SDL_PollEvent(&event);) {
             state.handle(event);
@@ -55,6 +58,7 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer,
             break;
         }
         if (state.takeOverlayToggled()) overlay = !overlay;
+        if (state.takeFullscreenToggled()) window.setFullscreen(!window.fullscreen());
         if (state.takeResized()) {
             const glm::ivec2 now = window.drawablePixels();
             if (now.x > 0 && now.y > 0 && now != pixels) {
@@ -66,17 +70,23 @@ void runDesktop(RunContext& run, DesktopWindow& window, bool feedPointer,
         }
         if (state.paused()) {
             clock.restart();
+            lastStart = {};
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
 
         const long frame = run.framesRun;
         const Clock::time_point start = Clock::now();
+        if (lastStart != Clock::time_point{})
+            run.painter.addFrameTime(std::chrono::duration<double, std::milli>(start - lastStart).count());
+        lastStart = start;
         std::vector<std::string> notes = watch ? watch() : std::vector<std::string>{};
         run.loop.runFrame(clock.frameStart(seconds(start)));
-        if (overlay)
+        if (overlay) {
             for (std::string& line : run.stats.overlayLines(engine.world().objectCount()))
                 notes.push_back(std::move(line));
+            notes.push_back(run.painter.resolutionLine());
+        }
         run.painter.drawInterface(engine, pixels, notes);
         if (run.isPictureFrame(frame)) run.takePicture(pixels);
         run.recorder.endFrame(frame);

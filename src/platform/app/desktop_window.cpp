@@ -7,8 +7,6 @@
 namespace bd {
 namespace {
 
-constexpr int windowSamples = 4;
-
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -45,9 +43,9 @@ std::string DesktopWindow::open(const std::string& title, glm::ivec2 size, bool 
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    // Smooth edges where the driver has them; without, the window opens all the same.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, windowSamples);
+    // One sample: the renderer multisamples the view itself, when the frames leave room for it.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) {
@@ -57,20 +55,12 @@ std::string DesktopWindow::open(const std::string& title, glm::ivec2 size, bool 
         if (SDL_DisplayMode mode; SDL_GetDesktopDisplayMode(0, &mode) == 0) size = {mode.w, mode.h};
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ =
-            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-    }
     if (!window_) {
         std::string why = sdlError("cannot open a window");
         close();
         return why;
     }
-    if (!context_) context_ = SDL_GL_CreateContext(window_);
+    context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string why = sdlError("no GLES 3.0 context");
         close();
@@ -90,6 +80,14 @@ glm::ivec2 DesktopWindow::drawablePixels() const {
     glm::ivec2 size{0};
     if (window_) SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
     return size;
+}
+
+bool DesktopWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void DesktopWindow::setFullscreen(bool on) {
+    if (window_ && on != fullscreen()) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void DesktopWindow::present() {

@@ -24,6 +24,10 @@ public:
     glm::ivec2 drawablePixels() const;  // the framebuffer
     // Whether presenting waits for the display's refresh; when not, the caller paces itself.
     bool vsync() const { return vsync_; }
+    // Full screen at the desktop's own mode (F11), or back to the window; the size changes
+    // come as the window's resize events.
+    bool fullscreen() const;
+    void setFullscreen(bool on);
     void present();
 
 private:

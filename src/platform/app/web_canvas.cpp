@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -55,6 +56,23 @@ EM_JS(void, webSafeArea, (double* out), {
 });
 // clang-format on
 
+// What draws: a browser hides the GPU's name from GL_RENDERER but may tell it through this
+// extension (a software fallback's name is what matters here).
+// clang-format off
+EM_JS(char*, webRendererName, (), {
+    let name = "";
+    try {
+        const gl = GL.currentContext && GL.currentContext.GLctx;
+        if (gl) {
+            const info = gl.getExtension("WEBGL_debug_renderer_info");
+            name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+        }
+    } catch (e) {
+    }
+    return allocateUTF8(name);
+});
+// clang-format on
+
 EM_BOOL onContextLost(int, const void*, void* self) {
     static_cast<WebCanvas*>(self)->setLost(true);
     // Handled: the browser is to give the context back when it can.
@@ -74,11 +92,12 @@ std::string WebCanvas::createContext() {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // As the desktop's window: an opaque buffer with depth and stencil, multisampled.
+    // As the desktop's window: an opaque buffer with depth and stencil, one sample (the
+    // renderer multisamples the view itself when the frames leave room for it).
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.failIfMajorPerformanceCaveat = EM_FALSE;
@@ -97,6 +116,27 @@ void WebCanvas::setLost(bool lost) {
 }
 
 bool WebCanvas::takeRestored() { return std::exchange(restored_, false); }
+
+std::string WebCanvas::rendererName() const {
+    char* name = webRendererName();
+    std::string text = name ? name : "";
+    std::free(name);
+    return text;
+}
+
+void WebCanvas::setBufferScale(float scale) {
+    bufferScale_ = std::clamp(scale, 0.05f, 1.0f);
+    sizeBuffer();
+}
+
+void WebCanvas::sizeBuffer() {
+    const glm::ivec2 wanted = glm::max(glm::ivec2(static_cast<int>(std::lround(pixels_.x * bufferScale_)),
+                                                  static_cast<int>(std::lround(pixels_.y * bufferScale_))),
+                                       glm::ivec2(1));
+    if (wanted == buffer_) return;
+    emscripten_set_canvas_element_size(canvasSelector, wanted.x, wanted.y);
+    buffer_ = wanted;
+}
 
 bool WebCanvas::followPage() {
     double box[4] = {0.0, 0.0, 1.0, 1.0};
@@ -125,9 +165,9 @@ bool WebCanvas::followPage() {
                            float(std::max(0.0, (box_.x + box_.z) - (area[4] - area[2])) * toBuffer),
                            float(std::max(0.0, area[3] - box_.y) * toBuffer)};
     if (wanted == pixels_ && insets == safeInsets_) return false;
-    if (wanted != pixels_) emscripten_set_canvas_element_size(canvasSelector, wanted.x, wanted.y);
     pixels_ = wanted;
     safeInsets_ = insets;
+    sizeBuffer();
     return true;
 }
 

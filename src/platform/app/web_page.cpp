@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -29,6 +31,12 @@ EM_JS(void, webNotify, (const char* name, const char* detail), {
     } catch (e) {
     }
     window.dispatchEvent(new CustomEvent("boxdive:" + UTF8ToString(name), {detail : value}));
+});
+
+EM_JS(void, webBackdrop, (int topR, int topG, int topB, int bottomR, int bottomG, int bottomB), {
+    const style = document.documentElement.style;
+    style.setProperty("--sky-top", "rgb(" + topR + "," + topG + "," + topB + ")");
+    style.setProperty("--sky-bottom", "rgb(" + bottomR + "," + bottomG + "," + bottomB + ")");
 });
 
 EM_JS(int, webAsks, (const char* what), {
@@ -58,6 +66,11 @@ bool WebPage::takeOverlayToggled() { return std::exchange(overlayToggled_, false
 void WebPage::notify(const std::string& name, const std::string& detail) { webNotify(name.c_str(), detail.c_str()); }
 
 bool WebPage::asks(const char* what) { return webAsks(what) != 0; }
+
+void WebPage::setBackdrop(glm::vec3 top, glm::vec3 bottom) {
+    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    webBackdrop(byte(top.r), byte(top.g), byte(top.b), byte(bottom.r), byte(bottom.g), byte(bottom.b));
+}
 
 }  // namespace bd
 #endif

@@ -4,6 +4,8 @@
 // Browser builds only.
 #include <string>
 
+#include <glm/vec3.hpp>
+
 namespace bd {
 
 class WebPage {
@@ -24,6 +26,9 @@ public:
     // Whether the page's address asks for one of the page's own ways of running, which are no
     // options of the command line (web/boxdive-page.js): "fixedFrameTime", "keepTrace".
     static bool asks(const char* what);
+    // The page's backdrop beside the game's view (a landscape screen's sides): the sky's colours,
+    // overhead and at the horizon (0..1), as CSS variables the page's style reads.
+    static void setBackdrop(glm::vec3 top, glm::vec3 bottom);
 
     // The page's event handlers; public for the C callbacks only.
     void setHidden(bool hidden) { hidden_ = hidden; }

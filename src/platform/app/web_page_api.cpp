@@ -66,6 +66,16 @@ void WebPageApi::addFrameTimes(double workMs, double intervalMs) {
     ++intervals_;
 }
 
+void WebPageApi::feedFrameTime(double ms, bool asHardware) {
+    // The hook may be called without end; the run takes the times every frame.
+    if (fedTimes_.size() >= keptFrames) return;
+    fed_ = true;
+    fedAsHardware_ = fedAsHardware_ || asHardware;
+    fedTimes_.push_back(ms);
+}
+
+std::vector<double> WebPageApi::takeFedFrameTimes() { return std::exchange(fedTimes_, {}); }
+
 void WebPageApi::setRunStats(const RunStats* stats, std::size_t liveObjects) {
     stats_ = stats;
     liveObjects_ = liveObjects;
@@ -117,6 +127,12 @@ EMSCRIPTEN_KEEPALIVE const char* boxdive_events() { return bd::handedOut(bd::liv
 EMSCRIPTEN_KEEPALIVE const char* boxdive_stats() { return bd::handedOut(bd::live ? bd::live->statsText() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* boxdive_frame_times() {
     return bd::handedOut(bd::live ? bd::live->frameTimesText() : "[]");
+}
+EMSCRIPTEN_KEEPALIVE const char* boxdive_resolution() {
+    return bd::handedOut(bd::live ? bd::live->resolutionText() : "null");
+}
+EMSCRIPTEN_KEEPALIVE void boxdive_feed_frame_time(double ms, int asHardware) {
+    if (bd::live) bd::live->feedFrameTime(ms, asHardware != 0);
 }
 EMSCRIPTEN_KEEPALIVE const char* boxdive_take_trace() { return bd::handedOut(bd::live ? bd::live->takeLines() : ""); }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace bd {
 
@@ -31,6 +32,17 @@ public:
     void setRunStats(const RunStats* stats, std::size_t liveObjects);
     // The run ended by itself (--frames, --until) with this exit status.
     void setEnded(int status);
+    // How finely the view is drawn now (JSON text), for window.boxdive.resolution().
+    void setResolutionText(std::string text) { resolution_ = std::move(text); }
+    std::string resolutionText() const { return resolution_; }
+
+    // A test's hook: frame times the page hands in (window.boxdive.feedFrameTimes) in place of
+    // the measured ones, so that the resolution steps as the times say, on any machine. Once any
+    // were handed in, only these count.
+    void feedFrameTime(double ms, bool asHardware);
+    bool fed() const { return fed_; }
+    bool fedAsHardware() const { return fedAsHardware_; }
+    std::vector<double> takeFedFrameTimes();
 
     std::string stateText() const { return line_; }
     std::string eventsText() const;
@@ -59,6 +71,10 @@ private:
     bool keepLines_ = false;
     std::string lines_;
     std::size_t linesWaiting_ = 0;
+    std::string resolution_ = "null";
+    std::vector<double> fedTimes_;
+    bool fed_ = false;
+    bool fedAsHardware_ = false;
 };
 
 }  // namespace bd

@@ -3,6 +3,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,8 @@
 #include "platform/app/run_context.h"
 #include "platform/app/run_plan.h"
 #include "platform/app/web_sound.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/sky_gradient.h"
 #include "platform/services/web_vibration.h"
 #include "platform/ui/canvas.h"
 
@@ -45,6 +48,10 @@ std::string WebRun::start(int& status) {
         return "--scene " + options_.scene + ": no such scene";
     }
     if (std::string error = painter_.init(engine_->data().root()); !error.empty()) return error;
+    rendererName_ = canvas_.rendererName();
+    painter_.adaptToFrames(FramePainter::Scaling::byCaller, rendererName_);
+    canvas_.setBufferScale(painter_.resolution().scale);
+    publishResolution();
     if (WebVibration::available()) engine_->haptics().setDevice([](HapticKind kind) { WebVibration::play(kind); });
     WebSound::attach(engine_->audio());
 
@@ -65,7 +72,7 @@ std::string WebRun::start(int& status) {
 
     loop_ = std::make_unique<FrameLoop>(*engine_);
     if (options_.autoplay) loop_->setInputSource(hooks_.autoplay(*engine_));
-    loop_->setRenderer([this] { painter_.drawScene(*engine_, pixels_); });
+    loop_->setRenderer([this] { painter_.drawScene(*engine_, canvas_.bufferPixels()); });
     // A fixed frame time (?dt=S) plays the frames a headless run plays, whatever the display's
     // pace: the page's autoplayed runs are then the desktop's, frame by frame.
     fixedFrameTime_ = WebPage::asks("fixedFrameTime");
@@ -103,6 +110,7 @@ void WebRun::frame() {
         engine_->setSafeInsets(canvas_.safeInsets());
         setScreenSizeOfCanvases(world, glm::vec2(pixels_));
         setSafeInsetsOfCanvases(world, canvas_.safeInsets());
+        publishResolution();
     }
     pointer_->setCanvas(canvas_.box(), pixels_);
     if (canvas_.takeRestored()) {
@@ -114,10 +122,16 @@ void WebRun::frame() {
     const double startMs = emscripten_get_now();
     const double intervalMs = lastFrameStartMs_ > 0.0 ? startMs - lastFrameStartMs_ : 0.0;
     lastFrameStartMs_ = startMs;
+    adaptResolution(intervalMs);
     const long frameNumber = run_->framesRun;
     loop_->runFrame(fixedFrameTime_ ? static_cast<float>(options_.dt) : clock_.frameStart(startMs / 1000.0));
-    painter_.drawInterface(*engine_, pixels_,
-                           overlay_ ? stats_.overlayLines(world.objectCount()) : std::vector<std::string>{});
+    std::vector<std::string> overlayLines;
+    if (overlay_) {
+        overlayLines = stats_.overlayLines(world.objectCount());
+        overlayLines.push_back(painter_.resolutionLine());
+    }
+    painter_.drawInterface(*engine_, canvas_.bufferPixels(), overlayLines);
+    followSky();
     recorder_->endFrame(frameNumber);
     std::string line = trace_.str();
     trace_.str({});
@@ -136,6 +150,52 @@ void WebRun::frame() {
         WebPage::notify("firstframe", api_.statsText());
     }
     if (run_->over()) finish(!options_.untilEvent.empty() && !recorder_->untilReached() ? 1 : 0);
+}
+
+void WebRun::adaptResolution(double intervalMs) {
+    bool changed = false;
+    if (api_.fed()) {
+        if (!fedFrameTimes_) {
+            // A test hands in the times from here on: the governor starts over, on a driver that
+            // multisamples when the test says so.
+            fedFrameTimes_ = true;
+            painter_.adaptToFrames(FramePainter::Scaling::byCaller,
+                                   api_.fedAsHardware() ? std::string() : rendererName_);
+            changed = true;
+        }
+        for (double ms : api_.takeFedFrameTimes()) changed = painter_.addFrameTime(ms) || changed;
+    } else {
+        changed = painter_.addFrameTime(intervalMs);
+    }
+    if (!changed) return;
+    canvas_.setBufferScale(painter_.resolution().scale);
+    publishResolution();
+}
+
+void WebRun::publishResolution() {
+    const ResolutionStep step = painter_.resolution();
+    const glm::ivec2 buffer = canvas_.bufferPixels();
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["step"] = painter_.governor().step();
+    j["scale"] = std::round(double(step.scale) * 1000.0) / 1000.0;
+    j["samples"] = painter_.multisamplingRefused() ? 1 : step.samples;
+    j["software"] = painter_.softwareDriver();
+    j["renderer"] = rendererName_;
+    j["screen"] = {pixels_.x, pixels_.y};
+    j["buffer"] = {buffer.x, buffer.y};
+    j["multisamplingRefused"] = painter_.multisamplingRefused();
+    j["fed"] = fedFrameTimes_;
+    api_.setResolutionText(j.dump());
+}
+
+void WebRun::followSky() {
+    const RenderSettings& settings = engine_->renderSettings();
+    const glm::vec4 sky = settings.skybox ? settings.skybox->color : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    if (sky == backdropSky_) return;
+    backdropSky_ = sky;
+    // The calm sky, without the game's flashes and tints.
+    const SkyGradient gradient = skyGradient(sky);
+    WebPage::setBackdrop(gradient.top, gradient.bottom);
 }
 
 void WebRun::finish(int status) {

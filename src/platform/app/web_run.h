@@ -7,6 +7,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/app/app.h"
 #include "platform/app/command_line.h"
@@ -42,6 +43,11 @@ public:
 
 private:
     void finish(int status);
+    // The frame times (measured, or a test's) into the governor, and its step onto the canvas.
+    void adaptResolution(double intervalMs);
+    void publishResolution();
+    // The page's sides take the sky's colours when they change (day, night).
+    void followSky();
 
     CommandLine options_;
     GameHooks hooks_;
@@ -61,6 +67,9 @@ private:
     std::unique_ptr<RunContext> run_;
     glm::ivec2 pixels_{0};
     double lastFrameStartMs_ = 0.0;
+    glm::vec4 backdropSky_{-1.0f};
+    std::string rendererName_;
+    bool fedFrameTimes_ = false;
     bool overlay_ = false;
     bool fixedFrameTime_ = false;
 };

@@ -11,6 +11,7 @@ void WindowState::handle(const SDL_Event& event) {
             if (event.key.repeat) return;
             if (event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
             if (event.key.keysym.sym == SDLK_F3) overlayToggled_ = !overlayToggled_;
+            if (event.key.keysym.sym == SDLK_F11) fullscreenToggled_ = !fullscreenToggled_;
             return;
         case SDL_WINDOWEVENT: break;
         default: return;
@@ -31,5 +32,7 @@ void WindowState::handle(const SDL_Event& event) {
 bool WindowState::takeResized() { return std::exchange(resized_, false); }
 
 bool WindowState::takeOverlayToggled() { return std::exchange(overlayToggled_, false); }
+
+bool WindowState::takeFullscreenToggled() { return std::exchange(fullscreenToggled_, false); }
 
 }  // namespace bd

@@ -1,5 +1,6 @@
 #pragma once
-// What the window's own events mean for the run: quit, pause, a new size, the statistics overlay.
+// What the window's own events mean for the run: quit, pause, a new size, the statistics overlay,
+// full screen (F11).
 #include <SDL2/SDL_events.h>
 
 namespace bd {
@@ -14,6 +15,7 @@ public:
     // Each returns true once per change, then false until the next one.
     bool takeResized();
     bool takeOverlayToggled();
+    bool takeFullscreenToggled();
 
 private:
     bool quit_ = false;
@@ -23,6 +25,7 @@ private:
     bool focusLost_ = false;
     bool resized_ = false;
     bool overlayToggled_ = false;
+    bool fullscreenToggled_ = false;
 };
 
 }  // namespace bd

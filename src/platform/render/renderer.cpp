@@ -12,6 +12,7 @@
 #include "platform/render/particle_simulator.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_batcher.h"
+#include "platform/render/scene_target.h"
 #include "platform/render/sky_pass.h"
 #include "platform/render/ui_pass.h"
 #include "platform/render/visibility_system.h"
@@ -51,13 +52,17 @@ struct Renderer::Impl {
     InterfacePainter painter;
     UiBatch uiBatch;
     std::vector<GlyphQuad> glyphs;
+    SceneTarget target;
+    ResolutionStep resolution;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 std::string Renderer::init(const std::filesystem::path& fontFile) {
+    const ResolutionStep resolution = impl_->resolution;
     impl_ = std::make_unique<Impl>();  // a second init starts over, releasing the first one's objects
+    impl_->resolution = resolution;
     if (std::string error = impl_->font.load(fontFile); !error.empty()) return error;
     if (!glGetString(GL_VERSION)) return "no current GLES 3 context to draw with";
     for (std::string error :
@@ -71,24 +76,33 @@ bool Renderer::ready() const { return impl_->ready; }
 
 void Renderer::beginFrame() { impl_->stats = {}; }
 
+void Renderer::setResolution(ResolutionStep step) { impl_->resolution = step; }
+
+bool Renderer::multisamplingRefused() const { return impl_->target.multisamplingRefused(); }
+
 void Renderer::drawScene(VisibilitySystem& visibility, const RenderSettings& settings, glm::ivec2 framebufferPixels,
                          float deltaTime) {
     Impl& r = *impl_;
     // Effects move on whether or not anything sees them.
     r.simulator.update(visibility.particleSystems(), deltaTime);
     if (!r.ready || !hasArea(framebufferPixels)) return;
-    glViewport(0, 0, framebufferPixels.x, framebufferPixels.y);
+    const glm::ivec2 drawn = r.target.begin(framebufferPixels, r.resolution);
+    glViewport(0, 0, drawn.x, drawn.y);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = viewingCamera(visibility);
-    if (!camera) return;
+    if (const Camera* camera = viewingCamera(visibility)) drawView(visibility, *camera, settings);
+    r.target.finish();
+    glViewport(0, 0, framebufferPixels.x, framebufferPixels.y);
+}
 
+void Renderer::drawView(VisibilitySystem& visibility, const Camera& camera, const RenderSettings& settings) {
+    Impl& r = *impl_;
     r.sky.draw(settings.skybox ? settings.skybox->color : noSkyColor, settings.tint, settings.warmth, r.stats);
     // A shaken view is drawn from beside the camera; the camera itself stays where it is.
-    const glm::mat4 view = glm::translate(camera->viewMatrix(), -settings.viewOffset);
-    const glm::mat4 viewProjection = camera->projectionMatrix() * view;
-    r.batcher.collect(visibility, camera->frustum(), view);
+    const glm::mat4 view = glm::translate(camera.viewMatrix(), -settings.viewOffset);
+    const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    r.batcher.collect(visibility, camera.frustum(), view);
     r.meshes.draw(r.batcher, viewProjection, settings, r.stats);
     r.particles.draw(r.simulator.billboards(), view, viewProjection, r.stats);
     r.sky.drawVeil(settings.veil, r.stats);

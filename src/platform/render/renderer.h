@@ -9,9 +9,11 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/render_stats.h"
+#include "platform/render/resolution_governor.h"
 
 namespace bd {
 
+class Camera;
 class ImmediateGui;
 class VisibilitySystem;
 class World;
@@ -29,6 +31,11 @@ public:
     bool ready() const;
 
     void beginFrame();  // resets stats()
+    // How finely the 3D view is drawn from the next frame on: a step below the full size draws
+    // it into a smaller buffer stretched over the framebuffer. The interface is never scaled.
+    void setResolution(ResolutionStep step);
+    // The driver would not multisample the view; it is drawn with one sample instead.
+    bool multisamplingRefused() const;
     // Clear, sky, opaque instanced batches, transparent pass back to front, particles.
     void drawScene(VisibilitySystem& visibility, const RenderSettings& settings, glm::ivec2 framebufferPixels,
                    float deltaTime);
@@ -40,6 +47,8 @@ public:
     const RenderStats& stats() const;
 
 private:
+    void drawView(VisibilitySystem& visibility, const Camera& camera, const RenderSettings& settings);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/gles.h"
+#include "platform/render/sky_gradient.h"
 
 namespace bd {
 namespace {
@@ -51,10 +52,7 @@ std::string SkyPass::init() {
 }
 
 void SkyPass::draw(const glm::vec4& skyColor, const glm::vec3& tint, const glm::vec3& warmth, RenderStats& stats) {
-    // Deeper overhead, paler toward the horizon.
-    const glm::vec3 c{skyColor};
-    const glm::vec3 top = glm::min(c * 0.85f * tint + warmth, glm::vec3(1.0f));
-    const glm::vec3 bottom = glm::min(glm::mix(c, glm::vec3(1.0f), 0.25f) * tint + warmth, glm::vec3(1.0f));
+    const auto [top, bottom] = skyGradient(skyColor, tint, warmth);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

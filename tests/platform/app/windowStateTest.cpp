@@ -71,4 +71,26 @@ TEST(WindowState, ResizeAndOverlayKeyAreReportedOncePerChange) {
     EXPECT_FALSE(state.takeOverlayToggled());
 }
 
+TEST(WindowState, EachToggleKeyTogglesItsOwnThingOncePerPress) {
+    struct row {
+        SDL_Keycode sym;
+        bool (bd::WindowState::*take)();
+        bool (bd::WindowState::*other)();
+    };
+    for (const row r : {row{SDLK_F3, &bd::WindowState::takeOverlayToggled, &bd::WindowState::takeFullscreenToggled},
+                        row{SDLK_F11, &bd::WindowState::takeFullscreenToggled, &bd::WindowState::takeOverlayToggled}}) {
+        bd::WindowState state;
+        state.handle(key(r.sym));
+        state.handle(key(r.sym, true));
+        EXPECT_FALSE((state.*r.other)()) << r.sym;
+        EXPECT_TRUE((state.*r.take)()) << r.sym;
+        EXPECT_FALSE((state.*r.take)()) << r.sym;
+        // Pressed twice before the run looks: on and off again, nothing to do.
+        state.handle(key(r.sym));
+        state.handle(key(r.sym));
+        EXPECT_FALSE((state.*r.take)()) << r.sym;
+        EXPECT_FALSE(state.quitRequested());
+    }
+}
+
 }  // namespace
