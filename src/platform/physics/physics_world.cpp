@@ -495,12 +495,16 @@ void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
     for (std::uint32_t index : unsettled_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.settled) continue;
+        // Put there and not moved since (a whole scene just built): the grid holds these
+        // bounds already, and a read would find nothing to do.
+        const bool asHeld = p.inGrid && p.reach.min == p.bounds.min && p.reach.max == p.bounds.max;
         p.sweepFrom = p.shape.center;
         p.reach = p.bounds;
+        p.settled = true;
+        if (asHeld) continue;
         // The grid keeps the wider reach until the next refresh: most that moved move again,
         // and one update then does for both.
         p.gridBehind = true;
-        p.settled = true;
         queue(index);
     }
     unsettled_.clear();

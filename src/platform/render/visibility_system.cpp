@@ -35,8 +35,12 @@ constexpr std::uint64_t axisMask = (std::uint64_t{1} << 21) - 1;
 std::uint64_t cellKey(const glm::vec3& min, const glm::vec3& max, float size) {
     const glm::vec3 c = (min + max) * (0.5f / size);
     auto axis = [](float v) {
-        return static_cast<std::uint64_t>(
-            static_cast<std::int64_t>(std::clamp(std::floor(v), -1048576.0f, 1048575.0f)) + 1048576);
+        // Clamped to whole numbers first, then rounded down by hand: std::floor is a library
+        // call here, paid for every renderer that comes to rest.
+        const float held = std::clamp(v, -1048576.0f, 1048575.0f);
+        const auto toZero = static_cast<std::int64_t>(held);
+        const std::int64_t down = toZero - std::int64_t(static_cast<float>(toZero) > held);
+        return static_cast<std::uint64_t>(down + 1048576);
     };
     return axis(c.x) << 42 | axis(c.y) << 21 | axis(c.z);
 }
@@ -299,10 +303,7 @@ void VisibilitySystem::setSeen(Group& g, Seen seen) {
     ++block.count[static_cast<int>(seen)];
 }
 
-void VisibilitySystem::settle(std::uint32_t slot) {
-    leaveLoose(slot);
-    const Bounds& b = bounds_[slot];
-    const std::uint64_t cell = cellKey(b.min, b.max, groupSize_);
+std::uint32_t VisibilitySystem::groupAt(std::uint64_t cell) {
     auto [at, freshGroup] = groupAt_.try_emplace(cell, static_cast<std::uint32_t>(groups_.size()));
     if (freshGroup) {
         auto [blockAt, freshBlock] = blockAt_.try_emplace(blockKey(cell), static_cast<std::uint32_t>(blocks_.size()));
@@ -310,7 +311,46 @@ void VisibilitySystem::settle(std::uint32_t slot) {
         groups_.emplace_back().block = blockAt->second;
         blocks_[blockAt->second].groups.push_back(at->second);
     }
-    const std::uint32_t gi = at->second;
+    return at->second;
+}
+
+void VisibilitySystem::settle(std::uint32_t slot) {
+    const Bounds& b = bounds_[slot];
+    settle(slot, groupAt(cellKey(b.min, b.max, groupSize_)));
+}
+
+void VisibilitySystem::settleAll(const std::vector<std::uint32_t>& slots) {
+    // A fresh scene brings thousands to rest in one pass: each one's group is found first, so
+    // that every group's list grows once, not by doubling from nothing. Neighbours in the list
+    // mostly share a cell.
+    restGroups_.resize(slots.size());
+    std::uint64_t lastCell = 0;
+    std::uint32_t lastGroup = loose;
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+        const Bounds& b = bounds_[slots[n]];
+        const std::uint64_t cell = cellKey(b.min, b.max, groupSize_);
+        if (lastGroup == loose || cell != lastCell) lastGroup = groupAt(cell), lastCell = cell;
+        restGroups_[n] = lastGroup;
+    }
+    if (slots.size() > 1) {
+        // The counts are kept at zero between passes; only the groups joined are visited.
+        restCounts_.resize(groups_.size(), 0);
+        joined_.clear();
+        for (const std::uint32_t gi : restGroups_)
+            if (restCounts_[gi]++ == 0) joined_.push_back(gi);
+        for (const std::uint32_t gi : joined_) {
+            std::vector<std::uint32_t>& members = groups_[gi].members;
+            const std::size_t needed = members.size() + restCounts_[gi];
+            if (needed > members.capacity()) members.reserve(std::max(needed, 2 * members.capacity()));
+            restCounts_[gi] = 0;
+        }
+    }
+    for (std::size_t n = 0; n < slots.size(); ++n) settle(slots[n], restGroups_[n]);
+}
+
+void VisibilitySystem::settle(std::uint32_t slot, std::uint32_t gi) {
+    leaveLoose(slot);
+    const Bounds& b = bounds_[slot];
     Group& g = groups_[gi];
     Block& block = blocks_[g.block];
     const Seen s = renderers_[slot]->visible_ ? Seen::all : Seen::none;
@@ -573,14 +613,17 @@ void VisibilitySystem::update() {
             ++i;
             continue;
         }
-        // Still for a frame: it rests in its group from now on, told when it moves (the last
-        // loose one takes its place).
+        // Still for a frame: it rests in its group from now on, told when it moves. It leaves
+        // the loose list after the walk, which so meets each one once.
         if (!watched) {
             r->transform().addWatcher(*this, handles_[slot]);
             watched_[slot] = true;
         }
-        settle(slot);
+        toRest_.push_back(slot);
+        ++i;
     }
+    settleAll(toRest_);
+    toRest_.clear();
     // The riders, four at a time in the lanes of the bodies they ride with; the ones still for a
     // frame rest after the walk, as the loose ones do.
     toSettle_.clear();
@@ -734,11 +777,10 @@ std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
         MeshRenderer* r = renderers_[slot];
         if (moved || viewsMoved) setSeen(slot, r->enabled() && (held >> k & 1u));
         if (moved || !finite(b.min) || !finite(b.max)) continue;
-        // Still for a frame: it rests from now on, and the list changed under the ones after it.
+        // Still for a frame: it rests from now on, once the walk is over.
         r->transform().addWatcher(*this, handles_[slot]);
         watched_[slot] = true;
-        settle(slot);
-        return i + static_cast<std::size_t>(k);
+        toRest_.push_back(slot);
     }
     return i + 4;
 }

@@ -129,7 +129,11 @@ private:
     void decide(Group& group);
     void walk(Group& group, Verdict verdict, const Cuts& cuts);
     void setSeen(Group& group, Seen seen);
+    std::uint32_t groupAt(std::uint64_t cell);  // made where there is none yet
     void settle(std::uint32_t slot);
+    void settle(std::uint32_t slot, std::uint32_t group);
+    // Every one of `slots` to rest, in that order.
+    void settleAll(const std::vector<std::uint32_t>& slots);
     void leaveGroup(std::uint32_t slot);
     void leaveLoose(std::uint32_t slot);
     void tell();
@@ -172,6 +176,10 @@ private:
     bool viewsMoved_ = false;                 // in this pass
     const ViewPlanes* collecting_ = nullptr;  // the view the riders are found in, for the draw lists
     std::vector<std::uint32_t> toSettle_;     // riders still for a frame, by handle
+    std::vector<std::uint32_t> toRest_;       // loose ones still for a frame, by slot
+    std::vector<std::uint32_t> restGroups_;   // scratch for settleAll: the group of each
+    std::vector<std::uint32_t> restCounts_;   // and how many join each group, by group
+    std::vector<std::uint32_t> joined_;       // the groups with a count
 };
 
 }  // namespace bd
