@@ -30,6 +30,12 @@ bool sameViews(const std::vector<Camera::Frustum>& a, const std::vector<Camera::
 }
 
 constexpr unsigned blockShift = 2;  // a block is 4 x 4 x 4 groups
+
+// A fresh scene has thousands still after its first pass. At most this many come to rest in
+// one pass; the others wait loose a pass or more, which costs little while they stay still
+// (their transforms' counts of changes tell so), and the work of a build's next frame is
+// shared among the frames after it.
+constexpr std::size_t restPerPass = 1024;
 constexpr std::uint64_t axisMask = (std::uint64_t{1} << 21) - 1;
 
 std::uint64_t cellKey(const glm::vec3& min, const glm::vec3& max, float size) {
@@ -92,7 +98,8 @@ void VisibilitySystem::add(MeshRenderer& renderer) {
     transforms_.push_back(&renderer.transform());
     bounds_.push_back({});
     movedAt_.push_back(pass_ + 1);  // looked at in the next pass, where the transform then stands
-    watched_.push_back(false);      // read by every pass until it rests
+    readAt_.push_back(0);
+    watched_.push_back(false);  // read by every pass until it rests
     handles_.push_back(h);
     Entry& e = entries_[h];
     e.slot = slot;
@@ -139,6 +146,7 @@ void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
     transforms_[to] = transforms_[from];
     bounds_[to] = bounds_[from];
     movedAt_[to] = movedAt_[from];
+    readAt_[to] = readAt_[from];
     watched_[to] = watched_[from];
     handles_[to] = handles_[from];
 }
@@ -148,6 +156,7 @@ void VisibilitySystem::resizeSlots(std::size_t count) {
     transforms_.resize(count);
     bounds_.resize(count);
     movedAt_.resize(count);
+    readAt_.resize(count);
     watched_.resize(count);
     handles_.resize(count);
 }
@@ -583,10 +592,11 @@ void VisibilitySystem::update() {
         Bounds& b = bounds_[slot];
         bool moved = movedAt_[slot] == pass_;
         const bool watched = watched_[slot];
-        if (!watched) {
+        if (!watched && !unchanged(slot)) {
             // Moving: its bounds read every pass cost less than the news of every move.
             Bounds now;
             placedBounds(transforms_[slot]->localToWorld(), r->mesh(), now.min, now.max);
+            readAt_[slot] = transforms_[slot]->changes();
             moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
             b = now;
         }
@@ -615,11 +625,13 @@ void VisibilitySystem::update() {
         }
         // Still for a frame: it rests in its group from now on, told when it moves. It leaves
         // the loose list after the walk, which so meets each one once.
-        if (!watched) {
-            r->transform().addWatcher(*this, handles_[slot]);
-            watched_[slot] = true;
+        if (toRest_.size() < restPerPass) {
+            if (!watched) {
+                r->transform().addWatcher(*this, handles_[slot]);
+                watched_[slot] = true;
+            }
+            toRest_.push_back(slot);
         }
-        toRest_.push_back(slot);
         ++i;
     }
     settleAll(toRest_);
@@ -743,14 +755,42 @@ void VisibilitySystem::rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, st
         if (still >> k & 1u) toSettle_.push_back(r.tags[k]);
 }
 
+bool VisibilitySystem::unchanged(std::uint32_t slot) const {
+    return movedAt_[slot] != pass_ && transforms_[slot]->changes() == readAt_[slot];
+}
+
+void VisibilitySystem::rest(std::uint32_t slot) {
+    const Bounds& b = bounds_[slot];
+    if (toRest_.size() >= restPerPass || !finite(b.min) || !finite(b.max)) return;
+    // Still for a frame: it rests from now on, once the walk is over.
+    renderers_[slot]->transform().addWatcher(*this, handles_[slot]);
+    watched_[slot] = true;
+    toRest_.push_back(slot);
+}
+
 // The loop of update for four moving renderers, with the same outcome: each one's bounds,
 // compared with the last and kept, and its verdict from every view.
 std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
     std::uint32_t slots[4];
     Float4 low[4], high[4];
+    unsigned read = 0;  // lanes whose bounds are worked out afresh
     for (int k = 0; k < 4; ++k) {
-        slots[k] = loose_[i + k];
-        placedBoundsLanes(transforms_[slots[k]]->localToWorld(), renderers_[slots[k]]->mesh(), low[k], high[k]);
+        const std::uint32_t slot = slots[k] = loose_[i + k];
+        if (unchanged(slot)) {
+            const Bounds& b = bounds_[slot];
+            low[k] = Float4::set(b.min.x, b.min.y, b.min.z, 0.0f);
+            high[k] = Float4::set(b.max.x, b.max.y, b.max.z, 0.0f);
+            continue;
+        }
+        const Transform& t = *transforms_[slot];
+        placedBoundsLanes(t.localToWorld(), renderers_[slot]->mesh(), low[k], high[k]);
+        readAt_[slot] = t.changes();
+        read |= 1u << k;
+    }
+    // Nothing moved and the views stayed: no verdict changes.
+    if (read == 0 && !viewsMoved) {
+        for (int k = 0; k < 4; ++k) rest(slots[k]);
+        return i + 4;
     }
     Float4 lx = low[0], ly = low[1], lz = low[2], lw = low[3];
     Float4 hx = high[0], hy = high[1], hz = high[2], hw = high[3];
@@ -769,18 +809,18 @@ std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
         const Float4 head = Float4::shuffle<0, 1, 0, 2>(low[k], Float4::shuffle<2, 2, 0, 0>(low[k], high[k]));
         const Float4 tail = Float4::shuffle<1, 2, 3, 3>(high[k], high[k]);
         float* at = &b.min.x;
-        const bool same = signs(sameBits(Float4::loadUnaligned(at), head)) == 0xfu &&
-                          (signs(sameBits(Float4::load2(at + 4), tail)) & 0x3u) == 0x3u;
-        head.storeUnaligned(at);
-        tail.store2(at + 4);
+        bool same = true;
+        if (read >> k & 1u) {
+            same = signs(sameBits(Float4::loadUnaligned(at), head)) == 0xfu &&
+                   (signs(sameBits(Float4::load2(at + 4), tail)) & 0x3u) == 0x3u;
+            head.storeUnaligned(at);
+            tail.store2(at + 4);
+        }
         const bool moved = movedAt_[slot] == pass_ || !same;
         MeshRenderer* r = renderers_[slot];
         if (moved || viewsMoved) setSeen(slot, r->enabled() && (held >> k & 1u));
-        if (moved || !finite(b.min) || !finite(b.max)) continue;
-        // Still for a frame: it rests from now on, once the walk is over.
-        r->transform().addWatcher(*this, handles_[slot]);
-        watched_[slot] = true;
-        toRest_.push_back(slot);
+        if (moved) continue;
+        rest(slot);
     }
     return i + 4;
 }

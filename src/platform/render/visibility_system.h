@@ -119,6 +119,10 @@ private:
     // Four moving renderers from loose_[i] on, held against the views together; returns where
     // the pass goes on.
     std::size_t passFour(std::size_t i, bool viewsMoved);
+    // A loose one, not watched, whose bounds as kept are the ones its transform gives now.
+    bool unchanged(std::uint32_t slot) const;
+    // A loose one still for a frame: watched from now on, and resting after the walk.
+    void rest(std::uint32_t slot);
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
     // Bit k: seenThrough of the bounds of slots[k], for four at once; their corners in lanes.
@@ -146,7 +150,10 @@ private:
     std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they move
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
-    std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
+    // Its transform's count of changes when a pass last worked its bounds out from it: while
+    // that stays, so do the bounds (no news of a move or a new mesh since: movedAt_).
+    std::vector<std::uint32_t> readAt_;
+    std::vector<std::uint8_t> watched_;  // told of its moves; otherwise read by every pass
     std::vector<std::uint32_t> handles_;
 
     std::vector<Entry> entries_;
