@@ -150,11 +150,18 @@ void BodyStore::remove(BodyId id) {
 }
 
 namespace {
-// Lane j of `rows` rows of four floats at a, and lane k of those at b, traded.
+// One lane of `rows` rows of four floats at a, and one of those at b, traded; a and b point
+// at the lanes. Out of line, every row is a fixed step from them: inlined, the compiler kept
+// each row's offset apart (shared with the other blocks' rows), some 10 instructions a row.
 template <int rows>
-void swapLanes(float* a, float* b, std::size_t j, std::size_t k) {
+[[gnu::noinline]] void swapLanes(float* a, float* b) {
 #pragma GCC unroll 20
-    for (int r = 0; r < rows; ++r) std::swap(a[4 * r + j], b[4 * r + k]);
+    for (int r = 0; r < rows; ++r) std::swap(a[4 * r], b[4 * r]);
+}
+template <int rows>
+[[gnu::noinline]] void copyLanes(const float* a, float* b) {
+#pragma GCC unroll 20
+    for (int r = 0; r < rows; ++r) b[4 * r] = a[4 * r];
 }
 void swapBit(unsigned& a, unsigned& b, std::size_t j, std::size_t k) {
     const unsigned bitA = a >> j & 1u, bitB = b >> k & 1u;
@@ -172,8 +179,8 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     Motion& ma = motion_[a / 4];
     Motion& mb = motion_[b / 4];
     const std::size_t j = a % 4, k = b % 4;
-    swapLanes<19>(ma.x, mb.x, j, k);
-    swapLanes<5>(traitLanes_[a / 4].mass, traitLanes_[b / 4].mass, j, k);
+    swapLanes<19>(ma.x + j, mb.x + k);
+    swapLanes<5>(traitLanes_[a / 4].mass + j, traitLanes_[b / 4].mass + k);
     std::swap(ma.stamps[j], mb.stamps[k]);
     swapBit(ma.watched, mb.watched, j, k);
     swapBit(ma.pushed, mb.pushed, j, k);
@@ -181,7 +188,7 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     RiderLanes& rb = riders_[b / 4];
     // Nothing of a rider's where neither has one (a body taking off never has).
     if (((ra.riding >> j) | (rb.riding >> k)) & 1u) {
-        swapLanes<15>(ra.cx, rb.cx, j, k);
+        swapLanes<15>(ra.cx + j, rb.cx + k);
         std::swap(ra.tags[j], rb.tags[k]);
         swapBit(ra.riding, rb.riding, j, k);
         swapBit(ra.seen, rb.seen, j, k);
@@ -201,20 +208,16 @@ void BodyStore::moveLane(std::size_t from, std::size_t to) {
     Motion& mf = motion_[from / 4];
     Motion& mt = motion_[to / 4];
     const std::size_t j = from % 4, k = to % 4;
-    auto copyLanes = [&](const float* a, float* b, int rows) {
-#pragma GCC unroll 20
-        for (int r = 0; r < rows; ++r) b[4 * r + k] = a[4 * r + j];
-    };
     auto copyBit = [&](unsigned a, unsigned& b) { b = (b & ~(1u << k)) | (a >> j & 1u) << k; };
-    copyLanes(mf.x, mt.x, 19);
-    copyLanes(traitLanes_[from / 4].mass, traitLanes_[to / 4].mass, 5);
+    copyLanes<19>(mf.x + j, mt.x + k);
+    copyLanes<5>(traitLanes_[from / 4].mass + j, traitLanes_[to / 4].mass + k);
     mt.stamps[k] = mf.stamps[j];
     copyBit(mf.watched, mt.watched);
     copyBit(mf.pushed, mt.pushed);
     RiderLanes& rf = riders_[from / 4];
     RiderLanes& rt = riders_[to / 4];
     if (rf.riding >> j & 1u) {
-        copyLanes(rf.cx, rt.cx, 15);
+        copyLanes<15>(rf.cx + j, rt.cx + k);
         rt.tags[k] = rf.tags[j];
     }
     copyBit(rf.riding, rt.riding);

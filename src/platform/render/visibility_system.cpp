@@ -138,7 +138,7 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
         m.slot = slot;
         if (m.group != riding) (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
     }
-    resizeSlots(last);
+    popSlot();
 }
 
 void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
@@ -149,6 +149,17 @@ void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
     readAt_[to] = readAt_[from];
     watched_[to] = watched_[from];
     handles_[to] = handles_[from];
+}
+
+void VisibilitySystem::popSlot() {
+    // One at a time, as the blast's renderers go by the thousand: no resize's general path.
+    renderers_.pop_back();
+    transforms_.pop_back();
+    bounds_.pop_back();
+    movedAt_.pop_back();
+    readAt_.pop_back();
+    watched_.pop_back();
+    handles_.pop_back();
 }
 
 void VisibilitySystem::resizeSlots(std::size_t count) {

@@ -115,6 +115,7 @@ private:
     // Every dense per-slot array at once: a renderer's place taken by another, and the length.
     void moveSlot(std::uint32_t from, std::uint32_t to);
     void resizeSlots(std::size_t count);
+    void popSlot();  // the last one's
     void refreshMoved();
     // Four moving renderers from loose_[i] on, held against the views together; returns where
     // the pass goes on.
