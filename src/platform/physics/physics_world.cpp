@@ -23,6 +23,8 @@ constexpr int maxSweepSamples = 64;
 constexpr float penetrationSlop = 0.005f;
 // Nothing in the game moves this fast; a body that does has been blown up by a bad push.
 constexpr float maxSpeed = 1000.0f;
+// Colliders with no body join the grid this many a step at most, unless something may meet them.
+constexpr std::size_t joinsPerStep = 192;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -166,8 +168,9 @@ void PhysicsWorld::add(Collider& collider) {
     // Not searched yet: nothing known about its pairs.
     p.settled = false;
     unsettled_.push_back(index);
-    // Read again before the search: the grid learns then whether it seeks.
-    queue(index);
+    // Read again before the search: the grid learns then whether it seeks. One with no body
+    // seeks nothing, and its watch, armed above, tells of any move from here on.
+    if (p.body) queue(index);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -333,6 +336,7 @@ const WorldShape* PhysicsWorld::keptShape(const Collider& collider) const {
 
 void PhysicsWorld::refresh(std::uint32_t index) {
     ColliderProxy& p = proxies_[index];
+    if (!p.inGrid) join(index);  // waiting still: read again, it is in the grid from now on
     if (!bodyStillValid(p)) resolveBody(p);
     if (p.seeking != (p.body != nullptr)) {
         p.seeking = p.body != nullptr;  // only colliders that move look for contacts
@@ -382,16 +386,51 @@ void PhysicsWorld::leaveGrid() {
     leaving_.clear();
 }
 
+void PhysicsWorld::join(std::uint32_t index) {
+    ColliderProxy& p = proxies_[index];
+    grid_.insert(index, p.reach, p.placement);
+    p.inGrid = true;
+    ++inGrid_;
+}
+
 void PhysicsWorld::joinGrid() {
     leaveGrid();
     for (std::uint32_t index : joining_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.inGrid) continue;
-        grid_.insert(index, p.reach, p.placement);
-        p.inGrid = true;
-        ++inGrid_;
+        if (p.body) {
+            join(index);
+            continue;
+        }
+        // With no body it seeks nothing: it waits (joinWaiting).
+        if (waitingFrom_ == waiting_.size()) waitingArea_ = p.reach;
+        waiting_.push_back(index);
+        waitingArea_ = waitingArea_.merged(p.reach);
     }
     joining_.clear();
+}
+
+void PhysicsWorld::joinWaiting(std::size_t most) {
+    for (; most > 0 && waitingFrom_ < waiting_.size(); ++waitingFrom_) {
+        const std::uint32_t index = waiting_[waitingFrom_];
+        const ColliderProxy& p = proxies_[index];
+        if (!p.collider || p.inGrid) continue;
+        join(index);
+        --most;
+    }
+    if (waitingFrom_ == waiting_.size()) {
+        waiting_.clear();
+        waitingFrom_ = 0;
+    }
+}
+
+void PhysicsWorld::joinWaitingNear(const Aabb& area) {
+    if (waitingFrom_ == waiting_.size() || !waitingArea_.overlaps(area)) return;
+    for (std::size_t k = waitingFrom_; k < waiting_.size(); ++k) {
+        const std::uint32_t index = waiting_[k];
+        const ColliderProxy& p = proxies_[index];
+        if (p.collider && !p.inGrid && p.reach.overlaps(area)) join(index);
+    }
 }
 
 // The step's parts stay out of line: inlined into it, they left the integration around them
@@ -444,6 +483,8 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
     touchingNow_.clear();
     restingNow_.clear();
     movers_.assign(moverSet_.begin(), moverSet_.end());
+    // What the seekers may meet is in the grid before it pairs them.
+    if (waitingFrom_ != waiting_.size()) grid_.forEachSeeker([&](const Aabb& area) { joinWaitingNear(area); });
     // Inlined wherever the grid finds a pair: a call per pair costs about what its test does.
     grid_.pairs([&](std::uint32_t x, std::uint32_t y) __attribute__((always_inline)) {
         const Rigidbody* bodyX = proxies_[x].body;
@@ -496,8 +537,9 @@ void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.settled) continue;
         // Put there and not moved since (a whole scene just built): the grid holds these
-        // bounds already, and a read would find nothing to do.
-        const bool asHeld = p.inGrid && p.reach.min == p.bounds.min && p.reach.max == p.bounds.max;
+        // bounds already, or takes them when it waits no more, and a read would find nothing
+        // to do.
+        const bool asHeld = !p.inGrid || (p.reach.min == p.bounds.min && p.reach.max == p.bounds.max);
         p.sweepFrom = p.shape.center;
         p.reach = p.bounds;
         p.settled = true;
@@ -593,6 +635,7 @@ void PhysicsWorld::respond() {
                 continue;
             WorldShape sa = ca.worldShape();
             near.clear();
+            joinWaitingNear(sa.bounds());
             grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
             sortIds(near);
             for (std::uint32_t id : near) {
@@ -650,6 +693,7 @@ void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f)) return;
     takeKinematicMoves(dt);
     refreshQueued();
+    joinWaiting(joinsPerStep);
     findContacts();
     settle();
     deliver();
@@ -668,6 +712,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     const Aabb area = probe.bounds();
     std::vector<std::uint32_t>& ids = queryIds_;
     ids.clear();
+    joinWaitingNear(area);
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
     sortIds(ids);
     std::vector<Collider*> found;
@@ -690,6 +735,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const Aabb area{glm::min(origin, end), glm::max(origin, end)};
     std::vector<std::uint32_t>& ids = queryIds_;
     ids.clear();
+    joinWaitingNear(area);
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
     sortIds(ids);
     std::optional<RaycastHit> best;
