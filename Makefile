@@ -32,19 +32,21 @@ cost: deps
 	cmake --build build-bench -j $(JOBS) --target boxdive_cost
 	scripts/cost build-bench/boxdive_cost
 
-# The browser build in build-web/ (the page, boxdive.js, boxdive.wasm, boxdive.data), and a
-# plain local server for it: make web-serve, then open http://localhost:8000/.
-# WEB_BIND=0.0.0.0 lets a phone on the same network in; WEB_PORT picks another port.
+# The browser build in build-web/, and what it serves in build-web/site/ (the page, boxdive.js,
+# .wasm, .data, the manifest, the icons and the offline worker); the icons are drawn by the
+# native build's boxdive_icons. A plain local server for the site alone: make web-serve, then
+# open http://localhost:8000/. WEB_BIND=0.0.0.0 lets a phone on the same network in; WEB_PORT
+# picks another port.
 .PHONY: web web-serve
 WEB_PORT ?= 8000
 WEB_BIND ?= 127.0.0.1
-web: deps
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+web: build
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DBOXDIVE_ICONS_TOOL=$(CURDIR)/build/boxdive_icons
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 web-serve: web
-	@echo "boxdive: serving build-web/ at http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
-	cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND)
+	scripts/web-serve build-web $(WEB_PORT) $(WEB_BIND)
 
 # make fuzz FUZZ_SECONDS=600: every fuzz target in turn, each for FUZZ_SECONDS, from its seeds
 # (fuzz/corpus/NAME/, and FUZZ_SEEDS_NAME); scripts/fuzz NAME SECONDS runs one again.

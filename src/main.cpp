@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <system_error>
 
 #include "game/GlobalGameManager.h"
 #include "level/levelChecker.h"
@@ -15,6 +16,7 @@
 #include "run/runObservers.h"
 #include "scenes/autoplayTuning.h"
 #include "scenes/gameScenes.h"
+#include "scenes/playerTuning.h"
 #include "scenes/sceneNames.h"
 
 int main(int argc, char** argv) {
@@ -31,18 +33,26 @@ int main(int argc, char** argv) {
     if (!options.levelMap.empty()) return runLevelMapCommand(options, std::cout, std::cerr);
     if (options.checkLevels) {
         // The shipped levels are read as the game reads them, inside their data folder.
-        std::filesystem::path dir = options.checkLevelsDir;
+        const characterReach& reach = scenes::player::reach;
+        const std::filesystem::path path = options.checkLevelsDir;
+        const long frames = options.frames.value_or(defaultPlayFrames);
+        std::error_code ec;
+        if (!path.empty() && !std::filesystem::is_directory(path, ec) && std::filesystem::exists(path, ec)) {
+            const int checked = checkLevelFile(path, reach, std::cout);
+            return options.play ? std::max(checked, playLevelFile(path, frames, std::cout)) : checked;
+        }
+        std::filesystem::path dir = path;
         int checked = 0;
         if (!dir.empty()) {
-            checked = checkLevelFolder(dir, std::cout);
+            checked = checkLevelFolder(dir, reach, std::cout);
         } else {
             const bd::DataFolder data(options.dataDir.empty() ? bd::DataFolder::defaultRoot()
                                                               : std::filesystem::path(options.dataDir));
             dir = data.root() / "levels";
-            checked = checkLevelFolder(data, "levels", std::cout);
+            checked = checkLevelFolder(data, "levels", reach, std::cout);
         }
         if (!options.play || checked == 2) return checked;
-        return std::max(checked, playLevelFolder(dir, options.frames.value_or(defaultPlayFrames), std::cout));
+        return std::max(checked, playLevelFolder(dir, frames, std::cout));
     }
 
     bd::GameHooks hooks;
@@ -51,9 +61,8 @@ int main(int argc, char** argv) {
     hooks.afterLaunch = [](bd::Engine&, const bd::CommandLine& o) -> std::string {
         if (!o.level) return {};
         GlobalGameManager* manager = GlobalGameManager::instance;
-        if (*o.level < 0 || *o.level > manager->totalLevelsNumber)
-            return "--level " + std::to_string(*o.level) + ": levels are 0 (the tutorial) to " +
-                   std::to_string(manager->totalLevelsNumber);
+        if (const std::string why = manager->levels.refusal(*o.level); !why.empty())
+            return "--level " + std::to_string(*o.level) + ": " + why;
         manager->currentLevel = *o.level;
         return {};
     };

@@ -3,13 +3,14 @@
 //
 //   boxdive_crash_test GAME [--kills N] [--seed N] [--work DIR] [--max-delay-ms N] [--level N]
 //
-// Half the kills land at a random moment of the run; the other half are aimed at a write: after
-// a random moment the game is killed as soon as its write-ahead log (or its database) changes
-// for the K-th time, K random, which lands among the end panel's saves and the reports around
-// them. Without --level each run plays on from the saved level; with it, each run replays that
-// level (the tutorial, 0, is the shortest: for slow builds). Every value
-// the game saves only grows (levels unlocked, coins, times played, best scores), so a value
-// lower than after the previous kill is a lost save. Exit status 1 on any fault.
+// Half the kills land at a random moment of the run; the other half are aimed at a write: the
+// game is killed as soon as its write-ahead log (or its database) changes for the K-th time
+// since it started, K drawn from the writes a run makes (learned from the runs that fell short),
+// which lands among the start's and the end panel's saves and the reports around them. A run
+// that falls short of its K is no kill: it is counted and run again, so the half stays true. Without --level each run
+// plays on from the saved level; with it, each run replays that level (the tutorial, 0, is the shortest: for slow
+// builds). Every value the game saves only grows (levels unlocked, coins, times played, best scores), so a value lower
+// than after the previous kill is a lost save. Exit status 1 on any fault.
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -75,21 +76,23 @@ long long changedAt(const fs::path& file) {
 
 long long lastWrite(const fs::path& save) { return std::max(changedAt(save.string() + "-wal"), changedAt(save)); }
 
-// Waits for the `count`-th write after now; false when the game ended or the time ran out.
-bool waitForWrites(pid_t game, const fs::path& save, int count, std::chrono::milliseconds limit) {
+// Waits for the `count`-th write after now; the writes seen, fewer when the game ended or the
+// time ran out.
+int waitForWrites(pid_t game, const fs::path& save, int count, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    long long seen = lastWrite(save);
-    while (count > 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+    long long last = lastWrite(save);
+    int seen = 0;
+    while (seen < count) {
+        if (std::chrono::steady_clock::now() > deadline) break;
         int status = 0;
-        if (::waitpid(game, &status, WNOHANG) == game) return false;
+        if (::waitpid(game, &status, WNOHANG) == game) break;
         const long long now = lastWrite(save);
-        if (now != seen) {
-            seen = now;
-            --count;
+        if (now != last) {
+            last = now;
+            ++seen;
         }
     }
-    return true;
+    return seen;
 }
 
 struct Check {
@@ -175,12 +178,21 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(options.seed);
     std::uniform_int_distribution<int> delayMs(0, options.maxDelayMs);
-    std::uniform_int_distribution<int> writesBeforeKill(1, 6);
+    // A fresh save's run writes at every level's end; one with every level won, about eight times.
+    int writesPerRun = 8;
     std::map<std::string, long long> highest;
     int randomKills = 0, aimedKills = 0, aimedMissed = 0, ended = 0, broken = 0, wentBack = 0;
 
-    for (int kill = 0; kill < options.kills; ++kill) {
-        const bool aimed = kill % 2 == 1;
+    // Runs that end before their kill, or aimed ones that see no write, are run again, within
+    // reason: a game that never writes or always ends at once ends the test.
+    const int mostMisses = 20 * options.kills + 100;
+    for (int kill = 0; randomKills + aimedKills < options.kills;) {
+        if (aimedMissed + ended > mostMisses) {
+            std::printf("crash test: %d aimed runs saw no write and %d runs ended before their kill; giving up\n",
+                        aimedMissed, ended);
+            break;
+        }
+        const bool aimed = aimedKills < randomKills;
         const pid_t game = startGame(options, save);
         if (game < 0) {
             std::perror("boxdive_crash_test: fork");
@@ -188,10 +200,13 @@ int main(int argc, char** argv) {
         }
         bool hit = true;
         if (aimed) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-            hit =
-                waitForWrites(game, save, writesBeforeKill(random), std::chrono::milliseconds(2 * options.maxDelayMs));
-            aimedMissed += hit ? 0 : 1;
+            const int aim = std::uniform_int_distribution<int>(1, writesPerRun)(random);
+            const int seen = waitForWrites(game, save, aim, std::chrono::milliseconds(2 * options.maxDelayMs));
+            hit = seen == aim;
+            if (!hit) {
+                ++aimedMissed;
+                writesPerRun = std::max(1, seen);
+            }
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         }
@@ -201,13 +216,16 @@ int main(int argc, char** argv) {
         } else {
             ::kill(game, SIGKILL);
             ::waitpid(game, &status, 0);
-            (aimed && hit ? aimedKills : randomKills) += 1;
+            if (!aimed || hit) {
+                (aimed ? aimedKills : randomKills) += 1;
+                ++kill;
+            }
         }
 
         const Check check = checkStore(save);
         if (!check.whole) {
             ++broken;
-            std::printf("kill %d: the store is damaged: %s\n", kill + 1, check.problem.c_str());
+            std::printf("kill %d: the store is damaged: %s\n", kill, check.problem.c_str());
             continue;
         }
         for (const std::string& key : watchedKeys()) {
@@ -216,7 +234,7 @@ int main(int argc, char** argv) {
             long long& before = highest[key];
             if (now < before) {
                 ++wentBack;
-                std::printf("kill %d: %s went back from %lld to %lld\n", kill + 1, key.c_str(), before, now);
+                std::printf("kill %d: %s went back from %lld to %lld\n", kill, key.c_str(), before, now);
             }
             before = std::max(before, now);
         }
@@ -224,7 +242,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "crash test: %d kills (%d at random moments, %d aimed at a write), %d runs ended on their own, "
-        "%d aimed runs saw no write; %d damaged stores, %d values went back; at the end: level %lld "
+        "%d aimed runs saw no write and were run again; %d damaged stores, %d values went back; at the end: level %lld "
         "unlocked, played %lld times, %lld coins\n",
         randomKills + aimedKills, randomKills, aimedKills, ended, aimedMissed, broken, wentBack,
         highest["unlockedLevelNumber"], highest["timesPlayed"], highest["coinsNumber"]);
@@ -232,5 +250,6 @@ int main(int argc, char** argv) {
     bool progressed = false;
     for (const auto& [key, value] : highest) progressed = progressed || value > 0;
     if (!progressed) std::printf("crash test: nothing was ever saved: the kills came too early to test anything\n");
-    return broken == 0 && wentBack == 0 && progressed ? 0 : 1;
+    const bool aimedHalf = aimedKills == options.kills / 2;
+    return broken == 0 && wentBack == 0 && progressed && aimedHalf ? 0 : 1;
 }

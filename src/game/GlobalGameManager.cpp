@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/services/analytics.h"
+#include "platform/services/data_folder.h"
 #include "platform/services/settings_store.h"
 
 GlobalGameManager* GlobalGameManager::instance = nullptr;
@@ -40,7 +41,10 @@ void GlobalGameManager::onCreated() {
     }
     sceneObject().dontDestroyOnLoad();
     world().time().targetFrameRate = 60;
-    totalLevelsNumber = 12;
+    // The levels are the data folder's files, counted once for the whole run of the app.
+    if (const bd::DataFolder* data = world().service<bd::DataFolder>()) levels = levelCatalogue::of(*data);
+    if (const std::string gap = levels.gapReport(); !gap.empty()) bd::Log::error(gap);
+    totalLevelsNumber = levels.lastLevel();
     highScores.assign(static_cast<std::size_t>(totalLevelsNumber + 1), 0);
     loadLevelNumberUnlocked();
     loadTimesPlayed();
@@ -67,7 +71,7 @@ void GlobalGameManager::store(const std::string& key, int value) {
 std::string GlobalGameManager::highScoreKey(int level) { return "highScore_" + std::to_string(level); }
 
 void GlobalGameManager::loadLevelNumberUnlocked() {
-    unlockedLevelNumber = load("unlockedLevelNumber", 1, progress::unlockedLevelRange(totalLevelsNumber));
+    unlockedLevelNumber = load("unlockedLevelNumber", 1, progress::unlockedLevelRange);
 }
 void GlobalGameManager::loadTimesPlayed() { timesPlayed = load("timesPlayed", 0, progress::timesPlayedRange); }
 void GlobalGameManager::loadHighScores() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levelCatalogue.h"
 #include "platform/core/component.h"
 #include "platform/services/settings_store.h"
 
@@ -12,6 +13,7 @@ public:
 
     int currentLevel = 1;
     int unlockedLevelNumber = 0;
+    // The last level: the data folder's levels, counted once when the manager is created.
     int totalLevelsNumber = 0;
     int timesPlayed = 0;
     std::vector<int> highScores;
@@ -19,6 +21,8 @@ public:
     int isDay = 0;
     // 1: the game plays no sound. Its own setting, beside the progress.
     int isMuted = 0;
+    // Which levels there are; totalLevelsNumber is its last.
+    levelCatalogue levels;
 
     const bd::OperationTable& operationTable() const override;
 

@@ -27,8 +27,19 @@ void setActive(bd::SceneObject* object, bool active) {
 
 void levelSelecButtonScript::start() {
     if (buttonComponent) buttonComponent->onClick.subscribe<&levelSelecButtonScript::HandleClick>(this);
+    if (numberView) templateNumber_ = numberView->text();
+    if (auto* label = bestScoreLabel ? bestScoreLabel->getComponent<bd::Label>() : nullptr)
+        templateBest_ = label->text();
+    showLevel();
+}
+
+void levelSelecButtonScript::showLevel() {
+    auto* best = bestScoreLabel ? bestScoreLabel->getComponent<bd::Label>() : nullptr;
     if (!unlocked(index)) {
-        // The number and score labels keep whatever the template shows.
+        // The number and score labels show what the template shows.
+        if (numberView) numberView->setText(templateNumber_);
+        if (best) best->setText(templateBest_);
+        setActive(currentLevelMark, false);
         setActive(unlockeLevelView, false);
         setActive(lockedLevelView, true);
         return;
@@ -37,8 +48,7 @@ void levelSelecButtonScript::start() {
     setActive(currentLevelMark, GlobalGameManager::instance->currentLevel == index);
     setActive(unlockeLevelView, true);
     setActive(lockedLevelView, false);
-    if (bestScoreLabel)
-        if (auto* label = bestScoreLabel->getComponent<bd::Label>()) label->setText(std::to_string(bestScoreOf(index)));
+    if (best) best->setText(std::to_string(bestScoreOf(index)));
 }
 
 void levelSelecButtonScript::HandleClick() {

@@ -1,13 +1,45 @@
 #include "level/levelFileReader.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "game/levelCatalogue.h"
 #include "level/levelDirectReader.h"
 #include "level/levelJsonMapper.h"
 #include "level/levelJsonParser.h"
 #include "platform/services/bounded_read.h"
 #include "platform/services/data_folder.h"
+
+namespace {
+
+// JSON is UTF-8 text with no raw control byte but tab, line feed and return, anywhere. The
+// parser takes a NUL for the end of its input, so what follows one would go unread.
+std::size_t firstByteNotText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+            ++i;
+            continue;
+        }
+        // The shortest form only, and no surrogate halves.
+        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size()) return i;
+        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+        const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high) return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
+        i += length;
+    }
+    return text.size();
+}
+
+}  // namespace
 
 levelReadResult levelFileReader::readLevelText(std::string_view text) {
     levelReadResult result;
@@ -21,6 +53,14 @@ levelReadResult levelFileReader::readLevelText(std::string_view text) {
     // which names what is wrong.
     if (std::optional<levelObjectData> data = levelDirectReader::read(text)) {
         result.data = std::move(data);
+        return result;
+    }
+    if (std::size_t at = firstByteNotText(text); at < text.size()) {
+        static const char hex[] = "0123456789abcdef";
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        result.problems.push_back({levelJsonParser::lineAndColumn(text, at),
+                                   "byte " + std::to_string(at) + " (0x" + hex[c >> 4] + hex[c & 15] +
+                                       ") is not text; a level file is JSON in UTF-8"});
         return result;
     }
     levelProblem problem;
@@ -51,8 +91,4 @@ levelReadResult levelFileReader::readLevelFile(const std::filesystem::path& file
     return readLevelFile(bd::DataFolder(folder), file.filename().string());
 }
 
-std::string levelFileReader::levelFileName(int levelNumber) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%03d", levelNumber);
-    return std::string("level") + digits + ".json";
-}
+std::string levelFileReader::levelFileName(int levelNumber) { return levelCatalogue::fileName(levelNumber); }

@@ -35,7 +35,7 @@ public:
     // A file on its own: confined to the folder it is in.
     static levelReadResult readLevelFile(const std::filesystem::path& file);
 
-    // "level" + the number zero-padded to at least three digits + ".json".
+    // "level" + the number zero-padded to at least three digits + ".json" (levelCatalogue's names).
     static std::string levelFileName(int levelNumber);
 
     static constexpr std::size_t maxProblems = 50;            // per file; a broken file rarely needs more

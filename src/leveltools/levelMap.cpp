@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "platform/render/material.h"
@@ -12,6 +13,7 @@
 #include "scenes/boxTemplates.h"
 #include "scenes/boxTuning.h"
 #include "scenes/levelMapLook.h"
+#include "scenes/playerTuning.h"
 #include "scenes/towerLayout.h"
 #include "scenes/towerTemplates.h"
 #include "world/wallsScript.h"
@@ -72,8 +74,9 @@ public:
           layout_(level),
           font_(font),
           look_(options.night ? nightLook : dayLook),
-          image_(layout_.size().x, layout_.size().y,
-                 colorOf(options.night ? scenes::nightSkyMaterial() : scenes::daySkyMaterial())),
+          sky_(colorOf(options.night ? scenes::nightSkyMaterial() : scenes::daySkyMaterial())),
+          plate_(glm::mix(glm::vec3(sky_), glm::vec3(look_.panel), look_.panel.a), 0.85f),
+          image_(layout_.size().x, layout_.size().y, sky_),
           palette_(scenes::boxInnerSideMaterials()),
           boxLook_(colorOf(scenes::platformBoxMaterial(!options.night))),
           tnt_(colorOf(scenes::tntStickMaterial())),
@@ -93,6 +96,8 @@ public:
             for (const coinSet& coins : set.coinSets) coinBlock(coins, setTop(s), s < worldGenerator::setsBuiltAtLoad);
             for (const SoloTNTs& group : set.soloTNTs) movingGroup(group, setTop(s));
         }
+        outOfReach();
+        start();
         endOfLevel();
         walls();
         legend();
@@ -108,11 +113,35 @@ private:
         image_.text(font_, text, size, pen, color);
     }
 
+    float widthOf(std::string_view text, float size = labelSize) const {
+        return font_.loaded() ? font_.lineWidth(text, size) : 0.0f;
+    }
+
+    // The size at which `text` is at most `room` wide: the label's own, or smaller.
+    float fitting(std::string_view text, float room, float size = labelSize) const {
+        const float width = widthOf(text, size);
+        return width > room && width > 0.0f ? size * room / width : size;
+    }
+
+    // A label kept whole inside a panel, however near its edge it is asked for; on a plate of
+    // the panel's own colour where it may fall on the strips.
+    void labelIn(int p, std::string_view text, glm::vec2 pen, glm::vec4 color, bool plated = false) {
+        const glm::vec2 min = layout_.panelMin(p), max = layout_.panelMax(p);
+        const float size = fitting(text, max.x - min.x - 4.0f);
+        const float w = widthOf(text, size);
+        pen.x = std::clamp(pen.x, min.x + 2.0f, max.x - 2.0f - w);
+        pen.y = std::clamp(pen.y, min.y + font_.ascent(size) + 2.0f, max.y - 2.0f);
+        if (plated && w > 0.0f)
+            image_.fillRect({pen.x - 2.0f, pen.y - font_.ascent(size) - 1.0f},
+                            {pen.x + w + 2.0f, pen.y - font_.descent(size) + 1.0f}, plate_);
+        label(text, pen, color, size);
+    }
+
     void title() {
         std::string text = options_.title.empty() ? std::string("level") : options_.title;
         text += "  ·  " + std::to_string(level_.setNumber) + (level_.setNumber == 1 ? " set" : " sets");
         text += options_.night ? "  ·  night" : "  ·  day";
-        label(text, {10.0f, 29.0f}, look_.text, titleSize);
+        label(text, {10.0f, 29.0f}, look_.text, fitting(text, float(layout_.size().x) - 20.0f, titleSize));
     }
 
     void panel(int p) {
@@ -127,10 +156,11 @@ private:
             const glm::vec2 at = layout_.pixelIn(p, -halfWidth, y);
             image_.fillRect({at.x - (d % 50 == 0 ? 8.0f : 4.0f), at.y - 0.5f}, {at.x, at.y + 0.5f}, look_.text);
             if (d % 20 == 0 || d == 100) {
+                // Within the margin left of the panel, however many digits.
                 const std::string text = number(y);
-                const float w = font_.loaded() ? font_.lineWidth(text, labelSize) : 0.0f;
+                const float size = fitting(text, float(heightsMargin) - 12.0f);
                 const float baseline = std::clamp(at.y + 5.0f, min.y + 10.0f, max.y + 4.0f);
-                label(text, {at.x - 10.0f - w, baseline}, look_.text);
+                label(text, {at.x - 10.0f - widthOf(text, size), baseline}, look_.text, size);
             }
         }
         std::string header = end ? std::string("end of level") : "set " + std::to_string(p);
@@ -229,12 +259,12 @@ private:
         }
         for (int i = 0; i < group.numberOfTNTs; ++i)
             stick({at.x + float(1 - group.numberOfTNTs + 2 * i), at.y - stickHeight * 0.5f}, p);
+        image_.clearClip();
         if (!rate.empty()) {
             // Above the sticks, clear of the course.
             const glm::vec2 pen = layout_.pixelIn(p, at.x - float(group.numberOfTNTs), at.y + stickHeight);
-            label(rate, {pen.x, pen.y - 3.0f}, look_.path);
+            labelIn(p, rate, {pen.x, pen.y - 3.0f}, look_.path, true);
         }
-        image_.clearClip();
     }
 
     void course(int p, glm::vec2 from, glm::vec2 to) {
@@ -276,10 +306,35 @@ private:
             for (int j = 0; j < side; ++j)
                 image_.fillRect(corner + glm::vec2(float(i), float(j)) * cell,
                                 corner + glm::vec2(float(i + 1), float(j + 1)) * cell, eolColour(i, j));
-        label("floor " + number(std::round(floorTop * 100.0f) / 100.0f),
-              layout_.pixelIn(p, -halfWidth + 0.5f, floorTop + 1.5f), look_.text);
-        label("boxes at " + number(base), layout_.pixelIn(p, -halfWidth + 0.5f, base + 1.5f), look_.text);
-        label("40 x 40, from above", {min.x + 4.0f, corner.y + cell * float(side) + 16.0f}, look_.text);
+        labelIn(p, "floor " + number(std::round(floorTop * 100.0f) / 100.0f),
+                layout_.pixelIn(p, -halfWidth + 0.5f, floorTop + 1.5f), look_.text);
+        labelIn(p, "boxes at " + number(base), layout_.pixelIn(p, -halfWidth + 0.5f, base + 1.5f), look_.text);
+        labelIn(p, "40 x 40, from above", {min.x + 4.0f, corner.y + cell * float(side) + 16.0f}, look_.text);
+    }
+
+    // Above the top of a leap from the start the character never is: what stands there is veiled.
+    void outOfReach() {
+        const float highest = scenes::player::reach.highest;
+        for (int p = 0; p < level_.setNumber; ++p) {
+            const float top = layout_.topOf(p);
+            if (!(top > highest)) break;
+            const float bottom = std::max(top - setLength, highest);
+            const glm::vec2 a = layout_.pixelIn(p, -halfWidth, top), b = layout_.pixelIn(p, halfWidth, bottom);
+            image_.fillRect(a, b, look_.unreachable);
+            if (b.y - a.y > 24.0f) labelIn(p, "never reached", {a.x + 3.0f, b.y - 4.0f}, look_.text);
+        }
+    }
+
+    // The character where the level begins, its body to scale.
+    void start() {
+        const float y = scenes::player::reach.start;
+        const int p = layout_.panelOf(y);
+        if (p < 0 || p >= level_.setNumber) return;
+        const glm::vec2 at = layout_.pixelIn(p, scenes::player::startPosition.x, y);
+        const float radius = scenes::player::bodyRadius * unit();
+        image_.disc(at, radius, look_.start);
+        image_.ring(at, radius, 1.0f, look_.text);
+        labelIn(p, "start", {at.x + radius + 3.0f, at.y + 5.0f}, look_.text);
     }
 
     void walls() {
@@ -291,8 +346,7 @@ private:
             const glm::vec2 a = layout_.pixelIn(p, -halfWidth, wall.y), b = layout_.pixelIn(p, halfWidth, wall.y);
             image_.dashedLine(a, b, 2.0f, 5.0f, look_.wall);
             const std::string text = wall.builds >= 0 ? "wall > set " + std::to_string(wall.builds) : "wall";
-            const float w = font_.loaded() ? font_.lineWidth(text, labelSize) : 0.0f;
-            label(text, {b.x - w - 2.0f, a.y + 15.0f}, look_.wall);
+            labelIn(p, text, {b.x - widthOf(text) - 2.0f, a.y + 15.0f}, look_.wall, true);
         }
     }
 
@@ -310,7 +364,14 @@ private:
         image_.disc({x + 5.0f, y - 5.0f}, scenes::tower::coinRadius * unit(), coin_);
         x = image_.text(font_, " coin", labelSize, {x + 10.0f, y}, look_.text) + 16.0f;
         image_.ring({x + 5.0f, y - 5.0f}, scenes::tower::coinRadius * unit(), 1.0f, look_.faint);
-        image_.text(font_, " coin never laid out", labelSize, {x + 10.0f, y}, look_.text);
+        x = image_.text(font_, " coin never laid out", labelSize, {x + 10.0f, y}, look_.text) + 16.0f;
+        image_.disc({x + 6.0f, y - 5.0f}, 6.0f, look_.start);
+        image_.ring({x + 6.0f, y - 5.0f}, 6.0f, 1.0f, look_.text);
+        x = image_.text(font_, " start", labelSize, {x + 12.0f, y}, look_.text) + 16.0f;
+        image_.fillRect({x, y - 11.0f}, {x + 16.0f, y + 1.0f}, look_.panel);
+        image_.fillRect({x, y - 11.0f}, {x + 16.0f, y + 1.0f}, look_.unreachable);
+        image_.strokeRect({x, y - 11.0f}, {x + 16.0f, y + 1.0f}, 1.0f, look_.faint);
+        image_.text(font_, " never reached", labelSize, {x + 16.0f, y}, look_.text);
         y += 38.0f;
         x = 10.0f;
         image_.line({x, y - 5.0f}, {x + 22.0f, y - 5.0f}, 2.0f, look_.path);
@@ -326,6 +387,7 @@ private:
     levelMapLayout layout_;
     const bd::FontAtlas& font_;
     Look look_;
+    glm::vec4 sky_, plate_;
     bd::PixelImage image_;
     std::vector<bd::MaterialRef> palette_;
     glm::vec4 boxLook_, tnt_, tntLight_, coin_, floor_;

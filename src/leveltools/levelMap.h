@@ -2,7 +2,8 @@
 // A picture of a whole level from the side, drawn on the CPU: every set with its top and
 // bottom, each platform as a strip of its ten box colours (the ring unrolled, box 0 at the
 // left) with its TNT standing on it, coins, each moving group with its course, the walls and
-// the set each one streams, the end-of-level floor; heights labelled.
+// the set each one streams, the end-of-level floor, the character at its start and a veil over
+// what it never reaches; heights labelled, every label kept whole.
 #include <string>
 
 #include <glm/vec2.hpp>

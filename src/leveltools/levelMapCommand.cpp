@@ -3,9 +3,11 @@
 #include <charconv>
 #include <filesystem>
 
+#include "game/levelCatalogue.h"
 #include "level/levelFileReader.h"
 #include "leveltools/levelMap.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/run_files.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_font.h"
 
@@ -24,11 +26,44 @@ std::filesystem::path levelFileOf(const bd::CommandLine& options) {
 
 }  // namespace
 
+namespace {
+
+// A number that names no level of the folder (-1, 1000), or one whose file is missing past the
+// levels' end, is told by the levels' range rather than as a file name it can never have.
+std::string numberRefusal(const bd::CommandLine& options, const std::filesystem::path& file) {
+    int number = 0;
+    const std::string& arg = options.levelMap;
+    const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), number);
+    if (end != arg.data() + arg.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) return {};
+    if (ec == std::errc::result_out_of_range) number = -1;  // too many digits for any level
+    std::error_code missing;
+    const bool present =
+        number >= 0 && number <= levelCatalogue::lastPossibleLevel && std::filesystem::exists(file, missing);
+    if (present) return {};
+    const std::filesystem::path root =
+        options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir);
+    const std::string why = levelCatalogue::ofFolder(root / "levels").refusal(number);
+    return why.empty() ? std::string() : "--level-map " + arg + ": " + why;
+}
+
+}  // namespace
+
 int runLevelMapCommand(const bd::CommandLine& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = levelFileOf(options);
+    if (const std::string why = numberRefusal(options, file); !why.empty()) {
+        err << "boxdive: " << why << "\n";
+        return 2;
+    }
     const std::filesystem::path picture = options.outFile;
     if (!picture.parent_path().empty() && !std::filesystem::is_directory(picture.parent_path())) {
         err << "boxdive: --out " << picture.string() << ": no such folder " << picture.parent_path().string() << "\n";
+        return 2;
+    }
+    const std::filesystem::path dataRoot =
+        options.dataDir.empty() ? bd::DataFolder::defaultRoot() : std::filesystem::path(options.dataDir);
+    if (const std::string clash = bd::checkRunFiles({{"--level-map", file, false}, {"--out", picture, true}}, dataRoot);
+        !clash.empty()) {
+        err << "boxdive: " << clash << "\n";
         return 2;
     }
     const levelReadResult read = levelFileReader::readLevelFile(file);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <glm/geometric.hpp>
 #include <system_error>
 
 #include "game/GlobalGameManager.h"
+#include "game/levelCatalogue.h"
 #include "level/levelFileReader.h"
 #include "platform/app/app.h"
 #include "platform/app/engine.h"
@@ -17,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/data_folder.h"
 #include "player/autoPlayer.h"
 #include "pool/objectLayers.h"
 #include "probe/gameEvent.h"
@@ -181,48 +184,105 @@ static levelPlayResult playLevelApart(const fs::path& dataRoot, int level, long 
     return result;
 }
 
-int playLevelFolder(const fs::path& dir, long maxFrames, std::ostream& out) {
-    // The game reads levels/ under its data folder: the files are played from a copy there.
-    scratchFolder data;
-    fs::create_directories(data.path() / "levels");
-    std::vector<int> levels;
-    for (int level = 0; level <= 12; ++level) {
-        const fs::path file = dir / levelFileReader::levelFileName(level);
-        if (!levelFileReader::readLevelFile(file).data) continue;
-        std::error_code ec;
-        fs::copy_file(file, data.path() / "levels" / file.filename(), ec);
-        if (!ec) levels.push_back(level);
-    }
-    int notWon = 0;
-    for (int level : levels) {
-        bool crashed = false;
-        const levelPlayResult r = playLevelApart(data.path(), level, maxFrames, crashed);
-        out << (dir / levelFileReader::levelFileName(level)).string() << ": ";
-        if (crashed) {
-            ++notWon;
-            out << "the game stopped while playing it\n";
-            continue;
-        }
-        if (r.won) {
-            out << "won in " << seconds(r.secondsToTheEnd) << ", " << plural(r.deaths, "death", "deaths") << ", score "
-                << r.score;
-            if (r.closestCall) {
-                char gap[32];
-                std::snprintf(gap, sizeof gap, "%.2f", double(*r.closestCall));
-                out << ", closest call " << gap << " from a TNT stick";
-            } else {
-                out << ", no TNT stick came near";
-            }
-        } else {
-            ++notWon;
-            out << "not won after " << seconds(r.playedSeconds) << " of play, " << plural(r.deaths, "death", "deaths");
-        }
-        out << "\n";
-    }
-    if (notWon > 0) {
-        out << notWon << " of " << plural(int(levels.size()), "level", "levels") << " not won by the built-in player\n";
+namespace {
+
+// One line a level for what the built-in player made of it; 0 when it was won.
+int reportPlay(const std::string& shown, const fs::path& dataRoot, int level, long maxFrames, std::ostream& out) {
+    bool crashed = false;
+    const levelPlayResult r = playLevelApart(dataRoot, level, maxFrames, crashed);
+    out << shown << ": ";
+    if (crashed) {
+        out << "the game stopped while playing it\n";
         return 1;
     }
-    out << plural(int(levels.size()), "level", "levels") << " won by the built-in player\n";
+    if (!r.won) {
+        out << "not won after " << seconds(r.playedSeconds) << " of play, " << plural(r.deaths, "death", "deaths")
+            << "\n";
+        return 1;
+    }
+    out << "won in " << seconds(r.secondsToTheEnd) << ", " << plural(r.deaths, "death", "deaths") << ", score "
+        << r.score;
+    if (r.closestCall) {
+        char gap[32];
+        std::snprintf(gap, sizeof gap, "%.2f", double(*r.closestCall));
+        out << ", closest call " << gap << " from a TNT stick";
+    } else {
+        out << ", no TNT stick came near";
+    }
+    out << "\n";
     return 0;
+}
+
+// The file's text when it reads as a level, read as the game reads it (confined to its folder).
+std::optional<std::string> levelText(const fs::path& file) {
+    const bd::DataFolder folder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    const bd::ReadResult read = folder.readText(file.filename().string(), levelFileReader::maxFileBytes);
+    if (!read.ok || !levelFileReader::readLevelText(read.text).data) return std::nullopt;
+    return read.text;
+}
+
+bool write(const fs::path& file, const std::string& text) {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << text;
+    return bool(stream);
+}
+
+int summary(int levels, int notWon, int notPlayed, std::ostream& out) {
+    if (notWon + notPlayed == 0) {
+        out << plural(levels, "level", "levels") << " won by the built-in player\n";
+        return 0;
+    }
+    out << notWon + notPlayed << " of " << plural(levels, "level", "levels") << " not won by the built-in player";
+    if (notPlayed > 0) out << " (" << notPlayed << " not played)";
+    out << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int playLevelFolder(const fs::path& dir, long maxFrames, std::ostream& out) {
+    // The game reads levels/ under its data folder: the levels are played from a copy there,
+    // the levels of the folder as the game counts them. One that does not read is told, and
+    // an empty file stands in its place, so the copy has the same levels.
+    scratchFolder data;
+    fs::create_directories(data.path() / "levels");
+    const levelCatalogue levels = levelCatalogue::ofFolder(dir);
+    std::vector<int> readable;
+    for (int level = 0; level <= levels.lastLevel(); ++level) {
+        const std::string name = levelCatalogue::fileName(level);
+        const std::optional<std::string> text = levelText(dir / name);
+        if (write(data.path() / "levels" / name, text.value_or("")) && text) readable.push_back(level);
+    }
+    int notWon = 0, notPlayed = 0;
+    for (int level = 0; level <= levels.lastLevel(); ++level) {
+        const fs::path file = dir / levelCatalogue::fileName(level);
+        if (std::find(readable.begin(), readable.end(), level) == readable.end()) {
+            ++notPlayed;
+            std::error_code ec;
+            const bool there = fs::exists(fs::symlink_status(file, ec));
+            out << file.string()
+                << ": not played: " << (there ? "it does not read as a level (its problems are above)" : "missing")
+                << "\n";
+            continue;
+        }
+        notWon += reportPlay(file.string(), data.path(), level, maxFrames, out);
+    }
+    return summary(levels.lastLevel() + 1, notWon, notPlayed, out);
+}
+
+int playLevelFile(const fs::path& file, long maxFrames, std::ostream& out) {
+    // The tutorial plays as the tutorial; any other file as level 1, the first regular level.
+    const int level = levelCatalogue::levelOf(file.filename().string()) == 0 ? 0 : 1;
+    const std::optional<std::string> text = levelText(file);
+    if (!text) {
+        out << file.string() << ": not played: it does not read as a level (its problems are above)\n";
+        return summary(1, 0, 1, out);
+    }
+    scratchFolder data;
+    fs::create_directories(data.path() / "levels");
+    if (!write(data.path() / "levels" / levelCatalogue::fileName(level), *text)) {
+        out << file.string() << ": not played: the copy to play it from cannot be written\n";
+        return summary(1, 0, 1, out);
+    }
+    return summary(1, reportPlay(file.string(), data.path(), level, maxFrames, out), 0, out);
 }

@@ -18,9 +18,12 @@ struct levelPlayResult {
 // `maxFrames` frames of 1/60 s.
 levelPlayResult playLevel(const std::filesystem::path& dataRoot, int level, long maxFrames);
 
-// Plays every level file of `dir` (level000.json ... level012.json) that reads cleanly; one line
-// a level. Returns 0 when all of them were won, 1 otherwise.
+// Plays the levels of `dir` as the game counts them (level000.json to the last before a gap),
+// one line a level: won or not, or not played, when its file is missing or does not read.
+// Returns 0 when all of them were won, 1 otherwise.
 int playLevelFolder(const std::filesystem::path& dir, long maxFrames, std::ostream& out);
+// Plays one level file, as the tutorial when it is level000.json, else as level 1.
+int playLevelFile(const std::filesystem::path& file, long maxFrames, std::ostream& out);
 
 // Three minutes of play: far beyond what any shipped level needs, deaths and all.
 inline constexpr long defaultPlayFrames = 3 * 60 * 60;

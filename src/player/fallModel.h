@@ -14,6 +14,8 @@ inline constexpr float feverFactor = 2.7f;
 inline constexpr double feverLevelSeconds = 2.0;
 // Before this share of the arc's root the character is still rising: no landing.
 inline constexpr float landingFactor = 0.6f;
+// A leap from rest rises this far above where it started.
+inline constexpr float leapHeight = 6.4f;
 
 inline float moveToward(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep) return to;

@@ -100,7 +100,7 @@ void mainSphere::beginSetup() {
     xFuncMultiplier = 1.0f;
     fingerDown = false;
 
-    maxY = 6.4f;
+    maxY = fallModel::leapHeight;
     alpha = -20.0f;
     divingPosZ = -30.0f;
     zFuncMultiplier = 20.0f;

@@ -133,6 +133,17 @@ inline constexpr Placement levelSelectionCloseButton{
 inline constexpr float levelSelectionCloseFontSize = 80.0f;
 inline constexpr Placement levelGrid{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 1220.0f}};
 inline constexpr int levelGridColumns = 3;
+// A page of the grid: four rows of three. More levels than a page turn pages, with a row of
+// page buttons under the grid: back, the page's number, on.
+inline constexpr int levelsPerPage = levelGridColumns * 4;
+inline constexpr Placement levelPages{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, -715.0f}, {900.0f, 130.0f}};
+inline constexpr Placement previousPageButton{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {260.0f, 130.0f}};
+inline constexpr Placement nextPageButton{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {260.0f, 130.0f}};
+inline constexpr Placement pageNumber{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 130.0f}};
+inline constexpr float pageButtonFontSize = 80.0f;
+inline constexpr float pageNumberFontSize = 60.0f;
+inline constexpr const char* previousPageCaption = "<";
+inline constexpr const char* nextPageCaption = ">";
 inline constexpr glm::vec2 levelCellSize{260.0f, 260.0f};
 inline constexpr glm::vec2 levelCellSpacing{60.0f, 60.0f};
 inline constexpr Placement levelNumberView{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -25.0f}, {240.0f, 140.0f}};

@@ -120,6 +120,20 @@ bd::SceneObject& buildLevelButton(bd::World& world) {
     return root;
 }
 
+// Back and on, with the page's number between them, in the look of the screen's close button.
+void buildPageButtons(bd::World& world, bd::SceneObject& screen, levelScreenSetupScript& setup) {
+    bd::SceneObject& row = element(world, "levelPages", screen, hud::levelPages);
+    for (auto [name, place, caption, field] :
+         {std::tuple{"previousPageBtn", hud::previousPageButton, hud::previousPageCaption, &setup.previousPageBtn},
+          std::tuple{"nextPageBtn", hud::nextPageButton, hud::nextPageCaption, &setup.nextPageBtn}}) {
+        bd::Button& button = hud::button(world, name, row, place);
+        label(world, "caption", button.sceneObject(), hud::fillParent, hud::pageButtonFontSize, caption)
+            .setColor(hud::panelButtonTextColor);
+        *field = &button;
+    }
+    setup.pageLabel = &label(world, "pageLabel", row, hud::pageNumber, hud::pageNumberFontSize);
+}
+
 void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     // A canvas of its own, above the HUD, so it covers the game and every other button.
     bd::SceneObject& screen = world.createObject("levelSelectionCanvas");
@@ -149,6 +163,10 @@ void buildLevelSelection(bd::World& world, bd::SceneObject& canvas) {
     setup.levelSelectionItem = bd::ObjectTemplate{"levelSelectionItem", 0,
                                                   [](bd::World& w) -> bd::SceneObject& { return buildLevelButton(w); }};
     setup.MainCanvas = &canvas;
+    setup.levelsPerPage = hud::levelsPerPage;
+    // A folder of more levels than a page: the page buttons under the grid.
+    if (GlobalGameManager::instance && GlobalGameManager::instance->totalLevelsNumber > hud::levelsPerPage)
+        buildPageButtons(world, screen, setup);
     // The grid is built when the screen first opens, from the progress of that moment.
     screen.setActive(false);
 

@@ -6,8 +6,9 @@
 //   commentBubble (commentsScript; inactive until shown) with bubbleImage and commentText,
 //   powerSlider (powerSliderScript) with fillImage, levelProgress (levelProgresionScript),
 //   bottomHand, levelSelectionCanvas (inactive until opened) with levelGrid
-//   (levelScreenSetupScript) whose buttons are levelButton1 .. levelButton12, and
-//   levelSelectionCloseBtn.
+//   (levelScreenSetupScript) whose buttons are levelButtonN, a page of twelve levels at a time,
+//   levelSelectionCloseBtn and, when the data folder holds more levels than a page, levelPages
+//   with previousPageBtn, pageLabel and nextPageBtn.
 
 namespace bd {
 class SceneObject;

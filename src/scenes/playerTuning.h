@@ -6,7 +6,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "level/characterReach.h"
 #include "platform/render/particle_system.h"
+#include "player/fallModel.h"
 
 namespace scenes::player {
 
@@ -17,6 +19,9 @@ inline constexpr glm::vec3 startPosition{0.0f, 0.0f, 0.0f};
 // landing trigger (1.6 .. 2.4 above the platform) is caught while its smashing sphere, lowest
 // point 2 below the body's centre, is still above the boxes.
 inline constexpr float bodyRadius = 1.0f;
+// For the tools that read levels: where the character stands when a level begins, and the top
+// of its body at the top of a leap from there, the highest it ever gets.
+inline constexpr characterReach reach{startPosition.y, startPosition.y + fallModel::leapHeight + bodyRadius};
 // The smashing sphere is a unit-diameter sphere scaled by the level's size.
 inline constexpr float smashingSphereRadius = 0.5f;
 inline constexpr glm::vec4 smashingSphereColor{1.0f, 0.92f, 0.75f, 0.07f};

@@ -137,6 +137,25 @@ TEST(HeadlessRun, ATapOnAHiddenButtonIsReportedNotFatal) {
     EXPECT_TRUE(reported);
 }
 
+TEST(HeadlessRun, TapNamesReachTheTerminalPrintableCutShortAndCounted) {
+    tempFolder tmp;
+    std::string script = "@2 tap \x1b[2J\x1b]0;owned\x07name\n@2 tap " + std::string(5000, 'n') + "\n";
+    for (int i = 0; i < 200; ++i) script += "@3 tap noSuchButton\n";
+    tmp.write("script.txt", script);
+    const gameRun run = runGame(common(tmp) + " --script " + quoted((tmp / "script.txt").string()) + " --frames 10");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find_first_of("\x1b\x07"), std::string::npos) << "raw control bytes reached the terminal";
+    std::size_t told = 0, longest = 0, start = 0;
+    for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = run.output.substr(start, end - start);
+        longest = std::max(longest, line.size());
+        told += line.find("no active button named") != std::string::npos;
+    }
+    EXPECT_EQ(told, 3u) << run.output;
+    EXPECT_LT(longest, 200u) << run.output;
+    EXPECT_NE(run.output.find("199 more taps found no active button"), std::string::npos) << run.output;
+}
+
 TEST(HeadlessRun, BadCommandLinesAndScriptsExitWithStatusTwoAndThePlace) {
     tempFolder tmp;
     tmp.write("bad.txt", "0.5 press 10 20\n\n1.0 jump 3 4\n");

@@ -4,8 +4,10 @@
 
 #include "game/GlobalGameManager.h"
 #include "game/buttonManagerScript.h"
+#include "platform/core/log.h"
 #include "platform/services/settings_store.h"
 #include "support/gameHarness.h"
+#include "support/levelFolder.h"
 #include "support/tempFolder.h"
 
 namespace {
@@ -212,6 +214,85 @@ TEST(GlobalGameManager, SavedValuesOutOfRangeAreClampedAndCountsAtTheTopStayTher
     bd::SettingsStore(save).setInt("unlockedLevelNumber", 1000000);
     gameHarness huge(save);
     huge.boot();
-    EXPECT_EQ(huge.manager().unlockedLevelNumber, 13);
+    // At most one past the last level a data folder can hold; the start level has a file.
+    EXPECT_EQ(huge.manager().unlockedLevelNumber, 1000);
     EXPECT_EQ(huge.manager().currentLevel, 12);
+}
+
+// The levels are the data folder's. A save made when the game had fewer levels, or more, opens
+// with every value it holds, nothing in it taken for damage, and starts at a level the folder has.
+TEST(GlobalGameManager, TheLevelsAreTheDataFoldersAndASaveKeepsAllItHolds) {
+    using SavedValues = std::vector<std::pair<const char*, int>>;
+    struct row {
+        const char* name;
+        std::vector<int> levels;
+        SavedValues saved;
+        int lastLevel;
+        int unlocked;
+        int current;
+    };
+    const SavedValues pastTheShipped{{"unlockedLevelNumber", 13}, {"highScore_12", 300}, {"highScore_1", 40}};
+    const row rows[] = {
+        {"a save past the shipped levels", levelsUpTo(12), pastTheShipped, 12, 13, 12},
+        {"the same save meets a fourteenth level", levelsUpTo(13), pastTheShipped, 13, 13, 13},
+        {"a save made with fifteen levels, back with thirteen",
+         levelsUpTo(12),
+         {{"unlockedLevelNumber", 15}, {"highScore_13", 77}, {"highScore_14", 5}},
+         12,
+         15,
+         12},
+        {"a fresh save, a gap after level 3", {0, 1, 2, 3, 5}, {}, 3, 1, 1},
+        {"a save past the gap", {0, 1, 2, 3, 5}, {{"unlockedLevelNumber", 6}, {"highScore_5", 9}}, 3, 6, 3},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        tempFolder tmp;
+        const auto save = tmp / "progress.db";
+        {
+            bd::SettingsStore store(save);
+            for (const auto& [key, value] : r.saved) store.setInt(key, value);
+        }
+        bd::Log::clearHistory();
+        bd::Log::setQuiet(true);
+        {
+            gameHarness game(save, dataFolderWith(tmp / "data", r.levels));
+            game.boot();
+            const GlobalGameManager& m = game.manager();
+            EXPECT_EQ(m.totalLevelsNumber, r.lastLevel);
+            EXPECT_EQ(m.unlockedLevelNumber, r.unlocked);
+            EXPECT_EQ(m.currentLevel, r.current);
+            ASSERT_EQ(m.highScores.size(), std::size_t(r.lastLevel + 1)) << "a best score for each level";
+            for (const auto& [key, value] : r.saved)
+                for (int level = 0; level <= r.lastLevel; ++level) {
+                    if (GlobalGameManager::highScoreKey(level) == key) {
+                        EXPECT_EQ(m.highScores[std::size_t(level)], value) << key;
+                    }
+                }
+        }
+        bd::Log::setQuiet(false);
+        for (const auto& line : bd::Log::history())
+            EXPECT_EQ(line.text.find("settings store"), std::string::npos) << line.text;
+        for (const auto& [key, value] : r.saved) EXPECT_EQ(storedValue(save, key), value) << key;
+    }
+}
+
+TEST(GlobalGameManager, AGapInTheLevelsIsReportedOnceForTheWholeRun) {
+    tempFolder tmp;
+    bd::Log::clearHistory();
+    bd::Log::setQuiet(true);
+    gameHarness game(tmp / "progress.db", dataFolderWith(tmp / "data", {0, 1, 2, 3, 5}));
+    game.boot();
+    game.run(1);
+    for (int reload = 0; reload < 2; ++reload) {
+        game.manager().reloadScene();
+        game.run(60);
+    }
+    bd::Log::setQuiet(false);
+    EXPECT_EQ(game.world().loadCount(), 4) << "launch, the game scene, two reloads";
+    std::vector<std::string> told;
+    for (const auto& line : bd::Log::history())
+        if (line.text.find("level004.json") != std::string::npos) told.push_back(line.text);
+    EXPECT_EQ(told, std::vector<std::string>{(tmp / "data/levels/level004.json").string() +
+                                             ": missing; the levels end at level 3, and level005.json after it is "
+                                             "not played"});
 }

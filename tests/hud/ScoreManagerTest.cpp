@@ -16,6 +16,7 @@
 #include "probe/traceProbe.h"
 #include "scenes/hudLayout.h"
 #include "support/gameHarness.h"
+#include "support/levelFolder.h"
 #include "support/tempFolder.h"
 
 namespace {
@@ -40,13 +41,15 @@ private:
 
 class ScoreManagerTest : public ::testing::Test {
 protected:
-    // Starts the game scene at `level` with `saved` already in the save file.
-    void startLevel(int level, const SavedValues& saved = {}) {
+    // Starts the game scene at `level` with `saved` already in the save file, from a data
+    // folder of `levels` (none: the shipped one).
+    void startLevel(int level, const SavedValues& saved = {}, const std::vector<int>& levels = {}) {
         {
             bd::SettingsStore store(tmp / "progress.db");
             for (const auto& [key, value] : saved) store.setInt(key, value);
         }
-        game = std::make_unique<gameHarness>(tmp / "progress.db");
+        game = std::make_unique<gameHarness>(
+            tmp / "progress.db", levels.empty() ? std::filesystem::path() : dataFolderWith(tmp / "data", levels));
         game->boot();
         game->manager().currentLevel = level;
         game->run(1);
@@ -259,6 +262,7 @@ struct panelCase {
     int level;
     const char* shownButton;
     const char* hiddenButton;
+    std::vector<int> levels = {};  // the data folder's; none: the shipped one
 };
 void PrintTo(const panelCase& c, std::ostream* os) { *os << c.name; }
 
@@ -266,7 +270,7 @@ class Panel : public ScoreManagerTest, public ::testing::WithParamInterface<pane
 
 TEST_P(Panel, OpensOneSecondLaterWithOneButton) {
     const panelCase& c = GetParam();
-    startLevel(c.level, {{"unlockedLevelNumber", 13}});
+    startLevel(c.level, {{"unlockedLevelNumber", 13}}, c.levels);
     finishInNextFrame({0.0f, 0.0f, 0.0f}, false);
     bd::SceneObject& panel = *score().scorePanel;
 
@@ -278,17 +282,23 @@ TEST_P(Panel, OpensOneSecondLaterWithOneButton) {
     EXPECT_FALSE(world().findIncludingInactive(c.hiddenButton)->activeInHierarchy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Panel,
-                         ::testing::Values(panelCase{"Tutorial", 0, "nextLevelBtn", "goHomeBtn"},
-                                           panelCase{"Eleven", 11, "nextLevelBtn", "goHomeBtn"},
-                                           panelCase{"Last", 12, "goHomeBtn", "nextLevelBtn"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Panel,
+    ::testing::Values(panelCase{"Tutorial", 0, "nextLevelBtn", "goHomeBtn"},
+                      panelCase{"Eleven", 11, "nextLevelBtn", "goHomeBtn"},
+                      panelCase{"Last", 12, "goHomeBtn", "nextLevelBtn"},
+                      // The last level is the data folder's last.
+                      panelCase{"TwelveOfFourteen", 12, "nextLevelBtn", "goHomeBtn", levelsUpTo(13)},
+                      panelCase{"LastOfFourteen", 13, "goHomeBtn", "nextLevelBtn", levelsUpTo(13)},
+                      panelCase{"LastBeforeAGap", 3, "goHomeBtn", "nextLevelBtn", {0, 1, 2, 3, 5}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct buttonCase {
     const char* name;
     int level;
     const char* button;
     int levelAfter;
+    std::vector<int> levels = {};  // the data folder's; none: the shipped one
 };
 void PrintTo(const buttonCase& c, std::ostream* os) { *os << c.name; }
 
@@ -296,7 +306,7 @@ class PanelButton : public ScoreManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(PanelButton, ReloadsTheSceneWithTheChosenLevel) {
     const buttonCase& c = GetParam();
-    startLevel(c.level, {{"unlockedLevelNumber", 13}});
+    startLevel(c.level, {{"unlockedLevelNumber", 13}}, c.levels);
     score().showHighScores({0.0f, 0.0f, 0.0f}, false);
     game->run(61);
     bd::Button* button = bd::findActiveButton(world(), c.button);
@@ -316,7 +326,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PanelButton,
                          ::testing::Values(buttonCase{"NextLevel", 4, "nextLevelBtn", 5},
                                            buttonCase{"NextAfterTheTutorial", 0, "nextLevelBtn", 1},
                                            buttonCase{"HomeAtTheLastLevel", 12, "goHomeBtn", 12},
-                                           buttonCase{"Tutorial", 7, "tutorialBtn", 0}),
+                                           buttonCase{"Tutorial", 7, "tutorialBtn", 0},
+                                           buttonCase{"NextToTheFourteenth", 12, "nextLevelBtn", 13, levelsUpTo(13)},
+                                           buttonCase{"HomeAtTheFourteenth", 13, "goHomeBtn", 13, levelsUpTo(13)}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScoreManagerTest, NextLevelAtTheLastLevelReloadsTheLastLevel) {

@@ -16,6 +16,7 @@
 #include "platform/ui/label.h"
 #include "scenes/playHud.h"
 #include "support/gameHarness.h"
+#include "support/levelFolder.h"
 #include "support/tempFolder.h"
 
 namespace {
@@ -24,17 +25,20 @@ using SavedValues = std::vector<std::pair<std::string, int>>;
 
 class LevelSelectionTest : public ::testing::Test {
 protected:
-    // Starts the game with `saved` in the save file and opens the level selection screen.
-    void openWith(const SavedValues& saved) {
+    // Starts the game with `saved` in the save file and opens the level selection screen; from
+    // a data folder of `levels` (none: the shipped one), at level `current` (0: the saved one).
+    void openWith(const SavedValues& saved, const std::vector<int>& levels = {}, int current = 0) {
         {
             bd::SettingsStore store(tmp / "progress.db");
             // A level finished once, so the start screen offers the level selection.
             store.setInt("timesPlayed", 1);
             for (const auto& [key, value] : saved) store.setInt(key, value);
         }
-        game = std::make_unique<gameHarness>(tmp / "progress.db");
+        game = std::make_unique<gameHarness>(
+            tmp / "progress.db", levels.empty() ? std::filesystem::path() : dataFolderWith(tmp / "data", levels));
         withPlayHud(game->world());
         game->boot();
+        if (current > 0) game->manager().currentLevel = current;
         game->run(1);
         bd::Button* opener = bd::findActiveButton(world(), "levelSelectionBtn");
         ASSERT_NE(opener, nullptr);
@@ -165,4 +169,108 @@ TEST_F(LevelSelectionTest, EnablingAllLevelsOnlyLogsIt) {
     const std::vector<levelSelecButtonScript*> all = buttons();
     EXPECT_TRUE(looksUnlocked(*all[1]));
     EXPECT_TRUE(looksLocked(*all[2]));
+}
+
+// --- more levels than a page: twelve at a time, the page buttons under the grid
+
+namespace {
+
+struct Paging {
+    const char* name;
+    int lastLevel;  // of the data folder: levels 0 to lastLevel
+    int unlocked;
+    int current;
+    int openPage;  // from 0
+    int pages;
+};
+
+void PrintTo(const Paging& p, std::ostream* os) { *os << p.name; }
+
+class LevelSelectionPages : public LevelSelectionTest, public ::testing::WithParamInterface<Paging> {
+protected:
+    // Each shown button stands for its level of page `page`, locked or open by the progress,
+    // and the others of the page's twelve are hidden.
+    void expectPage(int page, int lastLevel, int unlocked) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(grid->page(), page);
+        const std::vector<levelSelecButtonScript*> all = buttons();
+        ASSERT_EQ(all.size(), 12u) << "one page of buttons, whatever the number of levels";
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const int level = page * 12 + int(k) + 1;
+            const levelSelecButtonScript& b = *all[k];
+            if (level > lastLevel) {
+                EXPECT_FALSE(b.sceneObject().activeSelf()) << "slot " << k << " past the last level";
+                continue;
+            }
+            SCOPED_TRACE("level " + std::to_string(level));
+            ASSERT_TRUE(b.sceneObject().activeSelf());
+            EXPECT_EQ(b.index, level);
+            EXPECT_EQ(b.sceneObject().name(), levelScreenSetupScript::buttonName(level));
+            if (level <= unlocked) {
+                EXPECT_TRUE(looksUnlocked(b));
+                EXPECT_EQ(b.numberView->text(), std::to_string(level));
+                EXPECT_EQ(bestShown(b), level == 13 ? "130" : "0");
+            } else {
+                EXPECT_TRUE(looksLocked(b));
+                EXPECT_EQ(b.numberView->text(), "") << "a locked button shows the template's labels";
+                EXPECT_EQ(bestShown(b), "");
+            }
+            EXPECT_EQ(b.currentLevelMark->activeSelf(), level == game->manager().currentLevel && level <= unlocked);
+        }
+        const int pages = (lastLevel + 11) / 12;
+        EXPECT_EQ(grid->pageLabel->text(), std::to_string(page + 1) + " / " + std::to_string(pages));
+        EXPECT_EQ(grid->previousPageBtn->interactable(), page > 0);
+        EXPECT_EQ(grid->nextPageBtn->interactable(), page + 1 < pages);
+    }
+};
+
+}  // namespace
+
+TEST_P(LevelSelectionPages, OpensOnTheCurrentLevelsPageAndTurnsThroughEveryLevel) {
+    const Paging p = GetParam();
+    openWith({{"unlockedLevelNumber", p.unlocked}, {"highScore_13", 130}}, levelsUpTo(p.lastLevel), p.current);
+    ASSERT_NE(grid->pageLabel, nullptr) << "more levels than a page: the page buttons are there";
+    EXPECT_EQ(grid->pages(), p.pages);
+    expectPage(p.openPage, p.lastLevel, p.unlocked);
+    // On to the last page, one past it does nothing; back to the first, one before it neither.
+    for (int page = p.openPage + 1; page <= p.pages; ++page) {
+        ASSERT_TRUE(bd::findActiveButton(world(), "nextPageBtn")->click() == (page < p.pages));
+        game->run(1);
+        expectPage(std::min(page, p.pages - 1), p.lastLevel, p.unlocked);
+    }
+    for (int page = p.pages - 2; page >= -1; --page) {
+        ASSERT_TRUE(bd::findActiveButton(world(), "previousPageBtn")->click() == (page >= 0));
+        game->run(1);
+        expectPage(std::max(page, 0), p.lastLevel, p.unlocked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LevelSelectionPages,
+    ::testing::Values(Paging{"FourteenFromLevelOne", 13, 14, 1, 0, 2}, Paging{"FourteenAtTheLast", 13, 14, 13, 1, 2},
+                      Paging{"ThirtyAtLevelTwentyFive", 30, 20, 25, 2, 3},
+                      // Open levels on the first page, locked ones on the next in the same buttons.
+                      Paging{"ThirtyFromLevelOne", 30, 15, 1, 0, 3},
+                      Paging{"TwentyFourFillTwoPages", 24, 24, 24, 1, 2}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LevelSelectionTest, TheShippedLevelsFitOnePageWithoutPageButtons) {
+    openWith({{"unlockedLevelNumber", 13}});
+    EXPECT_EQ(grid->pages(), 1);
+    EXPECT_EQ(world().findIncludingInactive("levelPages"), nullptr);
+    EXPECT_EQ(world().findIncludingInactive("nextPageBtn"), nullptr);
+    EXPECT_EQ(buttons().size(), 12u);
+}
+
+TEST_F(LevelSelectionTest, ALevelOnALaterPageIsPlayed) {
+    openWith({{"unlockedLevelNumber", 14}}, levelsUpTo(13), 1);
+    EXPECT_EQ(bd::findActiveButton(world(), "levelButton13"), nullptr) << "on the second page";
+    ASSERT_TRUE(bd::findActiveButton(world(), "nextPageBtn")->click());
+    game->run(1);
+    ASSERT_TRUE(bd::findActiveButton(world(), "levelButton13")->click());
+    EXPECT_EQ(game->manager().currentLevel, 13);
+    ASSERT_TRUE(runUntilReloaded());
+    game->run(1);
+    EXPECT_EQ(world().findComponent<levelLoader>()->levelDataFileName, "level013.json");
+    EXPECT_TRUE(world().findComponent<levelLoader>()->levelError.empty());
 }

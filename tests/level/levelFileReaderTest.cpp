@@ -11,6 +11,7 @@
 
 #include "level/levelJsonMapper.h"
 #include "level/levelWarnings.h"
+#include "scenes/playerTuning.h"
 
 using nlohmann::json;
 
@@ -45,11 +46,11 @@ json validLevel() {
     return json::parse(R"({
       "setNumber": 1, "aEOL": 3, "bEOL": 1, "cEOL": 2,
       "allSetObjects": [ {
-        "coinSets": [ { "y0": 4, "rowNumber": 2, "coinsPerRow": 3, "centers": [0, 4] } ],
-        "platformSets": [ { "colorStart": 2, "colorStep": 1, "colorStepRow": 3, "y0": 10, "rowNumber": 3,
+        "coinSets": [ { "y0": 54, "rowNumber": 2, "coinsPerRow": 3, "centers": [0, 4] } ],
+        "platformSets": [ { "colorStart": 2, "colorStep": 1, "colorStepRow": 3, "y0": 60, "rowNumber": 3,
                             "rowsOfTNTs": [1], "TNTsets": [ { "TNTList": [0, 5] } ] } ],
-        "platforms": [ { "colorStart": 7, "colorStep": 2, "y0": 60, "TNTs": [4] } ],
-        "soloTNTs": [ { "numberOfTNTs": 3, "moveInt": 1, "y0": 30, "y1": 30, "x0": -6, "x1": 6, "speed": 1.5 } ]
+        "platforms": [ { "colorStart": 7, "colorStep": 2, "y0": 70, "TNTs": [4] } ],
+        "soloTNTs": [ { "numberOfTNTs": 3, "moveInt": 1, "y0": 80, "y1": 80, "x0": -6, "x1": 6, "speed": 1.5 } ]
       } ]
     })");
 }
@@ -70,6 +71,15 @@ TEST(levelFileReader, validLevelReadsWithoutProblems) {
     levelReadResult r = levelFileReader::readLevelText(validLevel().dump());
     EXPECT_TRUE(r.problems.empty()) << describe(r);
     ASSERT_TRUE(r.data.has_value());
+}
+
+TEST(levelFileReader, aValidLevelWithBytesAfterANulIsRefused) {
+    const std::string text = validLevel().dump(2);
+    levelReadResult r = levelFileReader::readLevelText(text + std::string("\0}}} garbage", 13));
+    EXPECT_FALSE(r.data.has_value());
+    ASSERT_EQ(r.problems.size(), 1u) << describe(r);
+    EXPECT_EQ(r.problems[0].message.find("byte " + std::to_string(text.size()) + " (0x00) is not text"), 0u)
+        << r.problems[0].message;
 }
 
 TEST(levelFileReader, workedExampleMapsExactly) {
@@ -176,12 +186,13 @@ TEST(levelFileReader, aBoxListedTwiceReadsAsWrittenAndIsWarnedOf) {
     ASSERT_TRUE(r.data.has_value()) << describe(r);
     EXPECT_EQ(r.data->allSetObjects[0].platforms[0].TNTs, (std::vector<int>{3, 4, 3}));
     EXPECT_EQ(r.data->allSetObjects[0].platformSets[0].TNTsets[0].TNTList, (std::vector<int>{5, 5}));
-    const std::vector<levelProblem> warnings = levelWarnings(*r.data);
+    const std::vector<levelProblem> warnings = levelWarnings(*r.data, scenes::player::reach);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0].where, "allSetObjects[0].platformSets[0].TNTsets[0].TNTList[1]");
     EXPECT_EQ(warnings[1].where, "allSetObjects[0].platforms[0].TNTs[2]");
     EXPECT_NE(warnings[1].message.find("box 3 is listed twice"), std::string::npos) << warnings[1].message;
-    EXPECT_TRUE(levelWarnings(*levelFileReader::readLevelText(validLevel().dump()).data).empty());
+    EXPECT_TRUE(
+        levelWarnings(*levelFileReader::readLevelText(validLevel().dump()).data, scenes::player::reach).empty());
 }
 
 struct brokenCase {
@@ -359,7 +370,7 @@ TEST(levelFileReader, problemsAreCappedPerFile) {
 
 struct malformedCase {
     const char* name;
-    const char* text;
+    std::string_view text;
     const char* where;
     const char* message;
 };
@@ -385,7 +396,14 @@ const malformedCase malformedCases[] = {
     {"cutShort", "{\n  \"setNumber\": 1,\n", "line 3, column 1", "unexpected end of input"},
     {"columnsCountCharacters", "{\"\xc3\xa4\xc3\xa4\": x}", "line 1, column 8", "invalid literal"},
     {"garbageAfterRoot", "{}\n{}", "line 2, column 1", "expected end of input"},
-    {"invalidUtf8InString", "{\n\"a\": \"\xff\"}", "line 2, column 7", "invalid string"},
+    // Bytes that are not text are named by their place, whatever the parser would make of them.
+    {"invalidUtf8InString", "{\n\"a\": \"\xff\"}", "line 2, column 7", "byte 8 (0xff) is not text"},
+    {"nulAfterTheRoot", std::string_view("{}\0}}} garbage", 14), "line 1, column 3", "byte 2 (0x00) is not text"},
+    {"nulOnly", std::string_view("\0", 1), "line 1, column 1", "byte 0 (0x00) is not text"},
+    {"binaryFile", "\x89PNG\r\n\x1a\n", "line 1, column 1", "byte 0 (0x89) is not text"},
+    {"controlByteInString", "{\"a\": \"\x01\"}", "line 1, column 8", "byte 7 (0x01) is not text"},
+    {"overlongSlash", "{\"\xc0\xaf\": 1}", "line 1, column 3", "byte 2 (0xc0) is not text"},
+    {"utf8CutShort", "{\"a\": \"\xe2\x82", "line 1, column 8", "byte 7 (0xe2) is not text"},
     {"numberTooLarge", "{\n  \"setNumber\": 1e400,\n  \"aEOL\": 1\n}", "line 2, column 16",
      "the number 1e400 is too large"},
     {"negativeNumberTooLarge", "{\"x\": [0, -2e999]}", "line 1, column 11", "the number -2e999 is too large"},

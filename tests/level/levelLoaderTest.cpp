@@ -10,6 +10,7 @@
 #include "platform/services/data_folder.h"
 #include "platform/services/settings_store.h"
 #include "platform/ui/label.h"
+#include "scenes/playerTuning.h"
 #include "support/gameHarness.h"
 #include "support/tempFolder.h"
 
@@ -205,7 +206,7 @@ TEST(levelLoader, TheGameAndTheCheckerSayTheSameOfEveryBadFile) {
         r.breakIt(tmp, file);
 
         std::ostringstream checked;
-        EXPECT_EQ(checkLevelFolder(bd::DataFolder(tmp / "data"), "levels", checked), 1);
+        EXPECT_EQ(checkLevelFolder(bd::DataFolder(tmp / "data"), "levels", scenes::player::reach, checked), 1);
         gameHarness game(tmp / "progress.db", tmp / "data");
         game.boot();
         game.run(1);

@@ -131,18 +131,23 @@ TEST(levelSchema, agreesWithTheCheckerOnTheShippedLevels) {
 TEST(levelSchema, agreesWithTheCheckerOnBrokenFiles) {
     tempFolder tmp;
     std::vector<fs::path> files;
-    for (const brokenFile& c : corpus) {
-        tmp.write(std::string(c.name) + ".json", fileText(c));
-        files.push_back(tmp / (std::string(c.name) + ".json"));
-    }
+    std::vector<verdict> expectations;
+    auto add = [&](const std::string& name, const std::string& text, verdict expected) {
+        tmp.write(name + ".json", text);
+        files.push_back(tmp / (name + ".json"));
+        expectations.push_back(expected);
+    };
+    for (const brokenFile& c : corpus) add(c.name, fileText(c), c.expected);
     // Past the size bound: a schema sees no file sizes.
-    tmp.write("pastOneMebibyte.json", workedExample().dump(2) + std::string(levelFileReader::maxFileBytes, ' '));
-    files.push_back(tmp / "pastOneMebibyte.json");
+    add("pastOneMebibyte", workedExample().dump(2) + std::string(levelFileReader::maxFileBytes, ' '),
+        verdict::onlyTheCheckerRefuses);
+    // A parser that stops at a NUL would take what comes before it for the whole file.
+    add("nulAfterTheLevel", workedExample().dump(2) + std::string("\0}}} garbage", 13), verdict::bothRefuse);
 
     const auto verdicts = schemaVerdicts(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string file = files[i].string();
-        const verdict expected = i < std::size(corpus) ? corpus[i].expected : verdict::onlyTheCheckerRefuses;
+        const verdict expected = expectations[i];
         ASSERT_TRUE(verdicts.count(file)) << file;
         const bool schemaAccepts = verdicts.at(file) == "valid";
         const bool checker = checkerAccepts(files[i]);

@@ -17,7 +17,10 @@
 #include "leveltools/levelMap.h"
 #include "platform/render/material.h"
 #include "scenes/boxTemplates.h"
+#include "scenes/levelMapLook.h"
+#include "scenes/playerTuning.h"
 #include "scenes/towerTemplates.h"
+#include "support/levelFolder.h"
 #include "support/runGame.h"
 #include "support/tempFolder.h"
 
@@ -77,15 +80,17 @@ TEST(levelMap, platformsTntCoinsAndSkyWhereTheLevelPutsThem) {
     };
     const glm::ivec4 tnt = bytes(scenes::tntStickMaterial());
     const glm::ivec4 coin = bytes(scenes::coinLookMaterial());
-    // Set 0's run: row 0 at y 40 starts at colour 2, step 1; row 1 at y 38 starts at 5 and
+    const glm::ivec4 start = glm::ivec4(glm::round(scenes::levelMap::dayLook.start * 255.0f));
+    // Set 0's run: row 0 at y -10 starts at colour 2, step 1; row 1 at y -12 starts at 5 and
     // has TNT in boxes 0 and 5. Set 1's platform at y -110 runs 7, 9, 1, ...
     const probe probes[] = {
-        {"row 0, box 1", layout.boxCentre(40.0f, 1), bytes(palette[3]), bytes(palette[3])},
-        {"row 1, box 0 (TNT)", layout.boxCentre(38.0f, 0), tnt, tnt},
-        {"row 1, box 1", layout.boxCentre(38.0f, 1), bytes(palette[6]), bytes(palette[6])},
-        {"row 1, box 5 (TNT)", layout.boxCentre(38.0f, 5), tnt, tnt},
+        {"row 0, box 1", layout.boxCentre(-10.0f, 1), bytes(palette[3]), bytes(palette[3])},
+        {"row 1, box 0 (TNT)", layout.boxCentre(-12.0f, 0), tnt, tnt},
+        {"row 1, box 1", layout.boxCentre(-12.0f, 1), bytes(palette[6]), bytes(palette[6])},
+        {"row 1, box 5 (TNT)", layout.boxCentre(-12.0f, 5), tnt, tnt},
         {"set 1's platform, box 2", layout.boxCentre(-110.0f, 2), bytes(palette[1]), bytes(palette[1])},
-        {"the coin at (0, 46)", layout.pixelOf(0.0f, 46.0f), coin, coin},
+        {"the coin at (0, -4)", layout.pixelOf(0.0f, -4.0f), coin, coin},
+        {"the character at its start", layout.pixelOf(0.0f, scenes::player::reach.start), start, start},
         {"sky right of the panels",
          {float(layout.size().x - 2), float(layout.size().y / 2)},
          bytes(scenes::daySkyMaterial()),
@@ -127,6 +132,88 @@ TEST(levelMap, aBrokenLevelIsReportedAndNoPictureWritten) {
               std::string::npos)
         << run.output;
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(levelMap, aNumberThatNamesNoLevelIsToldByTheLevelsRange) {
+    tempFolder tmp;
+    for (const char* number : {"-1", "13", "1000", "99999999999"}) {
+        SCOPED_TRACE(number);
+        const fs::path out = tmp / "map.png";
+        const gameRun run = runGame(std::string("--level-map ") + number + " --out " + quoted(out.string()));
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(std::string("--level-map ") + number + ": levels are 0 (the tutorial) to 12"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// Above the top of a leap from the start the character never is: that part of the map is
+// veiled, and the same empty spot of the panel is darker there than below it.
+TEST(levelMap, whatTheCharacterNeverReachesIsVeiled) {
+    const levelMapLayout layout(read(workedExample));
+    tempFolder tmp;
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        const fs::path out = tmp / "map.png";
+        const gameRun run = runGame("--level-map " + quoted(workedExample.string()) + (night ? " --night" : "") +
+                                    " --out " + quoted(out.string()));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const picture map = load(out);
+        const float highest = scenes::player::reach.highest;
+        // Empty shaft at x = -9, above the veil's edge and below it, clear of its label.
+        const glm::ivec4 veiled = map.at(layout.pixelOf(-9.0f, highest + 20.0f));
+        const glm::ivec4 open = map.at(layout.pixelOf(-9.0f, highest - 30.0f));
+        EXPECT_LT(veiled.r + veiled.g + veiled.b, open.r + open.g + open.b);
+        EXPECT_EQ(map.at(layout.pixelOf(-9.0f, highest + 0.5f)), veiled);
+        EXPECT_EQ(map.at(layout.pixelOf(-9.0f, highest - 0.5f)), open);
+    }
+}
+
+TEST(levelMap, aLevelPastTheShippedOnesIsDrawnByItsNumber) {
+    tempFolder tmp;
+    const fs::path data = dataFolderWith(tmp / "data", levelsUpTo(13));
+    const fs::path out = tmp / "map13.png";
+    const gameRun run = runGame("--level-map 13 --data " + quoted(data.string()) + " --out " + quoted(out.string()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("map of " + (data / "levels/level013.json").string()), std::string::npos) << run.output;
+    const picture map = load(out);
+    EXPECT_EQ(glm::ivec2(map.width, map.height), levelMapLayout(read(data / "levels/level013.json")).size());
+}
+
+// However deep the heights and wherever the end panel falls, no label runs off the picture:
+// its outermost columns hold no ink of the labels.
+TEST(levelMap, noLabelIsCutAtThePicturesEdges) {
+    std::string text;
+    {
+        std::ifstream in(workedExample);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const nlohmann::json example = nlohmann::json::parse(text);
+    // Anything darker than half way from the sky to the labels' ink is ink.
+    const glm::vec4 ink = scenes::levelMap::dayLook.text, sky = scenes::daySkyMaterial()->color;
+    const float inkLimit = 0.5f * (ink.r + ink.g + ink.b + sky.r + sky.g + sky.b);
+    tempFolder tmp;
+    // 11 sets: the end panel ends the second row, at the right edge; 12: it starts the third
+    // row, at the left edge, under heights of five characters.
+    for (const int sets : {11, 12}) {
+        SCOPED_TRACE(std::to_string(sets) + " sets");
+        nlohmann::json level = example;
+        level["setNumber"] = sets;
+        while (int(level["allSetObjects"].size()) < sets) level["allSetObjects"].push_back(example["allSetObjects"][1]);
+        tmp.write("deep.json", level.dump());
+        const fs::path out = tmp / "deep.png";
+        const gameRun run =
+            runGame("--level-map " + quoted((tmp / "deep.json").string()) + " --out " + quoted(out.string()));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const picture map = load(out);
+        ASSERT_GT(map.width, 4);
+        for (const int x : {0, 1, map.width - 2, map.width - 1})
+            for (int y = 0; y < map.height; ++y) {
+                const glm::vec3 c = glm::vec3(glm::ivec3(map.at({float(x), float(y)}))) / 255.0f;
+                ASSERT_GT(c.r + c.g + c.b, inkLimit) << "ink at (" << x << ", " << y << ")";
+            }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "player/scriptedRun.h"
+#include "scenes/playerTuning.h"
 
 namespace playertest {
 namespace {
@@ -110,6 +111,8 @@ TEST_F(holdingThroughLevelOne, TheJumpArcPeaksSixPointFourAboveTheStart) {
     }
     EXPECT_NEAR(highest, 6.4, 1e-3);
     EXPECT_NEAR(highestAt, 0.566, frameTime);
+    // The level tools warn of what stands above the start by this very leap.
+    EXPECT_NEAR(highest + scenes::player::bodyRadius, scenes::player::reach.highest, 1e-3);
 }
 
 TEST_F(holdingThroughLevelOne, TheFallGoesOnAtTheArcsEndSlope) {

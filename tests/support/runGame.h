@@ -30,10 +30,11 @@ inline std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-// `args` are passed as they are (quote paths with quoted()); the trace is read when given.
-inline gameRun runGame(const std::string& args, const std::string& traceFile = "") {
+// A program of the build (the game itself: runGame) with `args` passed as they are (quote paths
+// with quoted()); the trace is read when given.
+inline gameRun runProgram(const std::string& binary, const std::string& args, const std::string& traceFile = "") {
     gameRun run;
-    const std::string command = std::string(BOXDIVE_BINARY) + " " + args + " 2>&1";
+    const std::string command = binary + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -45,4 +46,8 @@ inline gameRun runGame(const std::string& args, const std::string& traceFile = "
         for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
     }
     return run;
+}
+
+inline gameRun runGame(const std::string& args, const std::string& traceFile = "") {
+    return runProgram(BOXDIVE_BINARY, args, traceFile);
 }

@@ -1,12 +1,15 @@
 // The browser build in headless Chromium (Debian's, software WebGL), played as a phone would
 // be: the start screen is drawn, a finger's press, slide and release make the character leave
 // its rest and land (and start the sound), a level played with one finger reaches its end panel, and what it saved is
-// still there after a reload; and autoplayed levels write, frame by frame, the trace the desktop
-// writes. BOXDIVE_WEB_DIR names the built page's folder, BOXDIVE_DESKTOP_GAME the desktop game
-// of the same tree.
+// still there after a reload; autoplayed levels write, frame by frame, the trace the desktop
+// writes; and the runner scene, played with a jump and a jump in the air, writes the desktop's
+// trace for the same taps. The page installs (Chromium finds nothing missing), and once its
+// worker has kept it, plays with the server gone; a new build served replaces the kept one.
+// BOXDIVE_WEB_DIR names the built page's site folder (in the web build's folder),
+// BOXDIVE_DESKTOP_GAME the desktop game of the same tree.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -41,8 +44,15 @@ function chromiumOnPath() {
   throw new Error("no chromium on PATH (Debian: apt-get install chromium)");
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
-function serve(folder) {
+const types = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+};
+function serve(folder, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
@@ -57,7 +67,55 @@ function serve(folder) {
     });
     response.end(body);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
+}
+
+// The desktop game's headless run with these options, from a fresh save (and a script's text,
+// when given): its trace.
+async function desktopTrace(options, script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-trace-"));
+  try {
+    const trace = path.join(folder, "trace.jsonl");
+    const args = ["--headless", ...options, "--save", path.join(folder, "progress.db"), "--trace", trace];
+    if (script !== undefined) {
+      fs.writeFileSync(path.join(folder, "script.txt"), script);
+      args.push("--script", path.join(folder, "script.txt"));
+    }
+    await promisify(execFile)(desktopGame, args);
+    return fs.readFileSync(trace, "utf8");
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Hides the page from the game, or shows it again, as another tab or a locked phone would.
+const setPageHidden = (page, hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+
+// The first line that differs, and the fields in it that do.
+function firstDifference(pageText, desktopText) {
+  const ours = pageText.split("\n"), theirs = desktopText.split("\n");
+  const at = ours.findIndex((line, i) => line !== theirs[i]);
+  if (at < 0 && ours.length === theirs.length) return null;
+  if (at < 0) return `the page wrote ${ours.length - 1} lines, the desktop ${theirs.length - 1}`;
+  const fields = [];
+  const walk = (a, b, where) => {
+    if (a && b && typeof a === "object" && typeof b === "object") {
+      for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) walk(a[key], b[key], `${where}.${key}`);
+    } else if (JSON.stringify(a) !== JSON.stringify(b)) {
+      fields.push(`${where}: page ${JSON.stringify(a)}, desktop ${JSON.stringify(b)}`);
+    }
+  };
+  try {
+    walk(JSON.parse(ours[at]), JSON.parse(theirs[at] ?? "null"), "");
+  } catch (e) {
+    fields.push("(not JSON)");
+  }
+  return `line ${at + 1} differs:\n  ${fields.slice(0, 8).join("\n  ")}\n  page:    ${ours[at].slice(0, 300)}\n  desktop: ${(theirs[at] ?? "(none)").slice(0, 300)}`;
 }
 
 describe("the browser build on a phone-sized page", () => {
@@ -199,12 +257,7 @@ describe("the browser build on a phone-sized page", () => {
   });
 
   test("the game stops while the page is hidden and goes on where it was", async () => {
-    const setHidden = (hidden) =>
-      page.evaluate((h) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => setPageHidden(page, hidden);
     // The page tells the game at once: from here on no frame may run, however many the page has.
     await setHidden(true);
     const hidden = await state();
@@ -267,9 +320,8 @@ describe("the browser build on a phone-sized page", () => {
     );
   });
 
-  test("options a page cannot have, and the runner scene left out, are told on the page", async () => {
+  test("options a page cannot have are told on the page", async () => {
     for (const [query, words] of [
-      ["?scene=runner", "--scene runner: not in the browser build"],
       ["?headless", "--headless: not available in the browser"],
       ["?level=99", "--level 99"],
       ["?bogus=1", "bogus"],
@@ -320,6 +372,21 @@ describe("the page's storage, when it is not what the game wrote or not there at
     assert.equal(first.coins, 0);
     assert.equal(first.level, 3, "the good value next to it was read");
     assert.ok(logs.some((e) => e.error && /coinsNumber.*not hold a whole number/.test(e.text)), JSON.stringify(logs));
+    await context.close();
+  });
+
+  test("a full storage is told as full, and what it holds is still played", async () => {
+    const { context, first, logs } = await start(() => {
+      localStorage.setItem("boxdive/progress/settings/unlockedLevelNumber", "3");
+      Storage.prototype.setItem = () => {
+        throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+      };
+    });
+    assert.equal(first.level, 3, "the stored progress was read");
+    const errors = logs.filter((e) => e.error);
+    assert.equal(errors.length, 1, JSON.stringify(logs));
+    assert.match(errors[0].text, /storage is full.*written as soon as/);
+    assert.doesNotMatch(errors[0].text, /keeps no local storage/);
     await context.close();
   });
 
@@ -393,41 +460,11 @@ describe("autoplayed levels on the page, frame by frame as the desktop plays the
     }
   }
 
-  async function desktopRun(level, [width, height]) {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-trace-"));
-    try {
-      const trace = path.join(folder, "trace.jsonl");
-      await promisify(execFile)(desktopGame, [
-        "--headless", "--autoplay", "--level", String(level), "--until", "end_panel", "--dt", String(frameTime),
-        "--screen", `${width}x${height}`, "--save", path.join(folder, "progress.db"), "--trace", trace,
-      ]);
-      return fs.readFileSync(trace, "utf8");
-    } finally {
-      fs.rmSync(folder, { recursive: true, force: true });
-    }
-  }
-
-  // The first line that differs, and the fields in it that do.
-  function firstDifference(pageText, desktopText) {
-    const ours = pageText.split("\n"), theirs = desktopText.split("\n");
-    const at = ours.findIndex((line, i) => line !== theirs[i]);
-    if (at < 0 && ours.length === theirs.length) return null;
-    if (at < 0) return `the page wrote ${ours.length - 1} lines, the desktop ${theirs.length - 1}`;
-    const fields = [];
-    const walk = (a, b, where) => {
-      if (a && b && typeof a === "object" && typeof b === "object") {
-        for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) walk(a[key], b[key], `${where}.${key}`);
-      } else if (JSON.stringify(a) !== JSON.stringify(b)) {
-        fields.push(`${where}: page ${JSON.stringify(a)}, desktop ${JSON.stringify(b)}`);
-      }
-    };
-    try {
-      walk(JSON.parse(ours[at]), JSON.parse(theirs[at] ?? "null"), "");
-    } catch (e) {
-      fields.push("(not JSON)");
-    }
-    return `line ${at + 1} differs:\n  ${fields.slice(0, 8).join("\n  ")}\n  page:    ${ours[at].slice(0, 300)}\n  desktop: ${(theirs[at] ?? "(none)").slice(0, 300)}`;
-  }
+  const desktopRun = (level, [width, height]) =>
+    desktopTrace([
+      "--autoplay", "--level", String(level), "--until", "end_panel", "--dt", String(frameTime),
+      "--screen", `${width}x${height}`,
+    ]);
 
   for (const level of levels)
     test(`level ${level} autoplayed with a fixed frame time writes the desktop's trace, byte for byte`, async () => {
@@ -436,6 +473,102 @@ describe("autoplayed levels on the page, frame by frame as the desktop plays the
       const difference = firstDifference(ours.text, await desktopRun(level, ours.screen));
       assert.equal(difference, null, `level ${level}: ${difference}`);
     });
+});
+
+describe("the runner scene on the page, as the desktop plays it", () => {
+  const frameTime = 1 / 60;
+  const frames = 360;
+  const smallPhone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+  let server, browser;
+
+  before(async () => {
+    assert.ok(desktopGame && fs.existsSync(desktopGame), "BOXDIVE_DESKTOP_GAME names no desktop game");
+    server = await serve(path.resolve(webDir));
+    browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true, args: chromiumArgs });
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test("a tap jumps, a tap in the air jumps again, and the trace is the desktop's for the same taps", async () => {
+    const context = await browser.newContext(smallPhone);
+    // Every trace line the page keeps, taken each animation frame so that the run never waits.
+    await context.addInitScript(() => {
+      window.runnerTrace = "";
+      const take = () => {
+        if (window.boxdive) window.runnerTrace += window.boxdive.takeTrace();
+        requestAnimationFrame(take);
+      };
+      requestAnimationFrame(take);
+    });
+    try {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.error("page error:", e.message));
+      const cdp = await context.newCDPSession(page);
+      const runner = () => page.evaluate(() => window.boxdive.state()?.runner ?? null);
+      // Until the runner's part of the state passes the test; that part.
+      const waitForRunner = (predicate, arg) =>
+        page
+          .waitForFunction(
+            ({ test, value }) => {
+              const r = window.boxdive && window.boxdive.state()?.runner;
+              return r && new Function("r", "value", `return ${test};`)(r, value) ? r : null;
+            },
+            { test: predicate, value: arg },
+            { timeout: patience, polling: "raf" }
+          )
+          .then((h) => h.jsonValue());
+      const touch = (type) =>
+        cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: 180, y: 320 }] });
+      // A finger put down while the game stands still, after the runner has been seen as
+      // ready; it is taken in the first frame after the page shows again.
+      async function tapWhenStill(ready, what) {
+        await setPageHidden(page, true);
+        const before = await runner();
+        assert.ok(ready(before), `${what}: ${JSON.stringify(before)}`);
+        await touch("touchStart");
+        await setPageHidden(page, false);
+        const after = await waitForRunner("r.jumps > value", before.jumps);
+        await touch("touchEnd");
+        return after;
+      }
+
+      await page.goto(`http://127.0.0.1:${server.address().port}/?scene=runner&frames=${frames}&dt=${frameTime}&trace`);
+      await waitForRunner("r.grounded && r.state === 'running'");
+      const first = await tapWhenStill((r) => r.grounded && r.jumps === 0, "on the ground before the jump");
+      assert.equal(first.jumps, 1);
+      assert.equal(first.state, "jumping");
+      // Near the top of the first jump, well before it comes down.
+      await waitForRunner("r.jumps === 1 && r.velocity[1] < value", 6);
+      const second = await tapWhenStill((r) => r.jumps === 1 && !r.grounded, "still in the air for the second jump");
+      assert.equal(second.jumps, 2);
+      assert.ok(second.velocity[1] > 11, `the second jump starts rising again: ${JSON.stringify(second)}`);
+      await page.waitForFunction(() => window.boxdive.stats()?.ended, null, { timeout: patience, polling: "raf" });
+      const text = await page.evaluate(() => window.runnerTrace + window.boxdive.takeTrace());
+      assert.equal((await page.evaluate(() => window.boxdive.stats())).status, 0);
+
+      const lines = text.trimEnd().split("\n").map((line) => JSON.parse(line));
+      assert.equal(lines.length, frames);
+      // The frames the two taps were taken in: the desktop gets its taps there.
+      const tapFrames = [1, 2].map((n) => lines.find((l) => l.runner.jumps === n).frame);
+      const last = lines.at(-1).runner;
+      assert.deepEqual([last.state, last.jumps, last.grounded], ["running", 0, true], "down again and running on");
+      const logs = lines.flatMap((l) => l.events).filter((e) => e.type === "log").map((e) => e.text);
+      assert.deepEqual(logs, ["ATTEMP TO DOUBLE JUMP", "Caught On Jumping"]);
+
+      const screen = await page.evaluate(() => [canvas.width, canvas.height]);
+      const script = tapFrames.map((f) => `@${f} press 540 960\n@${f + 1} release\n`).join("");
+      const desktop = await desktopTrace(
+        ["--scene", "runner", "--frames", String(frames), "--dt", String(frameTime), "--screen", `${screen[0]}x${screen[1]}`],
+        script
+      );
+      const difference = firstDifference(text, desktop);
+      assert.equal(difference, null, `taps at frames ${tapFrames}: ${difference}`);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe("a browser without WebGL 2", () => {
@@ -457,4 +590,251 @@ describe("a browser without WebGL 2", () => {
       server.close();
     }
   });
+});
+
+describe("installed from its site folder, and played with the network gone", () => {
+  // A profile on disk, as an installed page has: an off-the-record one can neither install nor
+  // keep a worker for long.
+  let profile, server, context, page, base, port, coinsSaved;
+  const site = () => path.resolve(webDir);
+  const state = () => page.evaluate(() => window.boxdive.state());
+  const waitFor = (predicate, arg) =>
+    page.waitForFunction(predicate, arg, { timeout: patience, polling: "raf" }).then((h) => h.jsonValue());
+  async function open(query) {
+    await page.goto(base + query);
+    return waitFor(() => {
+      const s = window.boxdive && window.boxdive.state();
+      return s && s.frame >= 10 ? s : null;
+    });
+  }
+  // The server gone for good: no new connection, and the open ones closed.
+  async function stopServer() {
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
+  const keptCaches = () => page.evaluate(() => caches.keys());
+
+  before(async () => {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-profile-"));
+    server = await serve(site());
+    port = server.address().port;
+    base = `http://127.0.0.1:${port}/`;
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumOnPath(),
+      headless: true,
+      args: chromiumArgs,
+      ...phone,
+    });
+    page = context.pages()[0] || (await context.newPage());
+    page.on("pageerror", (e) => console.error("page error:", e.message));
+  });
+  after(async () => {
+    await context?.close();
+    if (server?.listening) await stopServer();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  test("Chromium finds it installable: the manifest, its icons and the worker leave no error", async () => {
+    await open("");
+    // The worker has kept the files and now serves the page.
+    await waitFor(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === "activated");
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, [], JSON.stringify(manifest.errors));
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, [], JSON.stringify(installabilityErrors));
+    await cdp.detach();
+  });
+
+  test("every icon the manifest lists is a PNG of the size it states, drawn to fit its shape", async () => {
+    const manifest = JSON.parse(fs.readFileSync(path.join(site(), "manifest.webmanifest"), "utf8"));
+    assert.ok(manifest.icons.some((i) => i.sizes === "192x192" && i.purpose === "any"), "no 192 icon");
+    assert.ok(manifest.icons.some((i) => i.sizes === "512x512" && i.purpose === "any"), "no 512 icon");
+    assert.ok(manifest.icons.some((i) => i.purpose === "maskable"), "no maskable icon");
+    for (const icon of manifest.icons) {
+      const bytes = Buffer.from(await (await fetch(base + icon.src)).arrayBuffer());
+      assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], `${icon.src} is no PNG`);
+      assert.equal(bytes.toString("latin1", 12, 16), "IHDR", icon.src);
+      const [width, height] = [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+      assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+
+      // As the browser decodes it: a square's corners are see-through and its middle is not; a
+      // maskable one is sky outside the circle a mask may cut it to (40% of the size around the
+      // middle: each row there is one colour), and the tower fills much of that circle.
+      const look = await page.evaluate(async (src) => {
+        const blob = await (await fetch(src)).blob();
+        const picture = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        const size = picture.width;
+        const g = new OffscreenCanvas(size, size).getContext("2d");
+        g.drawImage(picture, 0, 0);
+        const p = g.getImageData(0, 0, size, size).data;
+        const at = (x, y) => p.subarray((y * size + x) * 4, (y * size + x) * 4 + 4);
+        const safe = size * 0.4;
+        let skyOutside = true, inside = 0, towerInside = 0, transparent = 0;
+        for (let y = 0; y < size; y++) {
+          let sky = null;
+          for (let x = 0; x < size; x++) {
+            const c = at(x, y);
+            if (c[3] === 0) transparent++;
+            const outside = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > safe;
+            if (outside && !sky) sky = c;
+            else if (outside && Math.max(...[0, 1, 2].map((i) => Math.abs(c[i] - sky[i]))) > 3) skyOutside = false;
+          }
+          for (let x = 0; x < size && sky; x++) {
+            if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > safe) continue;
+            inside++;
+            const c = at(x, y);
+            if (Math.max(...[0, 1, 2].map((i) => Math.abs(c[i] - sky[i]))) > 24) towerInside++;
+          }
+        }
+        const middle = at(size >> 1, size >> 1);
+        return { corner: at(0, 0)[3], middle: middle[3], transparent, skyOutside, towerShare: towerInside / inside };
+      }, base + icon.src);
+      if (icon.purpose === "maskable") {
+        assert.equal(look.transparent, 0, `${icon.src}: a maskable icon is opaque to its edges`);
+        assert.ok(look.skyOutside, `${icon.src}: something other than sky lies outside the safe circle`);
+        assert.ok(look.towerShare > 0.3, `${icon.src}: the tower covers only ${look.towerShare} of the safe circle`);
+      } else {
+        assert.equal(look.corner, 0, `${icon.src}: the corner is not see-through`);
+        assert.equal(look.middle, 255, `${icon.src}: the middle is see-through`);
+      }
+    }
+  });
+
+  test("with the server gone the page starts from what the worker kept, plays a level to its end panel and keeps the progress", async () => {
+    // The worker took over in the first test: the page, the game and its data are kept.
+    const [kept] = await keptCaches();
+    assert.match(kept, /^boxdive-[0-9a-f]{16}$/);
+    await context.setOffline(true);
+    await stopServer();
+
+    // The tutorial, played with one finger held down.
+    await open("?level=0");
+    const cdp = await context.newCDPSession(page);
+    const touch = (type) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: 180, y: 400 }] });
+    await touch("touchStart");
+    await waitFor(() => window.boxdive.state().hud.panel);
+    await touch("touchEnd");
+    await cdp.detach();
+    const saved = (await page.evaluate(() => window.boxdive.events())).filter((e) => e.type === "saved");
+    const coins = saved.findLast((e) => e.key === "coinsNumber");
+    const best = saved.findLast((e) => e.key === "highScore_0");
+    assert.ok(coins && best, "the finish saved the coins and the best score");
+
+    const again = await open("");
+    coinsSaved = coins.value;
+    assert.equal(again.coins, coins.value, "the coins came back after a reload");
+    assert.equal(again.level, 1, "the tutorial's finish unlocked the first level");
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("boxdive/progress/settings/highScore_0")),
+      String(best.value)
+    );
+  });
+
+  test("a new build served replaces the kept one, and the older build's cache is deleted", async () => {
+    const [older] = await keptCaches();
+    // The same files with another build id and a page that says which build it is.
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), "boxdive-web-next-"));
+    try {
+      fs.cpSync(site(), next, { recursive: true });
+      const worker = path.join(next, "boxdive-worker.js");
+      const text = fs.readFileSync(worker, "utf8");
+      const id = /const build = "([0-9a-f]+)";/.exec(text)[1];
+      const nextId = id.slice(0, -1) + (id.endsWith("0") ? "1" : "0");
+      fs.writeFileSync(worker, text.replace(`"${id}"`, `"${nextId}"`));
+      const index = path.join(next, "index.html");
+      fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>boxdive</title>", "<title>boxdive, the next build</title>"));
+
+      server = await serve(next, port);
+      await context.setOffline(false);
+      // The kept build starts, finds the new one and hands over to it for the next start.
+      await open("");
+      assert.equal(await page.title(), "boxdive");
+      // Looked at once a frame until the new build's cache is the only one and its worker serves.
+      const names = await page.evaluate(
+        async ({ name, patience }) => {
+          const giveUp = performance.now() + patience;
+          for (;;) {
+            const names = await caches.keys();
+            if (names.length === 1 && names[0] === name && navigator.serviceWorker.controller?.state === "activated") return names;
+            if (performance.now() > giveUp) return names;
+            await new Promise((resolve) => requestAnimationFrame(resolve));
+          }
+        },
+        { name: `boxdive-${nextId}`, patience }
+      );
+      assert.deepEqual(names, [`boxdive-${nextId}`]);
+      assert.notEqual(older, `boxdive-${nextId}`);
+      const reloaded = await open("");
+      assert.equal(await page.title(), "boxdive, the next build");
+      assert.equal(reloaded.coins, coinsSaved, "the progress outlived the update");
+    } finally {
+      fs.rmSync(next, { recursive: true, force: true });
+    }
+  });
+});
+
+describe("make web-serve's server", () => {
+  // The web build's folder, whose own files must stay unserved: the site is in its site/.
+  const buildFolder = () => path.dirname(path.resolve(webDir));
+  let child, address;
+
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(buildFolder(), "CMakeCache.txt")), "the site is not in a build folder");
+    const script = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "scripts", "web-serve");
+    // Port 0: any free one; the address is left to its default, this machine alone.
+    // Its log of requests (on stderr) is kept for the message should it end early.
+    let log = "";
+    child = spawn(script, [buildFolder(), "0"], { stdio: ["ignore", "pipe", "pipe"] });
+    child.stderr.on("data", (chunk) => (log += chunk));
+    address = await new Promise((resolve, reject) => {
+      let text = "";
+      child.stdout.on("data", (chunk) => {
+        text += chunk;
+        const m = /serving .* at (http:\/\/\S+\/)/.exec(text);
+        if (m) resolve(m[1]);
+      });
+      child.on("exit", (code) => reject(new Error(`scripts/web-serve ended (${code}): ${text}${log}`)));
+    });
+  });
+  after(() => child?.kill());
+
+  test("listens on this machine alone by default", () => {
+    assert.match(address, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+  });
+
+  // Raw paths, as a client may send them: no normalising on the way.
+  const get = (target) =>
+    new Promise((resolve, reject) => {
+      const url = new URL(address);
+      http
+        .get({ host: url.hostname, port: url.port, path: target }, (response) => {
+          response.resume();
+          response.on("end", () => resolve({ status: response.statusCode, type: response.headers["content-type"] }));
+        })
+        .on("error", reject);
+    });
+
+  for (const [target, status, type] of [
+    ["/", 200, "text/html"],
+    ["/?level=3", 200, "text/html"],
+    ["/boxdive.js", 200, "text/javascript"],
+    ["/boxdive.wasm", 200, "application/wasm"],
+    ["/boxdive.data", 200, "application/octet-stream"],
+    ["/manifest.webmanifest", 200, "application/manifest+json"],
+    ["/boxdive-worker.js", 200, "text/javascript"],
+    ["/icons/icon-192.png", 200, "image/png"],
+    ["/CMakeCache.txt", 404],
+    ["/compile_commands.json", 404],
+    ["/build.ninja", 404],
+    ["/site/index.html", 404],
+    ["/../CMakeCache.txt", 404],
+    ["/%2e%2e/CMakeCache.txt", 404],
+    ["/icons/", 404],
+  ])
+    test(`${target} answers ${status}`, async () => {
+      const answer = await get(target);
+      assert.equal(answer.status, status, target);
+      if (type) assert.equal(answer.type?.split(";")[0], type, target);
+    });
 });

@@ -21,6 +21,9 @@
 #include "platform/audio/wav_file.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/services/bounded_read.h"
+#include "platform/services/data_folder.h"
+#include "platform/services/run_files.h"
+#include "platform/services/settings_store.h"
 
 namespace bd {
 namespace {
@@ -74,6 +77,18 @@ Refusal checkOptions(const CommandLine& options, const GameHooks& hooks) {
         if (!folder.empty() && !std::filesystem::is_directory(folder))
             return {"--screenshot " + options.screenshotFile + ": no such folder " + folder.string()};
     }
+    const std::vector<RunFile> files = {
+        {"--script", options.scriptFile, false},
+        {"--save", options.saveFile.empty() ? SettingsStore::defaultFile() : std::filesystem::path(options.saveFile),
+         true},
+        {"--trace", options.traceFile, true},
+        {"--audio", options.audioFile, true},
+        {"--screenshot", options.screenshotFile, true},
+    };
+    if (std::string clash = checkRunFiles(
+            files, options.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(options.dataDir));
+        !clash.empty())
+        return {std::move(clash)};
     return {};
 }
 
@@ -133,8 +148,10 @@ int finishRun(const RunContext& run, const FrameRecorder& recorder, const RunSta
     World& world = run.engine.world();
     if (files.wav.isOpen() && !files.wav.close())
         return refuse({"--audio " + options.audioFile + ": writing failed", 1});
-    files.trace.flush();
-    if (files.trace.is_open() && !files.trace) return refuse({"--trace " + options.traceFile + ": writing failed", 1});
+    if (files.trace.is_open()) {
+        files.trace.close();
+        if (files.trace.fail()) return refuse({"--trace " + options.traceFile + ": writing failed", 1});
+    }
     if (options.stats) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("%s\n",

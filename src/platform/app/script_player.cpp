@@ -1,5 +1,7 @@
 #include "platform/app/script_player.h"
 
+#include "platform/app/shown_word.h"
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -8,7 +10,9 @@
 namespace bd {
 namespace {
 constexpr int scriptFinger = 0;  // scripts drive the first touch
-}
+// A script that taps a missing button in a loop tells it a few times, then counts the rest.
+constexpr int toldMissedTaps = 3;
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines, World& world, Input& input)
     : lines_(std::move(lines)), world_(world), input_(input) {
@@ -43,10 +47,22 @@ void ScriptPlayer::apply(const ScriptLine& line) {
             if (Button* button = findActiveButton(world_, line.name))
                 button->click();
             else
-                Log::error("script line " + std::to_string(line.lineNumber) + ": no active button named '" + line.name +
-                           "'");
+                missedTap(line);
             break;
     }
+}
+
+void ScriptPlayer::missedTap(const ScriptLine& line) {
+    if (++missedTaps_ <= toldMissedTaps)
+        Log::error("script line " + std::to_string(line.lineNumber) + ": no active button named '" +
+                   shownWord(line.name) + "'" +
+                   (missedTaps_ == toldMissedTaps ? " (further taps that find no button are counted)" : ""));
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    if (missedTaps_ > toldMissedTaps)
+        Log::error("script: " + std::to_string(missedTaps_ - toldMissedTaps) +
+                   " more taps found no active button of their name");
 }
 
 }  // namespace bd

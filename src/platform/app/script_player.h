@@ -13,6 +13,9 @@ class Input;
 class ScriptPlayer {
 public:
     ScriptPlayer(std::vector<ScriptLine> lines, World& world, Input& input);
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
     // Called once per frame, before the input gathers its events.
     void feed();
@@ -21,9 +24,11 @@ public:
 private:
     bool due(const ScriptLine& line) const;
     void apply(const ScriptLine& line);
+    void missedTap(const ScriptLine& line);
 
     std::vector<ScriptLine> lines_;
     std::size_t next_ = 0;
+    long missedTaps_ = 0;
     World& world_;
     Input& input_;
 };

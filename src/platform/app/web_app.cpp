@@ -1,9 +1,7 @@
 #ifdef __EMSCRIPTEN__
 // The app of the browser build: the same command line (the page turns its address's query into
 // one: ?level=3&autoplay=1) and the same start-up, then the browser runs the frames.
-#include <algorithm>
 #include <cstdio>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -28,19 +26,6 @@ const char* desktopOnlyOption(const CommandLine& options) {
     return nullptr;
 }
 
-// Scenes the game has but this build cannot run (their 2D world is left out).
-bool absentScene(std::string_view name) {
-#ifdef BOXDIVE_WEB_ABSENT_SCENES
-    std::string_view list = BOXDIVE_WEB_ABSENT_SCENES;
-    while (!list.empty()) {
-        const std::size_t end = std::min(list.find(','), list.size());
-        if (list.substr(0, end) == name) return true;
-        list.remove_prefix(std::min(end + 1, list.size()));
-    }
-#endif
-    return false;
-}
-
 int refuse(const std::string& text, int status) {
     std::fprintf(stderr, "boxdive: %s\n", text.c_str());
     WebPage::notify("failed", nlohmann::json(text).dump());
@@ -56,8 +41,6 @@ int runApp(const CommandLine& options, const GameHooks& hooks) {
     if (!options.untilEvent.empty())
         if (const std::string error = unknownUntilEvent(options.untilEvent, hooks.eventTypes); !error.empty())
             return refuse(error, 2);
-    if (absentScene(options.scene))
-        return refuse("--scene " + options.scene + ": not in the browser build (its 2D world is left out)", 2);
 
     // Lives as long as the page.
     auto* run = new WebRun(options, hooks);

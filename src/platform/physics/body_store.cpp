@@ -73,14 +73,16 @@ BodyStore::~BodyStore() {
 // --- membership
 
 void BodyStore::grow() {
-    if (owners_.size() % 4 != 0) return;
-    Motion& m = motion_.emplace_back();
+    if (size_ % 4 != 0) return;
+    // Left as made: each block is filled in below as it opens, each row as its body joins.
+    if (size_ == chunks_.size() * chunkPlaces) chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));
+    Motion& m = motion(size_);
     std::memset(static_cast<void*>(&m), 0, sizeof m);
     for (float& w : m.qw) w = 1.0f;
-    TraitLanes& t = traitLanes_.emplace_back();
+    TraitLanes& t = traitLanes(size_);
     std::memset(static_cast<void*>(&t), 0, sizeof t);
     for (float& mass : t.mass) mass = 1.0f;
-    RiderLanes& r = riders_.emplace_back();
+    RiderLanes& r = riders(size_);
     std::memset(static_cast<void*>(&r), 0, sizeof r);
 }
 
@@ -91,23 +93,17 @@ BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& t
         index = freeIndices_.back();
         freeIndices_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(generations_.size());
-        generations_.push_back(0);
-        places_.push_back(free);
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({0, free});
     }
     grow();
-    const std::size_t place = owners_.size();
-    places_[index] = static_cast<std::uint32_t>(place);
-    indices_.push_back(index);
-    owners_.push_back(&body);
-    transforms_.push_back(&transform);
-    kinematic_.push_back(traits.kinematic);
-    iterations_.push_back(1);
-    lastPositions_.push_back(glm::vec3(0.0f));
-    const BodyId id{index, generations_[index]};
+    const std::size_t place = size_++;
+    slots_[index].place = static_cast<std::uint32_t>(place);
+    row(place) = {&body, &transform, glm::vec3(0.0f), index, 1, traits.kinematic};
+    const BodyId id{index, slots_[index].generation};
     stop(id);
     setTraits(id, traits);
-    Motion& m = motion_[place / 4];
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.x[k] = m.y[k] = m.z[k] = 0.0f;
     m.qx[k] = m.qy[k] = m.qz[k] = 0.0f;
@@ -118,34 +114,23 @@ BodyId BodyStore::add(Rigidbody& body, Transform& transform, const BodyTraits& t
 
 void BodyStore::remove(BodyId id) {
     if (!valid(id)) return;
-    std::size_t place = places_[id.index];
+    std::size_t place = slots_[id.index].place;
     if (place < flying_) {
         // Its pose handed back (poseLeft, which lets the body stay where it is); the last in
         // flight takes its place.
         removing_ = true;
-        transforms_[place]->leaveHome();
+        row(place).transform->leaveHome();
         removing_ = false;
         const std::size_t lastFlying = --flying_;
         if (place != lastFlying) moveLane(lastFlying, place);
         place = lastFlying;
     }
-    if (!kinematic_[place]) holes_ = true;  // closed up before the walk is next read or added to
+    if (!row(place).kinematic) holes_ = true;  // closed up before the walk is next read or added to
     // The last one takes its place: what was its own goes.
-    const std::size_t last = owners_.size() - 1;
+    const std::size_t last = --size_;
     if (place != last) moveLane(last, place);
-    indices_.pop_back();
-    owners_.pop_back();
-    transforms_.pop_back();
-    kinematic_.pop_back();
-    iterations_.pop_back();
-    lastPositions_.pop_back();
-    if (owners_.size() % 4 == 0) {
-        motion_.pop_back();
-        traitLanes_.pop_back();
-        riders_.pop_back();
-    }
-    places_[id.index] = free;
-    ++generations_[id.index];
+    slots_[id.index].place = free;
+    ++slots_[id.index].generation;
     freeIndices_.push_back(id.index);
 }
 
@@ -176,16 +161,16 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     static_assert(offsetof(Motion, tz) == 18 * sizeof(float[4]));
     static_assert(offsetof(TraitLanes, maxSpin) == 4 * sizeof(float[4]));
     static_assert(offsetof(RiderLanes, highZ) == 14 * sizeof(float[4]));
-    Motion& ma = motion_[a / 4];
-    Motion& mb = motion_[b / 4];
+    Motion& ma = motion(a);
+    Motion& mb = motion(b);
     const std::size_t j = a % 4, k = b % 4;
     swapLanes<19>(ma.x + j, mb.x + k);
-    swapLanes<5>(traitLanes_[a / 4].mass + j, traitLanes_[b / 4].mass + k);
+    swapLanes<5>(traitLanes(a).mass + j, traitLanes(b).mass + k);
     std::swap(ma.stamps[j], mb.stamps[k]);
     swapBit(ma.watched, mb.watched, j, k);
     swapBit(ma.pushed, mb.pushed, j, k);
-    RiderLanes& ra = riders_[a / 4];
-    RiderLanes& rb = riders_[b / 4];
+    RiderLanes& ra = riders(a);
+    RiderLanes& rb = riders(b);
     // Nothing of a rider's where neither has one (a body taking off never has).
     if (((ra.riding >> j) | (rb.riding >> k)) & 1u) {
         swapLanes<15>(ra.cx + j, rb.cx + k);
@@ -194,28 +179,25 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
         swapBit(ra.seen, rb.seen, j, k);
         swapBit(ra.forced, rb.forced, j, k);
     }
-    std::swap(indices_[a], indices_[b]);
-    std::swap(owners_[a], owners_[b]);
-    std::swap(transforms_[a], transforms_[b]);
-    std::swap(kinematic_[a], kinematic_[b]);
-    std::swap(iterations_[a], iterations_[b]);
-    std::swap(lastPositions_[a], lastPositions_[b]);
-    places_[indices_[a]] = static_cast<std::uint32_t>(a);
-    places_[indices_[b]] = static_cast<std::uint32_t>(b);
+    Row& rowA = row(a);
+    Row& rowB = row(b);
+    std::swap(rowA, rowB);
+    slots_[rowA.index].place = static_cast<std::uint32_t>(a);
+    slots_[rowB.index].place = static_cast<std::uint32_t>(b);
 }
 
 void BodyStore::moveLane(std::size_t from, std::size_t to) {
-    Motion& mf = motion_[from / 4];
-    Motion& mt = motion_[to / 4];
+    Motion& mf = motion(from);
+    Motion& mt = motion(to);
     const std::size_t j = from % 4, k = to % 4;
     auto copyBit = [&](unsigned a, unsigned& b) { b = (b & ~(1u << k)) | (a >> j & 1u) << k; };
     copyLanes<19>(mf.x + j, mt.x + k);
-    copyLanes<5>(traitLanes_[from / 4].mass + j, traitLanes_[to / 4].mass + k);
+    copyLanes<5>(traitLanes(from).mass + j, traitLanes(to).mass + k);
     mt.stamps[k] = mf.stamps[j];
     copyBit(mf.watched, mt.watched);
     copyBit(mf.pushed, mt.pushed);
-    RiderLanes& rf = riders_[from / 4];
-    RiderLanes& rt = riders_[to / 4];
+    RiderLanes& rf = riders(from);
+    RiderLanes& rt = riders(to);
     if (rf.riding >> j & 1u) {
         copyLanes<15>(rf.cx + j, rt.cx + k);
         rt.tags[k] = rf.tags[j];
@@ -223,13 +205,8 @@ void BodyStore::moveLane(std::size_t from, std::size_t to) {
     copyBit(rf.riding, rt.riding);
     copyBit(rf.seen, rt.seen);
     copyBit(rf.forced, rt.forced);
-    indices_[to] = indices_[from];
-    owners_[to] = owners_[from];
-    transforms_[to] = transforms_[from];
-    kinematic_[to] = kinematic_[from];
-    iterations_[to] = iterations_[from];
-    lastPositions_[to] = lastPositions_[from];
-    places_[indices_[to]] = static_cast<std::uint32_t>(to);
+    const Row& moved = row(to) = row(from);
+    slots_[moved.index].place = static_cast<std::uint32_t>(to);
 }
 
 std::vector<std::uint32_t>& BodyStore::grounded() {
@@ -247,53 +224,48 @@ void BodyStore::closeHoles() {
         std::inplace_merge(grounded_.begin(), grounded_.begin() + middle, grounded_.end());
         landed_.clear();
     }
-    std::erase_if(grounded_, [this](std::uint32_t index) { return places_[index] == free; });
+    std::erase_if(grounded_, [this](std::uint32_t index) { return slots_[index].place == free; });
     holes_ = false;
 }
 
 // --- one body's state
 
 glm::vec3 BodyStore::velocity(BodyId id) const {
-    settleFor(id);
-    if (!valid(id)) return glm::vec3(0.0f);
-    const std::size_t place = places_[id.index];
-    const Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return glm::vec3(0.0f);
+    const Motion& m = motion(place);
     const std::size_t k = place % 4;
     return {m.vx[k], m.vy[k], m.vz[k]};
 }
 
 glm::vec3 BodyStore::angularVelocity(BodyId id) const {
-    settleFor(id);
-    if (!valid(id)) return glm::vec3(0.0f);
-    const std::size_t place = places_[id.index];
-    const Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return glm::vec3(0.0f);
+    const Motion& m = motion(place);
     const std::size_t k = place % 4;
     return {m.wx[k], m.wy[k], m.wz[k]};
 }
 
 void BodyStore::setVelocity(BodyId id, const glm::vec3& v) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
-    Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.vx[k] = v.x, m.vy[k] = v.y, m.vz[k] = v.z;
 }
 
 void BodyStore::setAngularVelocity(BodyId id, const glm::vec3& w) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
-    Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
 }
 
 void BodyStore::push(BodyId id, const glm::vec3& f) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
-    Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     const glm::vec3 sum = glm::vec3(m.fx[k], m.fy[k], m.fz[k]) + f;
     m.fx[k] = sum.x, m.fy[k] = sum.y, m.fz[k] = sum.z;
@@ -301,10 +273,9 @@ void BodyStore::push(BodyId id, const glm::vec3& f) {
 }
 
 void BodyStore::twist(BodyId id, const glm::vec3& torque) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
-    Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     const glm::vec3 sum = glm::vec3(m.tx[k], m.ty[k], m.tz[k]) + torque;
     m.tx[k] = sum.x, m.ty[k] = sum.y, m.tz[k] = sum.z;
@@ -312,10 +283,9 @@ void BodyStore::twist(BodyId id, const glm::vec3& torque) {
 }
 
 void BodyStore::stop(BodyId id) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
-    Motion& m = motion_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.vx[k] = m.vy[k] = m.vz[k] = m.wx[k] = m.wy[k] = m.wz[k] = 0.0f;
     m.fx[k] = m.fy[k] = m.fz[k] = m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
@@ -324,8 +294,8 @@ void BodyStore::stop(BodyId id) {
 
 BodyTraits BodyStore::traits(BodyId id) const {
     if (!valid(id)) return {};
-    const std::size_t place = places_[id.index];
-    const TraitLanes& t = traitLanes_[place / 4];
+    const std::size_t place = slots_[id.index].place;
+    const TraitLanes& t = traitLanes(place);
     const std::size_t k = place % 4;
     BodyTraits out;
     out.mass = t.mass[k];
@@ -335,16 +305,15 @@ BodyTraits BodyStore::traits(BodyId id) const {
     std::uint32_t falls;
     std::memcpy(&falls, &t.falls[k], sizeof falls);
     out.useGravity = falls != 0;
-    out.kinematic = kinematic_[place] != 0;
-    out.solverIterations = iterations_[place];
+    out.kinematic = row(place).kinematic;
+    out.solverIterations = row(place).iterations;
     return out;
 }
 
 void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
-    settleFor(id);
-    if (!valid(id)) return;
-    const std::size_t place = places_[id.index];
-    TraitLanes& t = traitLanes_[place / 4];
+    const std::size_t place = settledPlace(id);
+    if (place == free) return;
+    TraitLanes& t = traitLanes(place);
     const std::size_t k = place % 4;
     t.mass[k] = traits.mass;
     t.drag[k] = traits.drag;
@@ -352,19 +321,33 @@ void BodyStore::setTraits(BodyId id, const BodyTraits& traits) {
     t.maxSpin[k] = traits.maxAngularVelocity;
     const std::uint32_t falls = traits.useGravity ? 0xffffffffu : 0u;
     std::memcpy(&t.falls[k], &falls, sizeof falls);
-    iterations_[place] = traits.solverIterations;
+    row(place).iterations = traits.solverIterations;
+}
+
+std::optional<glm::vec3> BodyStore::takeKinematicMove(std::uint32_t index, float dt) {
+    if (index >= slots_.size() || slots_[index].place == free) return std::nullopt;
+    const std::size_t place = slots_[index].place;
+    Row& r = row(place);
+    if (!r.kinematic) return std::nullopt;  // never in flight, so nothing to settle
+    const glm::vec3 position = r.transform->position();
+    const glm::vec3 velocity = (position - r.lastPosition) / dt;
+    Motion& m = motion(place);
+    const std::size_t k = place % 4;
+    m.vx[k] = velocity.x, m.vy[k] = velocity.y, m.vz[k] = velocity.z;
+    r.lastPosition = position;
+    return velocity;
 }
 
 void BodyStore::setKinematic(BodyId id, bool kinematic) {
-    if (!valid(id) || (kinematic_[places_[id.index]] != 0) == kinematic) return;
+    if (!valid(id) || row(slots_[id.index].place).kinematic == kinematic) return;
     closeHoles();
-    std::size_t place = places_[id.index];
+    std::size_t place = slots_[id.index].place;
     if (place < flying_) {
-        transforms_[place]->leaveHome();
+        row(place).transform->leaveHome();
         closeHoles();
-        place = places_[id.index];
+        place = slots_[id.index].place;
     }
-    kinematic_[place] = kinematic;
+    row(place).kinematic = kinematic;
     const auto at = std::lower_bound(grounded_.begin(), grounded_.end(), id.index);
     if (kinematic) {
         if (at != grounded_.end() && *at == id.index) grounded_.erase(at);
@@ -377,15 +360,15 @@ void BodyStore::setKinematic(BodyId id, bool kinematic) {
 
 bool BodyStore::takeOff(std::uint32_t index, float dt) {
     settle();  // the last step's, without this one
-    std::size_t place = places_[index];
-    Transform& t = *transforms_[place];
+    std::size_t place = slots_[index].place;
+    Transform& t = *row(place).transform;
     // The pose as it stands, read before it is homed here.
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
     if (!t.enterHome(*this, index, stamp_)) return false;
     swapPlaces(place, flying_);
     place = flying_++;
-    Motion& m = motion_[place / 4];
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     m.x[k] = p.x, m.y[k] = p.y, m.z[k] = p.z;
     m.qx[k] = q.x, m.qy[k] = q.y, m.qz[k] = q.z, m.qw[k] = q.w;
@@ -395,7 +378,7 @@ bool BodyStore::takeOff(std::uint32_t index, float dt) {
     // This step's twist, as the body on its own takes it.
     const glm::vec3 torque(m.tx[k], m.ty[k], m.tz[k]);
     if (torque != glm::vec3(0.0f)) {
-        const glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + torque / owners_[place]->inertia() * dt;
+        const glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + torque / row(place).owner->inertia() * dt;
         m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
         m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
     }
@@ -403,17 +386,17 @@ bool BodyStore::takeOff(std::uint32_t index, float dt) {
 }
 
 void BodyStore::poseLeft(std::uint32_t index) {
-    std::size_t last = places_[index];
+    std::size_t last = slots_[index].place;
     if (!removing_) {
         last = --flying_;
-        swapPlaces(places_[index], last);
+        swapPlaces(slots_[index].place, last);
     }
     const unsigned lane = last % 4, bit = 1u << lane;
-    if (motion_[last / 4].watched & bit) --watchedFlying_;
-    motion_[last / 4].watched &= ~bit;
+    if (motion(last).watched & bit) --watchedFlying_;
+    motion(last).watched &= ~bit;
     landed_.push_back(index);
     holes_ = true;  // merged into the walk before it is next read or added to
-    RiderLanes& r = riders_[last / 4];
+    RiderLanes& r = riders(last);
     if (!(r.riding & bit)) return;
     r.riding &= ~bit;
     r.seen &= ~bit;
@@ -422,27 +405,28 @@ void BodyStore::poseLeft(std::uint32_t index) {
 }
 
 RiderLanes* BodyStore::ride(std::uint32_t index, PoseRider& rider, unsigned& lane) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
+    const unsigned bit = 1u << (place % 4);
     lane = static_cast<unsigned>(place % 4);
-    RiderLanes& r = riders_[place / 4];
-    if (r.riding >> lane & 1u) return nullptr;
+    RiderLanes& r = riders(place);
+    if (r.riding & bit) return nullptr;
     rider_ = &rider;
-    r.riding |= 1u << lane;
-    r.seen &= ~(1u << lane);
-    r.forced &= ~(1u << lane);
+    r.riding |= bit;
+    r.seen &= ~bit;
+    r.forced &= ~bit;
     return &r;
 }
 
 RiderLanes& BodyStore::riderLanes(std::uint32_t index, unsigned& lane) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
     lane = static_cast<unsigned>(place % 4);
-    return riders_[place / 4];
+    return riders(place);
 }
 
 void BodyStore::unride(std::uint32_t index) {
-    const std::size_t place = places_[index];
+    const std::size_t place = slots_[index].place;
     const unsigned bit = 1u << (place % 4);
-    RiderLanes& r = riders_[place / 4];
+    RiderLanes& r = riders(place);
     r.riding &= ~bit;
     r.seen &= ~bit;
     r.forced &= ~bit;
@@ -459,22 +443,27 @@ void BodyStore::visitRiders(PoseRider& rider) {
         integrateFlying(owedStep_, &rider);
         return;
     }
-    if (flying_ != 0) rider.rideBlocks(poseBlocks(), riders_.data(), (flying_ + 3) / 4);
+    // A chunk at a time: its blocks lie one after another, the next chunk's elsewhere.
+    const std::size_t total = (flying_ + 3) / 4;
+    for (std::size_t first = 0; first < total; first += chunkBlocks) {
+        Chunk& c = *chunks_[first / chunkBlocks];
+        rider.rideBlocks(poseBlocks(c.motion), c.riders, std::min(chunkBlocks, total - first));
+    }
 }
 
 void BodyStore::landAll() {
-    while (flying_ != 0) transforms_[flying_ - 1]->leaveHome();
+    while (flying_ != 0) row(flying_ - 1).transform->leaveHome();
 }
 
-PoseBlocks BodyStore::poseBlocks() const {
+PoseBlocks BodyStore::poseBlocks(const Motion* first) {
     static_assert(offsetof(Motion, qw) == 6 * sizeof(float[4]) && sizeof(Motion) % sizeof(float[4]) == 0);
-    return {motion_.empty() ? nullptr : motion_[0].x, sizeof(Motion) / sizeof(float)};
+    return {first->x, sizeof(Motion) / sizeof(float)};
 }
 
 HomedPose BodyStore::homedPose(std::uint32_t index) const {
     settle();
-    const std::size_t place = places_[index];
-    const Motion& m = motion_[place / 4];
+    const std::size_t place = slots_[index].place;
+    const Motion& m = motion(place);
     const std::size_t k = place % 4;
     return {{m.x[k], m.y[k], m.z[k]}, {m.qw[k], m.qx[k], m.qy[k], m.qz[k]}, m.stamps[k]};
 }
@@ -574,22 +563,22 @@ template <bool whole>
 }
 
 void BodyStore::moveGrounded(std::uint32_t index, const Step& s) {
-    const std::size_t place = places_[index];
-    Motion& m = motion_[place / 4];
+    const std::size_t place = slots_[index].place;
+    Motion& m = motion(place);
     const std::size_t k = place % 4;
     const unsigned lane = 1u << k;
     const glm::vec3 torque(m.tx[k], m.ty[k], m.tz[k]);
     if (torque != glm::vec3(0.0f)) {
-        const glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + torque / owners_[place]->inertia() * s.dt;
+        const glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + torque / row(place).owner->inertia() * s.dt;
         m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
         m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
     }
     const StepLanes lanes(s);
-    const Moved moved = stepVelocities<false>(m, traitLanes_[place / 4], lane, lanes);
+    const Moved moved = stepVelocities<false>(m, traitLanes(place), lane, lanes);
     if (!(moved.moveLanes | moved.turnLanes)) return;
     // Both read before either is written: a write makes the transform work its matrices out
     // again on the next read.
-    Transform& t = *transforms_[place];
+    Transform& t = *row(place).transform;
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
     m.x[k] = p.x, m.y[k] = p.y, m.z[k] = p.z;
@@ -603,13 +592,13 @@ void BodyStore::moveFlying(const Step& s) {
     settle();
     // A twist on a body in flight, as the body on its own takes it.
     for (std::uint32_t index : twisted_) {
-        if (places_[index] == free || places_[index] >= flying_) continue;
-        const std::size_t place = places_[index];
-        Motion& m = motion_[place / 4];
+        if (slots_[index].place == free || slots_[index].place >= flying_) continue;
+        const std::size_t place = slots_[index].place;
+        Motion& m = motion(place);
         const std::size_t k = place % 4;
         const glm::vec3 torque(m.tx[k], m.ty[k], m.tz[k]);
         if (torque == glm::vec3(0.0f)) continue;
-        const glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + torque / owners_[place]->inertia() * s.dt;
+        const glm::vec3 w = glm::vec3(m.wx[k], m.wy[k], m.wz[k]) + torque / row(place).owner->inertia() * s.dt;
         m.wx[k] = w.x, m.wy[k] = w.y, m.wz[k] = w.z;
         m.tx[k] = m.ty[k] = m.tz[k] = 0.0f;
     }
@@ -628,12 +617,9 @@ void BodyStore::takeOwedStep() {
 void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
     const StepLanes s(step);
     const std::uint32_t stamp = ++stamp_;
-    Motion* const blocks = motion_.data();
-    const TraitLanes* const traits = traitLanes_.data();
     const std::size_t full = flying_ / 4, total = (flying_ + 3) / 4;
     const Float4 stamps = Float4::splatBits(stamp);
-    auto written = [&](std::size_t n, const Moved& moved, unsigned live) {
-        Motion& m = blocks[n];
+    auto written = [&](std::size_t n, Motion& m, const Moved& moved, unsigned live) {
         const unsigned lanes = moved.moveLanes | moved.turnLanes;
         Float4 mask = moved.moves | moved.turns;
         if (live != allLanes) mask = mask & laneMask(live);
@@ -641,31 +627,35 @@ void BodyStore::integrateFlying(const Step& step, PoseRider* rider) {
         if (!(lanes & m.watched)) return;
         for (unsigned k = 0; k < 4; ++k)
             if ((lanes & m.watched) >> k & 1u) {
-                const std::uint32_t index = indices_[4 * n + k];
-                toTell_.push_back({index, generations_[index]});
+                const std::uint32_t index = row(4 * n + k).index;
+                toTell_.push_back({index, slots_[index].generation});
             }
     };
-    // A few blocks moved, then judged while they are still at hand.
-    constexpr std::size_t chunk = 8;
-    const PoseBlocks poses = poseBlocks();
-    for (std::size_t first = 0; first < total; first += chunk) {
-        const std::size_t end = std::min(total, first + chunk);
+    // A few blocks moved, then judged while they are still at hand: a run of them never
+    // reaches from one chunk into the next.
+    constexpr std::size_t run = 8;
+    static_assert(chunkBlocks % run == 0);
+    for (std::size_t first = 0; first < total; first += run) {
+        const std::size_t end = std::min(total, first + run);
+        Chunk& c = *chunks_[first / chunkBlocks];
+        Motion* const blocks = c.motion + first % chunkBlocks;
+        const TraitLanes* const traits = c.traits + first % chunkBlocks;
         for (std::size_t n = first; n < end; ++n) {
             const bool whole = n < full;
             const unsigned live = whole ? allLanes : (1u << (flying_ - 4 * full)) - 1u;
-            const Moved moved = whole ? stepVelocities<true>(blocks[n], traits[n], live, s)
-                                      : stepVelocities<false>(blocks[n], traits[n], live, s);
+            Motion& m = blocks[n - first];
+            const Moved moved = whole ? stepVelocities<true>(m, traits[n - first], live, s)
+                                      : stepVelocities<false>(m, traits[n - first], live, s);
             if ((moved.moveLanes | moved.turnLanes) == 0) continue;
-            stepPoses(blocks[n], moved, s);
-            written(n, moved, live);
+            stepPoses(m, moved, s);
+            written(n, m, moved, live);
         }
-        if (rider)
-            rider->rideBlocks({poses.first + first * poses.stride, poses.stride}, riders_.data() + first, end - first);
+        if (rider) rider->rideBlocks(poseBlocks(blocks), c.riders + first % chunkBlocks, end - first);
     }
     // After the pass: a watcher may change what flies.
     for (std::size_t i = 0; i < toTell_.size(); ++i) {
         const BodyId id = toTell_[i];
-        if (inFlight(id)) transforms_[places_[id.index]]->tellHomeMoved();
+        if (inFlight(id)) row(slots_[id.index].place).transform->tellHomeMoved();
     }
     toTell_.clear();
 }

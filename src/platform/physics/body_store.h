@@ -5,7 +5,9 @@
 // this step's push and twist) sits in blocks of four bodies, a lane per body in each
 // quantity's row; what the game sets and the step only reads (mass, drag, angular drag, spin
 // limit, gravity) sits apart in blocks of its own, and the rest (kinematic flag, passes of the
-// contact response, owners) in plain rows, all in the one dense order.
+// contact response, owners) in a record per body, all in the one dense order. They live in
+// chunks of 256 places, each its own allocation: the store grows a chunk at a time, so a body's
+// data never moves while others join, and growing never holds an old and a new copy at once.
 //
 // The bodies in flight (they touch nothing and nothing else moves them: PhysicsWorld::mayFly)
 // are the first flying() places of that order. Their pose lives here and nowhere else: each
@@ -24,7 +26,10 @@
 // pass, which judges each block as soon as it has moved, in the same walk), by anyone who reads
 // or changes one of them, or by the next step. While a transform in flight has watchers it is
 // taken at once, so that they hear of the move in the step, as of any other.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -66,15 +71,16 @@ public:
     // Out of flight first; the id is stale from now on.
     void remove(BodyId id);
     bool valid(BodyId id) const {
-        return id.index < generations_.size() && generations_[id.index] == id.generation && places_[id.index] != free;
+        return id.index < slots_.size() && slots_[id.index].generation == id.generation &&
+               slots_[id.index].place != free;
     }
-    std::size_t size() const { return owners_.size(); }
-    std::size_t indexCount() const { return generations_.size(); }
+    std::size_t size() const { return size_; }
+    std::size_t indexCount() const { return slots_.size(); }
     // By index: null where the index is free.
     Rigidbody* body(std::uint32_t index) const {
-        return index < places_.size() && places_[index] != free ? owners_[places_[index]] : nullptr;
+        return index < slots_.size() && slots_[index].place != free ? row(slots_[index].place).owner : nullptr;
     }
-    Transform& transform(std::uint32_t index) const { return *transforms_[places_[index]]; }
+    Transform& transform(std::uint32_t index) const { return *row(slots_[index].place).transform; }
 
     // A stale id reads as a body at rest and takes no writes.
     glm::vec3 velocity(BodyId id) const;
@@ -89,21 +95,24 @@ public:
     BodyTraits traits(BodyId id) const;
     // The ones a push reads, without the rest.
     float mass(BodyId id) const {
-        return valid(id) ? traitLanes_[places_[id.index] / 4].mass[places_[id.index] % 4] : 1.0f;
+        return valid(id) ? traitLanes(slots_[id.index].place).mass[slots_[id.index].place % 4] : 1.0f;
     }
     float maxAngularVelocity(BodyId id) const {
-        return valid(id) ? traitLanes_[places_[id.index] / 4].maxSpin[places_[id.index] % 4] : 7.0f;
+        return valid(id) ? traitLanes(slots_[id.index].place).maxSpin[slots_[id.index].place % 4] : 7.0f;
     }
     void setTraits(BodyId id, const BodyTraits& traits);
     // Where a kinematic body's transform stood at the last step.
-    glm::vec3 lastPosition(std::uint32_t index) const { return lastPositions_[places_[index]]; }
-    void setLastPosition(std::uint32_t index, const glm::vec3& p) { lastPositions_[places_[index]] = p; }
-    bool kinematic(std::uint32_t index) const { return kinematic_[places_[index]] != 0; }
-    int solverIterations(std::uint32_t index) const { return iterations_[places_[index]]; }
+    void setLastPosition(std::uint32_t index, const glm::vec3& p) { row(slots_[index].place).lastPosition = p; }
+    // A kinematic body's velocity, from its transform's move since the last step over dt, set
+    // and handed back, with where it stands now kept for the next; none where the index holds
+    // no kinematic body.
+    std::optional<glm::vec3> takeKinematicMove(std::uint32_t index, float dt);
+    bool kinematic(std::uint32_t index) const { return row(slots_[index].place).kinematic; }
+    int solverIterations(std::uint32_t index) const { return row(slots_[index].place).iterations; }
 
     // --- flight
     std::size_t flying() const { return flying_; }
-    bool inFlight(BodyId id) const { return valid(id) && places_[id.index] < flying_; }
+    bool inFlight(BodyId id) const { return valid(id) && slots_[id.index].place < flying_; }
     // The dynamic bodies not in flight, by index: the step walks these and may take off from
     // it (keeping the rest, in order).
     std::vector<std::uint32_t>& grounded();
@@ -158,6 +167,24 @@ private:
     struct TraitLanes {
         alignas(16) float mass[4], falls[4], drag[4], angularDrag[4], maxSpin[4];
     };
+    // One body's own, beside its lanes.
+    struct Row {
+        Rigidbody* owner;
+        Transform* transform;
+        glm::vec3 lastPosition;
+        std::uint32_t index;
+        int iterations;
+        bool kinematic;
+    };
+    static constexpr std::size_t chunkBlocks = 64;
+    static constexpr std::size_t chunkPlaces = 4 * chunkBlocks;
+    // 256 places: their blocks (a whole number of the integrator's runs of 8), then their rows.
+    struct Chunk {
+        Motion motion[chunkBlocks];
+        TraitLanes traits[chunkBlocks];
+        RiderLanes riders[chunkBlocks];  // a rider's lanes beside the bodies in flight
+        Row rows[chunkPlaces];
+    };
     struct Moved;
     struct StepLanes;
     // The integrator: the lanes in `live` of one block, by one step (every lane where whole).
@@ -165,13 +192,26 @@ private:
     static Moved stepVelocities(Motion& m, const TraitLanes& t, unsigned live, const StepLanes& step);
     static void stepPoses(Motion& m, const Moved& moved, const StepLanes& step);
 
-    void settleFor(BodyId id) const {
-        if (owed_ && valid(id) && places_[id.index] < flying_) const_cast<BodyStore*>(this)->takeOwedStep();
+    // The place of the body of a live id, with the step of the bodies in flight taken first if
+    // it flies; free for a stale id.
+    std::uint32_t settledPlace(BodyId id) const {
+        if (!valid(id)) return free;
+        const std::uint32_t place = slots_[id.index].place;
+        if (owed_ && place < flying_) const_cast<BodyStore*>(this)->takeOwedStep();
+        return place;
     }
     void takeOwedStep();
     // The bodies in flight by one step, each block judged by `rider` once it has moved.
     void integrateFlying(const Step& step, PoseRider* rider);
-    PoseBlocks poseBlocks() const;
+    // By dense place.
+    Chunk& chunk(std::size_t place) const { return *chunks_[place / chunkPlaces]; }
+    Motion& motion(std::size_t place) const { return chunk(place).motion[place % chunkPlaces / 4]; }
+    TraitLanes& traitLanes(std::size_t place) const { return chunk(place).traits[place % chunkPlaces / 4]; }
+    RiderLanes& riders(std::size_t place) const { return chunk(place).riders[place % chunkPlaces / 4]; }
+    Row& row(std::size_t place) const { return chunk(place).rows[place % chunkPlaces]; }
+    // The blocks from `first` on, as far as its chunk goes.
+    static PoseBlocks poseBlocks(const Motion* first);
+    // Room for one more body at place size_, its block made fresh where it opens one.
     void grow();
     // Everything of the bodies at places a and b traded.
     void swapPlaces(std::size_t a, std::size_t b);
@@ -181,20 +221,16 @@ private:
     void setLane(std::size_t place, float Motion::*row, float value);
 
     // By index.
-    std::vector<std::uint32_t> generations_;
-    std::vector<std::uint32_t> places_;  // its dense place, or free
+    struct Slot {
+        std::uint32_t generation;
+        std::uint32_t place;  // its dense place, or free
+    };
+    std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeIndices_;
-    // By dense place: blocks of four, then rows.
-    std::vector<Motion> motion_;
-    std::vector<TraitLanes> traitLanes_;
-    std::vector<RiderLanes> riders_;  // a rider's lanes beside the bodies in flight
+    // By dense place. A chunk stays when its bodies go, for the next ones.
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::size_t size_ = 0;
     PoseRider* rider_ = nullptr;
-    std::vector<std::uint32_t> indices_;
-    std::vector<Rigidbody*> owners_;
-    std::vector<Transform*> transforms_;
-    std::vector<std::uint8_t> kinematic_;
-    std::vector<int> iterations_;
-    std::vector<glm::vec3> lastPositions_;
     std::size_t flying_ = 0;
     std::uint32_t stamp_ = 0;  // goes up with every step that moves the bodies in flight
     bool owed_ = false;        // their step is still to be taken, with these

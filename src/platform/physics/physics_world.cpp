@@ -100,15 +100,15 @@ void PhysicsWorld::transformMoved(std::uint32_t id) {
         queue(id);
 }
 
-void PhysicsWorld::queue(std::uint32_t index) {
-    ColliderProxy& p = proxies_[index];
+void PhysicsWorld::queue(std::uint32_t index) { queue(proxies_[index], index); }
+
+void PhysicsWorld::queue(ColliderProxy& p, std::uint32_t index) {
     if (p.queued) return;
     p.queued = true;
     toRefresh_.push_back(index);
 }
 
-void PhysicsWorld::setMover(std::uint32_t index, bool mover) {
-    ColliderProxy& p = proxies_[index];
+void PhysicsWorld::setMover(ColliderProxy& p, std::uint32_t index, bool mover) {
     if (p.mover == mover) return;
     p.mover = mover;
     if (mover)
@@ -154,7 +154,7 @@ void PhysicsWorld::add(Collider& collider) {
     collider.physics_ = this;
     collider.proxy_ = index;
     p.transform = &collider.transform();
-    resolveBody(p);
+    resolveBody(index);
     p.matrix = p.transform->localToWorld();
     collider.transform().addWatcher(*this, index);
     placeShape(p);
@@ -170,7 +170,7 @@ void PhysicsWorld::add(Collider& collider) {
     unsettled_.push_back(index);
     // Read again before the search: the grid learns then whether it seeks. One with no body
     // seeks nothing, and its watch, armed above, tells of any move from here on.
-    if (p.body) queue(index);
+    if (p.body) queue(p, index);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -179,7 +179,7 @@ void PhysicsWorld::remove(Collider& collider) {
     if (p.inGrid) leaving_.push_back(index);
     p.inGrid = false;
     collider.transform().removeWatcher(*this, index);
-    setMover(index, false);
+    setMover(p, index, false);
     p.collider = nullptr;
     p.body = nullptr;
     p.chain.clear();
@@ -271,12 +271,14 @@ const std::vector<Collider*>& PhysicsWorld::collidersBelow(const Transform& root
 
 void PhysicsWorld::forgetBodiesBelow(SceneObject& root) {
     forEachColliderBelow(root.transform(), [&](std::uint32_t index) {
-        proxies_[index].bodyKnown = false;
-        queue(index);
+        ColliderProxy& p = proxies_[index];
+        p.bodyKnown = false;
+        queue(p, index);
     });
 }
 
-void PhysicsWorld::resolveBody(ColliderProxy& p) {
+void PhysicsWorld::resolveBody(std::uint32_t index) {
+    ColliderProxy& p = proxies_[index];
     p.chain.clear();
     p.body = nullptr;
     p.chainEndsAtRoot = false;
@@ -295,7 +297,7 @@ void PhysicsWorld::resolveBody(ColliderProxy& p) {
         o = &parent->sceneObject();
     }
     p.bodyKnown = true;
-    setMover(static_cast<std::uint32_t>(&p - proxies_.data()), p.collider && p.body);
+    setMover(p, index, p.collider && p.body);
 }
 
 bool PhysicsWorld::bodyStillValid(const ColliderProxy& p) const {
@@ -310,13 +312,14 @@ bool PhysicsWorld::bodyStillValid(const ColliderProxy& p) const {
 
 Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) {
     ColliderProxy& p = proxies_[collider.proxy_];
-    if (!bodyStillValid(p)) resolveBody(p);
+    if (!bodyStillValid(p)) resolveBody(collider.proxy_);
     return p.body;
 }
 
 void PhysicsWorld::reshape(const Collider& collider) {
-    proxies_[collider.proxy_].reshaped = true;
-    queue(collider.proxy_);
+    ColliderProxy& p = proxies_[collider.proxy_];
+    p.reshaped = true;
+    queue(p, collider.proxy_);
 }
 
 void PhysicsWorld::placeShape(ColliderProxy& p) {
@@ -334,10 +337,9 @@ const WorldShape* PhysicsWorld::keptShape(const Collider& collider) const {
 
 // --- the step
 
-void PhysicsWorld::refresh(std::uint32_t index) {
-    ColliderProxy& p = proxies_[index];
-    if (!p.inGrid) join(index);  // waiting still: read again, it is in the grid from now on
-    if (!bodyStillValid(p)) resolveBody(p);
+void PhysicsWorld::refresh(ColliderProxy& p, std::uint32_t index) {
+    if (!p.inGrid) join(p, index);  // waiting still: read again, it is in the grid from now on
+    if (!bodyStillValid(p)) resolveBody(index);
     if (p.seeking != (p.body != nullptr)) {
         p.seeking = p.body != nullptr;  // only colliders that move look for contacts
         grid_.setSeeking(index, p.seeking);
@@ -386,20 +388,19 @@ void PhysicsWorld::leaveGrid() {
     leaving_.clear();
 }
 
-void PhysicsWorld::join(std::uint32_t index) {
-    ColliderProxy& p = proxies_[index];
+void PhysicsWorld::join(ColliderProxy& p, std::uint32_t index) {
     grid_.insert(index, p.reach, p.placement);
     p.inGrid = true;
     ++inGrid_;
 }
 
-void PhysicsWorld::joinGrid() {
+void PhysicsWorld::joinAndLeaveGrid() {
     leaveGrid();
     for (std::uint32_t index : joining_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.inGrid) continue;
         if (p.body) {
-            join(index);
+            join(p, index);
             continue;
         }
         // With no body it seeks nothing: it waits (joinWaiting).
@@ -413,9 +414,9 @@ void PhysicsWorld::joinGrid() {
 void PhysicsWorld::joinWaiting(std::size_t most) {
     for (; most > 0 && waitingFrom_ < waiting_.size(); ++waitingFrom_) {
         const std::uint32_t index = waiting_[waitingFrom_];
-        const ColliderProxy& p = proxies_[index];
+        ColliderProxy& p = proxies_[index];
         if (!p.collider || p.inGrid) continue;
-        join(index);
+        join(p, index);
         --most;
     }
     if (waitingFrom_ == waiting_.size()) {
@@ -428,8 +429,8 @@ void PhysicsWorld::joinWaitingNear(const Aabb& area) {
     if (waitingFrom_ == waiting_.size() || !waitingArea_.overlaps(area)) return;
     for (std::size_t k = waitingFrom_; k < waiting_.size(); ++k) {
         const std::uint32_t index = waiting_[k];
-        const ColliderProxy& p = proxies_[index];
-        if (p.collider && !p.inGrid && p.reach.overlaps(area)) join(index);
+        ColliderProxy& p = proxies_[index];
+        if (p.collider && !p.inGrid && p.reach.overlaps(area)) join(p, index);
     }
 }
 
@@ -442,7 +443,7 @@ void PhysicsWorld::joinWaitingNear(const Aabb& area) {
         ColliderProxy& p = proxies_[index];
         if (!p.queued) continue;
         p.queued = false;
-        if (p.collider) refresh(index);
+        if (p.collider) refresh(p, index);
     }
     toRefresh_.clear();
 }
@@ -487,14 +488,14 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
     if (waitingFrom_ != waiting_.size()) grid_.forEachSeeker([&](const Aabb& area) { joinWaitingNear(area); });
     // Inlined wherever the grid finds a pair: a call per pair costs about what its test does.
     grid_.pairs([&](std::uint32_t x, std::uint32_t y) __attribute__((always_inline)) {
-        const Rigidbody* bodyX = proxies_[x].body;
-        const Rigidbody* bodyY = proxies_[y].body;
-        if (bodyX == bodyY) return;
+        const ColliderProxy& px = proxies_[x];
+        const ColliderProxy& py = proxies_[y];
+        if (px.body == py.body) return;
         // Seen from the mover, the one with the lower slot when both move.
-        if (bodyX && (!bodyY || x < y))
-            testPair(x, y);
+        if (px.body && (!py.body || x < y))
+            testPair(px, x, py, y);
         else
-            testPair(y, x);
+            testPair(py, y, px, x);
     });
     // Found in grid order; delivered in slot order.
     std::sort(pending_.begin(), pending_.end(),
@@ -504,9 +505,7 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
     ++searches_;
 }
 
-void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
-    const ColliderProxy& a = proxies_[ia];
-    const ColliderProxy& b = proxies_[ib];
+void PhysicsWorld::testPair(const ColliderProxy& a, std::uint32_t ia, const ColliderProxy& b, std::uint32_t ib) {
     const std::uint64_t key = pairKey(a.contactId, b.contactId);
     // Overlapping where they stood at the last search and neither has changed since.
     if (a.settled && b.settled && resting_.contains(key)) {
@@ -547,7 +546,7 @@ void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
         // The grid keeps the wider reach until the next refresh: most that moved move again,
         // and one update then does for both.
         p.gridBehind = true;
-        queue(index);
+        queue(p, index);
     }
     unsettled_.clear();
 }
@@ -626,8 +625,9 @@ void PhysicsWorld::respond() {
     for (int pass = 0;; ++pass) {
         bool pushed = false;
         for (std::uint32_t index : movers_) {
-            if (!proxies_[index].collider) continue;
-            Collider& ca = *proxies_[index].collider;
+            Collider* const collider = proxies_[index].collider;
+            if (!collider) continue;
+            Collider& ca = *collider;
             if (ca.isTrigger()) continue;
             Rigidbody* a = bodyOf(ca);
             if (!a || a->physics_ != this || bodies_.kinematic(a->id_.index) ||
@@ -639,14 +639,15 @@ void PhysicsWorld::respond() {
             grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
             sortIds(near);
             for (std::uint32_t id : near) {
-                if (!proxies_[id].collider) continue;
-                Collider& cb = *proxies_[id].collider;
+                const ColliderProxy& pb = proxies_[id];
+                if (!pb.collider) continue;
+                Collider& cb = *pb.collider;
                 if (cb.isTrigger()) continue;
                 Rigidbody* b = bodyOf(cb);
                 if (b == a) continue;
                 const bool bMoves = b && b->physics_ == this && !bodies_.kinematic(b->id_.index);
                 if (bMoves && b->id_.index < a->id_.index) continue;  // that pair is pushed from b's side
-                const WorldShape sb = bMoves ? cb.worldShape() : proxies_[id].shape;
+                const WorldShape sb = bMoves ? cb.worldShape() : pb.shape;
                 const auto contact = ShapeContact::between(sb, sa);
                 if (!contact || contact->depth <= penetrationSlop) continue;
                 pushed = true;
@@ -676,14 +677,9 @@ void PhysicsWorld::takeKinematicMoves(float dt) {
     kinematicNext_.clear();
     for (std::uint32_t slot : kinematicMoved_) {
         kinematicQueued_[slot] = false;
-        Rigidbody* b = bodies_.body(slot);
-        if (!b || !bodies_.kinematic(slot)) continue;
-        const glm::vec3 position = b->transform().position();
-        const glm::vec3 velocity = (position - bodies_.lastPosition(slot)) / dt;
-        bodies_.setVelocity(b->id_, velocity);
-        bodies_.setLastPosition(slot, position);
+        const std::optional<glm::vec3> velocity = bodies_.takeKinematicMove(slot, dt);
         // Still moving: looked at next step too, when it may have stopped.
-        if (!atRest(velocity)) kinematicNext_.push_back(slot);
+        if (velocity && !atRest(*velocity)) kinematicNext_.push_back(slot);
     }
     kinematicMoved_.clear();
     for (std::uint32_t slot : kinematicNext_) queueKinematic(slot);

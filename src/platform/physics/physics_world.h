@@ -21,6 +21,7 @@
 #include "platform/core/teardown_sweep.h"
 #include "platform/core/transform.h"
 #include "platform/physics/body_store.h"
+#include "platform/physics/chunk_list.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/pair_set.h"
 #include "platform/physics/pending_contact.h"
@@ -95,19 +96,23 @@ private:
     static constexpr std::uint32_t bodyWatch = 0x80000000u;
     void transformMoved(std::uint32_t id) override;
     void queue(std::uint32_t index);
-    void setMover(std::uint32_t index, bool mover);
+    void queue(ColliderProxy& proxy, std::uint32_t index);
+    void setMover(ColliderProxy& proxy, std::uint32_t index, bool mover);
     void watchKinematic(Rigidbody& body, bool watch);
     void queueKinematic(std::uint32_t slot);
 
-    void refresh(std::uint32_t index);
+    void refresh(ColliderProxy& proxy, std::uint32_t index);
     // Reads again every collider queued since the last time: moved, reshaped, switched on,
     // whose body may have changed, or still held by the grid at the reach of its last move.
     void refreshQueued();
     // Colliders join the grid when it is next asked, not when switched on: a pooled copy made
-    // switched on and switched off at once, or a scene torn down, costs the grid nothing.
-    // Those with no body wait longer (joinWaiting).
-    void joinGrid();
-    void join(std::uint32_t index);
+    // switched on and switched off at once, or a scene torn down, costs the grid nothing. Most
+    // steps have nothing to join or leave: that is told here, without a call.
+    void joinGrid() {
+        if (!joining_.empty() || !leaving_.empty()) joinAndLeaveGrid();
+    }
+    void joinAndLeaveGrid();
+    void join(ColliderProxy& proxy, std::uint32_t index);
     // A collider with no body seeks nothing: the grid pairs it only with a seeker that meets
     // it, and a query finds it only where it asks. Switched on by the thousand (a scene or a
     // set built), such colliders join a few hundred a step, in the order they came; one that
@@ -119,7 +124,7 @@ private:
     // leaves it all at once.
     void leaveGrid();
     void takeKinematicMoves(float dt);
-    void resolveBody(ColliderProxy& proxy);
+    void resolveBody(std::uint32_t index);
     bool bodyStillValid(const ColliderProxy& proxy) const;
     // Every collider of ours on a transform of the subtree, found through our watches.
     template <class F>
@@ -128,7 +133,7 @@ private:
     // atEnd: the contact holds where both stand now, not only somewhere along the way.
     std::optional<ShapeContact> sweptContact(const ColliderProxy& a, const ColliderProxy& b, bool& atEnd) const;
     void findContacts();
-    void testPair(std::uint32_t ia, std::uint32_t ib);
+    void testPair(const ColliderProxy& a, std::uint32_t ia, const ColliderProxy& b, std::uint32_t ib);
     void settle();
     void deliver();
     void integrate(float dt);
@@ -140,7 +145,8 @@ private:
     float maxSweepDistance_ = 50.0f;
 
     SpatialHash grid_;
-    std::vector<ColliderProxy> proxies_;
+    // By index; a collider's record stays where it is while thousands of others join.
+    ChunkList<ColliderProxy, 256> proxies_;
     std::vector<std::uint32_t> freeProxies_;
     // Proxies to free at the teardown's end, in the order they went, with their transforms.
     struct Gone {

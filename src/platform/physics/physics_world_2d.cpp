@@ -107,7 +107,7 @@ struct PhysicsWorld2D::Backend {
         b2Body* ownBody = nullptr;  // the fixed body of a collider without a 2D body
     };
 
-    explicit Backend(PhysicsWorld2D& owner) : world(b2Vec2(0.0f, -9.81f)), recorder(owner) {
+    Backend(PhysicsWorld2D& owner, const glm::vec2& gravity) : world(b2Vec2(gravity.x, gravity.y)), recorder(owner) {
         world.SetContactListener(&recorder);
     }
     ~Backend() { world.SetContactListener(nullptr); }
@@ -124,7 +124,7 @@ void PhysicsWorld2D::eraseSlot(std::vector<T*>& members, std::uint32_t slot) {
     for (std::size_t i = slot; i < members.size(); ++i) members[i]->slot_ = static_cast<std::uint32_t>(i);
 }
 
-PhysicsWorld2D::PhysicsWorld2D() : backend_(std::make_unique<Backend>(*this)) {}
+PhysicsWorld2D::PhysicsWorld2D() = default;
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     // The Box2D world takes every body and fixture with it.
@@ -135,12 +135,15 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     for (Rigidbody2D* b : bodies_) b->physics_ = nullptr;
 }
 
-glm::vec2 PhysicsWorld2D::gravity() const {
-    const b2Vec2 g = backend_->world.GetGravity();
-    return {g.x, g.y};
+PhysicsWorld2D::Backend& PhysicsWorld2D::backend() {
+    if (!backend_) backend_ = std::make_unique<Backend>(*this, gravity_);
+    return *backend_;
 }
 
-void PhysicsWorld2D::setGravity(const glm::vec2& gravity) { backend_->world.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsWorld2D::setGravity(const glm::vec2& gravity) {
+    gravity_ = gravity;
+    if (backend_) backend_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
+}
 
 void PhysicsWorld2D::setIterations(int velocityIterations, int positionIterations) {
     velocityIterations_ = std::max(1, velocityIterations);
@@ -152,7 +155,7 @@ void PhysicsWorld2D::setIterations(int velocityIterations, int positionIteration
 void PhysicsWorld2D::add(Collider2D& collider) {
     collider.slot_ = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
-    backend_->fixtures.emplace_back();
+    backend().fixtures.emplace_back();
     collider.physics_ = this;
     collider.contactId_ = ++nextContactId_;
     collider.body_ = nullptr;
@@ -181,7 +184,8 @@ void PhysicsWorld2D::add(Rigidbody2D& body) {
     def.linearDamping = body.drag_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
     body.slot_ = static_cast<std::uint32_t>(bodies_.size());
-    backend_->bodies.push_back(backend_->world.CreateBody(&def));
+    Backend& b = backend();
+    b.bodies.push_back(b.world.CreateBody(&def));
     body.physics_ = this;
     body.lastPose_ = pose;
     body.bodyAngle_ = pose.z;

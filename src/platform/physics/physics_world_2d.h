@@ -28,7 +28,7 @@ public:
 
     void step(float dt);
 
-    glm::vec2 gravity() const;
+    glm::vec2 gravity() const { return gravity_; }
     void setGravity(const glm::vec2& gravity);
     void setIterations(int velocityIterations, int positionIterations);
 
@@ -67,9 +67,13 @@ private:
     template <class T>
     static void eraseSlot(std::vector<T*>& members, std::uint32_t slot);
 
-    // The Box2D world, and beside each member what it made for it.
+    // The Box2D world, and beside each member what it made for it: made when the first member
+    // joins, so that a scene with no 2D world pays nothing for it (its solver's stack alone
+    // is a hundred kilobytes).
     struct Backend;
     std::unique_ptr<Backend> backend_;
+    Backend& backend();
+    glm::vec2 gravity_{0.0f, -9.81f};
     std::vector<Collider2D*> colliders_;  // in the order they joined; a collider's slot is its place
     std::vector<Rigidbody2D*> bodies_;    // the same for bodies
     std::vector<PendingContact2D> pending_;

@@ -6,11 +6,8 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "platform/render/png_file.h"
 #include "platform/ui/font_atlas.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
 
 namespace bd {
 namespace {
@@ -157,9 +154,7 @@ float PixelImage::text(const FontAtlas& font, std::string_view line, float size,
 }
 
 std::string PixelImage::writePng(const std::filesystem::path& file) const {
-    if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4))
-        return file.string() + ": cannot write the picture";
-    return {};
+    return writePngFile(file, width_, height_, pixels_.data(), width_ * 4);
 }
 
 }  // namespace bd

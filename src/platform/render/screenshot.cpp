@@ -1,15 +1,10 @@
 #include "platform/render/screenshot.h"
 
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/render/gles.h"
-
-// Private to this file, so it can never clash with a copy of the library linked elsewhere.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
+#include "platform/render/png_file.h"
 
 namespace bd {
 
@@ -29,9 +24,8 @@ std::string writeScreenshot(const std::filesystem::path& file, glm::ivec2 size) 
     for (int y = 0; y < size.y; ++y)
         std::memcpy(&flipped[std::size_t(size.y - 1 - y) * row], &pixels[std::size_t(y) * row], row);
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    errno = 0;
-    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, flipped.data(), int(row)))
-        return "cannot write " + name + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    if (std::string why = writePngFile(file, size.x, size.y, flipped.data(), int(row)); !why.empty())
+        return "screenshot " + why;
     return "";
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/frame_events.h"
 #include "platform/core/log.h"
@@ -74,6 +77,13 @@ bool lacksDatabaseHeader(const fs::path& file) {
     in.read(header, sizeof header);
     static constexpr char magic[16] = "SQLite format 3";
     return in.gcount() < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, magic, sizeof header) != 0;
+}
+
+bool cannotWrite(const fs::path& file) { return ::access(file.c_str(), W_OK) != 0 && errno != ENOENT; }
+
+bool holdsData(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec;
 }
 
 bool isNullValueNote(const unsigned char* text) {
@@ -144,7 +154,22 @@ void SettingsStore::open() {
         return;
     }
 
+    healSideFiles();
     std::string error;
+    if (pathExists(file_) && cannotWrite(file_)) {
+        // Opened for writing, SQLite would fall back to reading and make the log's side files
+        // with the file's own read-only mode; they would refuse every later run's writes. With
+        // no log to replay the file is read as immutable, which makes none.
+        const bool logged = holdsData(withSuffix(file_, "-wal"));
+        const std::vector<Access> ways =
+            logged ? std::vector<Access>{Access::readOnly, Access::immutable} : std::vector<Access>{Access::immutable};
+        for (Access access : ways) {
+            if (openDatabase(error, access) == Opened::ok) {
+                stopWriting("the file is read-only");
+                return;
+            }
+        }
+    }
     Opened opened = openDatabase(error, Access::readWrite);
     if (opened == Opened::unreadable) {
         std::string movedTo;
@@ -172,6 +197,21 @@ void SettingsStore::open() {
         }
     }
     if (opened != Opened::ok) stopWriting("it cannot be opened: " + error);
+}
+
+// Side files an older run left without write permission (made while the database itself could
+// not be written) would refuse every write now that it can be: ours, they get the database's mode.
+void SettingsStore::healSideFiles() {
+    struct stat database {};
+    if (::stat(file_.c_str(), &database) != 0 || !S_ISREG(database.st_mode) || cannotWrite(file_)) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = withSuffix(file_, suffix);
+        struct stat status {};
+        if (::lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !cannotWrite(side)) continue;
+        if (status.st_uid != ::geteuid() || ::chmod(side.c_str(), database.st_mode & 0666) != 0)
+            Log::error("settings store " + file_.string() + ": its side file " + side.string() +
+                       " cannot be written and is not ours to mend; saving may fail until it is removed");
+    }
 }
 
 SettingsStore::Opened SettingsStore::openDatabase(std::string& error, Access access) {

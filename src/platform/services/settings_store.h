@@ -53,6 +53,7 @@ private:
     enum class Access { readWrite, readOnly, immutable };
 
     void open();
+    void healSideFiles();
     Opened openDatabase(std::string& error, Access access);
     void useWriteAheadLog();
     Opened checkSettingsTable(std::string& error);

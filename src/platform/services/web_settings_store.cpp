@@ -42,11 +42,14 @@ void SettingsStore::open() {
         stopWriting("it has no name");
         return;
     }
-    if (const std::string why = WebStorage::checkWritable(); !why.empty()) {
-        stopWriting("the browser keeps no local storage for this page: " + why);
+    const WebStorage::Check storage = WebStorage::check();
+    if (storage.state == WebStorage::State::off) {
+        stopWriting("the browser keeps no local storage for this page: " + storage.why);
         return;
     }
     writable_ = true;
+    // What is stored still reads; saves wait in memory and are written once there is room.
+    if (storage.state == WebStorage::State::full) reportWriteFailure("the page's storage is full: " + storage.why);
 }
 
 void SettingsStore::close() {

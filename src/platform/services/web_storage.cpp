@@ -10,16 +10,27 @@ namespace bd {
 namespace {
 
 // Strings handed back to C++ are malloc'ed by the JavaScript side and freed here; null for none.
-// Reading window.localStorage itself throws where the browser forbids storage.
+// Reading window.localStorage itself throws where the browser forbids storage; a write to a
+// full one throws QuotaExceededError (code 22, or 1014 in older browsers). The answer starts
+// with "full:" or "off:".
 // clang-format off
 EM_JS(char*, webStorageCheck, (), {
+    const why = (e) => String(e && e.message ? e.message : e);
+    let storage;
+    try {
+        storage = window.localStorage;
+        storage.getItem("boxdive:probe");
+    } catch (e) {
+        return allocateUTF8("off:" + why(e));
+    }
     try {
         const probe = "boxdive:probe";
-        window.localStorage.setItem(probe, "1");
-        window.localStorage.removeItem(probe);
+        storage.setItem(probe, "1");
+        storage.removeItem(probe);
         return 0;
     } catch (e) {
-        return allocateUTF8(String(e && e.message ? e.message : e));
+        const full = e && (e.name === "QuotaExceededError" || e.code === 22 || e.code === 1014);
+        return allocateUTF8((full ? "full:" : "off:") + why(e));
     }
 });
 // clang-format on
@@ -81,7 +92,13 @@ std::optional<std::string> taken(char* text) {
 
 }  // namespace
 
-std::string WebStorage::checkWritable() { return taken(webStorageCheck()).value_or(""); }
+WebStorage::Check WebStorage::check() {
+    const std::optional<std::string> answer = taken(webStorageCheck());
+    if (!answer) return {};
+    const bool full = answer->rfind("full:", 0) == 0;
+    const std::size_t colon = answer->find(':');
+    return {full ? State::full : State::off, colon == std::string::npos ? *answer : answer->substr(colon + 1)};
+}
 
 std::optional<std::string> WebStorage::get(const std::string& key) { return taken(webStorageGet(key.c_str())); }
 

@@ -9,8 +9,14 @@ namespace bd {
 
 class WebStorage {
 public:
-    // "" when items can be written here, else why not (storage switched off, full, ...).
-    static std::string checkWritable();
+    // Whether items can be written here now. A full storage still reads, and takes writes
+    // again once room is made; a storage switched off does neither.
+    enum class State { writable, full, off };
+    struct Check {
+        State state = State::writable;
+        std::string why;  // the browser's reason when not writable
+    };
+    static Check check();
     static std::optional<std::string> get(const std::string& key);
     // "" when written, else the browser's reason.
     static std::string set(const std::string& key, const std::string& value);

@@ -51,6 +51,62 @@ TEST(BodyStoreIds, AStaleIdIsRefusedAfterItsBodyWentAndItsPlaceWasTakenAgain) {
     EXPECT_EQ(store.body(kept.index), &b);
 }
 
+// Hundreds of bodies, past the store's chunks of 256 places: the lanes of a body stay where they
+// were while others join, and every body keeps its own velocity, mass and owner while others go
+// and the last ones take their places, from one chunk into another.
+TEST(BodyStoreIds, EveryBodyKeepsItsOwnAsTheStoreGrowsAndShrinksAcrossChunks) {
+    World world;
+    BodyStore store;
+    struct Joined {
+        Rigidbody* owner;
+        BodyId id;
+        bool alive;
+    };
+    std::vector<Joined> bodies;
+    auto join = [&] {
+        const int i = static_cast<int>(bodies.size());
+        SceneObject& o = world.createObject("body");
+        Rigidbody& b = o.addComponent<Rigidbody>();
+        BodyTraits traits;
+        traits.mass = 1.0f + static_cast<float>(i);
+        const BodyId id = store.add(b, o.transform(), traits);
+        store.setVelocity(id, {static_cast<float>(i), 0.5f, -static_cast<float>(i)});
+        bodies.push_back({&b, id, true});
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::size_t alive = 0;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const Joined& j = bodies[i];
+            ASSERT_EQ(store.valid(j.id), j.alive) << "body " << i;
+            if (!j.alive) continue;
+            ++alive;
+            const auto f = static_cast<float>(i);
+            ASSERT_EQ(store.velocity(j.id), glm::vec3(f, 0.5f, -f)) << "body " << i;
+            ASSERT_EQ(store.mass(j.id), 1.0f + f) << "body " << i;
+            ASSERT_EQ(store.body(j.id.index), j.owner) << "body " << i;
+        }
+        EXPECT_EQ(store.size(), alive);
+    };
+
+    for (int i = 0; i < 300; ++i) join();
+    unsigned lane = 0;
+    const RiderLanes* early = &store.riderLanes(bodies[10].id.index, lane);
+    const RiderLanes* late = &store.riderLanes(bodies[290].id.index, lane);
+    for (int i = 0; i < 400; ++i) join();
+    EXPECT_EQ(&store.riderLanes(bodies[10].id.index, lane), early);
+    EXPECT_EQ(&store.riderLanes(bodies[290].id.index, lane), late);
+    check("grown");
+
+    for (std::size_t i = 0; i < bodies.size(); i += 3) {
+        store.remove(bodies[i].id);
+        bodies[i].alive = false;
+    }
+    check("thinned");
+    for (int i = 0; i < 100; ++i) join();  // into the freed indices, at the end of the places
+    check("grown again");
+}
+
 class BodyFlight : public ::testing::Test, public test::PhysicsScene {
 public:
     Rigidbody& piece(SceneObject& parent, const glm::vec3& at, bool gravity = true) {

@@ -312,10 +312,47 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderOrFileKeepsOldValuesReadableAndNewOnesIn
             EXPECT_NE(errors[0].find(store.string()), std::string::npos) << errors[0];
             fs::permissions(folder, fs::perms::owner_all);
             fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
-            EXPECT_EQ(SettingsStore(store).getInt("coinsNumber", 0), 125);
+            Log::clearHistory();
+            {
+                // The first writable run saves again, whatever the read-only one left beside it.
+                SettingsStore writable(store);
+                EXPECT_TRUE(writable.persistent());
+                EXPECT_EQ(writable.getInt("coinsNumber", 0), 125);
+                writable.setInt("coinsNumber", 140);
+            }
+            EXPECT_EQ(SettingsStore(store).getInt("coinsNumber", 0), 140);
+            EXPECT_EQ(loggedErrors(), std::vector<std::string>{});
             EXPECT_FALSE(fs::exists(folder / "progress.db.unreadable-1"));
         });
     }
+}
+
+TEST_F(SettingsStoreTest, SideFilesLeftReadOnlyAreMendedSoTheFirstWritableRunSaves) {
+    // What a run of an older build left after reading a read-only store.
+    TempDir caseDir;
+    test::runWherePermissionsHold(caseDir.path(), [&](const fs::path& folder) {
+        Log::clearHistory();
+        const fs::path store = folder / "progress.db";
+        {
+            SettingsStore first(store);
+            first.setInt("coinsNumber", 125);
+        }
+        fs::permissions(store, fs::perms::owner_read);
+        {
+            sqlite3* reader = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(store.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(reader);
+        }
+        ASSERT_TRUE(fs::exists(withSuffix(store, "-shm"))) << "the reader left no side file to mend";
+        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+        {
+            SettingsStore writable(store);
+            writable.setInt("coinsNumber", 140);
+        }
+        EXPECT_EQ(SettingsStore(store).getInt("coinsNumber", 0), 140);
+        EXPECT_EQ(loggedErrors(), std::vector<std::string>{});
+    });
 }
 
 TEST_F(SettingsStoreTest, StoreOpenedReadOnlyByAnotherProgramStillTakesWrites) {
