@@ -148,10 +148,11 @@ template <int rows>
 #pragma GCC unroll 20
     for (int r = 0; r < rows; ++r) b[4 * r] = a[4 * r];
 }
-void swapBit(unsigned& a, unsigned& b, std::size_t j, std::size_t k) {
-    const unsigned bitA = a >> j & 1u, bitB = b >> k & 1u;
-    a = (a & ~(1u << j)) | bitB << j;
-    b = (b & ~(1u << k)) | bitA << k;
+// Bit `aBit` of a and bit `bBit` of b traded (each a single set bit).
+void swapBit(unsigned& a, unsigned& b, unsigned aBit, unsigned bBit) {
+    const bool inA = (a & aBit) != 0, inB = (b & bBit) != 0;
+    a = (a & ~aBit) | (inB ? aBit : 0u);
+    b = (b & ~bBit) | (inA ? bBit : 0u);
 }
 }  // namespace
 
@@ -164,20 +165,21 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     Motion& ma = motion(a);
     Motion& mb = motion(b);
     const std::size_t j = a % 4, k = b % 4;
+    const unsigned bitA = 1u << j, bitB = 1u << k;
     swapLanes<19>(ma.x + j, mb.x + k);
     swapLanes<5>(traitLanes(a).mass + j, traitLanes(b).mass + k);
     std::swap(ma.stamps[j], mb.stamps[k]);
-    swapBit(ma.watched, mb.watched, j, k);
-    swapBit(ma.pushed, mb.pushed, j, k);
+    swapBit(ma.watched, mb.watched, bitA, bitB);
+    swapBit(ma.pushed, mb.pushed, bitA, bitB);
     RiderLanes& ra = riders(a);
     RiderLanes& rb = riders(b);
     // Nothing of a rider's where neither has one (a body taking off never has).
-    if (((ra.riding >> j) | (rb.riding >> k)) & 1u) {
+    if ((ra.riding & bitA) | (rb.riding & bitB)) {
         swapLanes<15>(ra.cx + j, rb.cx + k);
         std::swap(ra.tags[j], rb.tags[k]);
-        swapBit(ra.riding, rb.riding, j, k);
-        swapBit(ra.seen, rb.seen, j, k);
-        swapBit(ra.forced, rb.forced, j, k);
+        swapBit(ra.riding, rb.riding, bitA, bitB);
+        swapBit(ra.seen, rb.seen, bitA, bitB);
+        swapBit(ra.forced, rb.forced, bitA, bitB);
     }
     Row& rowA = row(a);
     Row& rowB = row(b);

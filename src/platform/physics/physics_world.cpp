@@ -165,9 +165,12 @@ void PhysicsWorld::add(Collider& collider) {
     p.joinedBefore = searches_;
     p.reach = p.bounds;
     joining_.push_back(index);
-    // Not searched yet: nothing known about its pairs.
-    p.settled = false;
-    unsettled_.push_back(index);
+    // Not searched yet: nothing known about its pairs. One with no body settles as it is put:
+    // its pairs are a mover's, and they start afresh under its new contact id anyway.
+    if (p.body) {
+        p.settled = false;
+        unsettled_.push_back(index);
+    }
     // Read again before the search: the grid learns then whether it seeks. One with no body
     // seeks nothing, and its watch, armed above, tells of any move from here on.
     if (p.body) queue(p, index);
