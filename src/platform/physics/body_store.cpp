@@ -219,6 +219,10 @@ std::vector<std::uint32_t>& BodyStore::grounded() {
 void BodyStore::closeHoles() {
     // Bodies switched off or landed by the hundred: one pass, not a shift each.
     if (!holes_) return;
+    const auto gone = [this](std::uint32_t index) { return slots_[index].place == free; };
+    // Those switched off since they landed (the pieces of a swept set land and go at once) are
+    // dropped before the sort, not merged in and picked out again.
+    std::erase_if(landed_, gone);
     if (!landed_.empty()) {
         std::sort(landed_.begin(), landed_.end());
         const auto middle = static_cast<std::ptrdiff_t>(grounded_.size());
@@ -226,7 +230,7 @@ void BodyStore::closeHoles() {
         std::inplace_merge(grounded_.begin(), grounded_.begin() + middle, grounded_.end());
         landed_.clear();
     }
-    std::erase_if(grounded_, [this](std::uint32_t index) { return slots_[index].place == free; });
+    std::erase_if(grounded_, gone);
     holes_ = false;
 }
 

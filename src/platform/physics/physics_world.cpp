@@ -133,7 +133,9 @@ void PhysicsWorld::queueKinematic(std::uint32_t slot) {
 
 // --- membership
 
-void PhysicsWorld::add(Collider& collider) {
+// Everything it calls inlined: a set built switches hundreds on in one frame, and the calls
+// of the lists it appends to and the shape it places cost about what their work does.
+[[gnu::flatten]] void PhysicsWorld::add(Collider& collider) {
     leaveGrid();  // the slot taken below may be one still leaving
     std::uint32_t index;
     if (!freeProxies_.empty()) {

@@ -83,7 +83,8 @@ bool VisibilitySystem::registered(const MeshRenderer& renderer) const {
     return h < entries_.size() && entries_[h].live && renderers_[entries_[h].slot] == &renderer;
 }
 
-void VisibilitySystem::add(MeshRenderer& renderer) {
+// Everything it calls inlined, as for a collider switched on: a set built adds hundreds.
+[[gnu::flatten]] void VisibilitySystem::add(MeshRenderer& renderer) {
     if (registered(renderer)) return;
     std::uint32_t h;
     if (freeHandles_.empty()) {
@@ -339,7 +340,8 @@ void VisibilitySystem::settle(std::uint32_t slot) {
     settle(slot, groupAt(cellKey(b.min, b.max, groupSize_)));
 }
 
-void VisibilitySystem::settleAll(const std::vector<std::uint32_t>& slots) {
+// Everything it calls inlined: a fresh scene brings thousands to rest in a pass.
+[[gnu::flatten]] void VisibilitySystem::settleAll(const std::vector<std::uint32_t>& slots) {
     // A fresh scene brings thousands to rest in one pass: each one's group is found first, so
     // that every group's list grows once, not by doubling from nothing. Neighbours in the list
     // mostly share a cell.
