@@ -142,7 +142,9 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
     popSlot();
 }
 
-void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
+// Inline: a renderer leaving moves the last one into its place, hundreds a frame as a set is
+// swept.
+[[gnu::always_inline]] inline void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
     renderers_[to] = renderers_[from];
     transforms_[to] = transforms_[from];
     bounds_[to] = bounds_[from];
