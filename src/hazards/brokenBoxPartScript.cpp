@@ -37,8 +37,7 @@ void brokenBoxPartScript::onActivated() {
 void brokenBoxPartScript::deactivate() { putBack(); }
 
 void brokenBoxPartScript::putBack() {
-    transform().setLocalPosition(defaultPosition);
-    transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform().setLocalPose(defaultPosition, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     sceneObject().setActive(false);
     if (flying_) {
         flying_ = false;

@@ -75,6 +75,17 @@ void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
     markDirty();
 }
+void Transform::setLocalPose(const glm::vec3& p, const glm::quat& r) {
+    if (home_) {
+        PoseHome* home = home_;
+        home_ = nullptr;
+        home->poseLeft(homeId_);
+    }
+    localStale_ = false;
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+    markDirty();
+}
 void Transform::setLocalScale(const glm::vec3& s) {
     if (home_) leaveHome();
     if (localStale_) settleLocal();

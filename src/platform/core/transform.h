@@ -52,6 +52,9 @@ public:
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalPosition(const glm::vec3& p);
     void setLocalRotation(const glm::quat& r);
+    // Both at once, as the two calls leave them: neither the pose a home keeps nor the local
+    // values are worked out first, since both are written over.
+    void setLocalPose(const glm::vec3& p, const glm::quat& r);
     void setLocalScale(const glm::vec3& s);
 
     glm::vec3 position() const { return glm::vec3(localToWorld()[3]); }

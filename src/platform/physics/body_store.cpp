@@ -146,16 +146,24 @@ void BodyStore::remove(BodyId id) {
 }
 
 namespace {
-// Lane j of `rows` rows of four floats at a, and lane k of those at b, traded.
+// One lane of `rows` rows of four floats at a, and one of those at b, traded; a and b point
+// at the lanes. Out of line, every row is a fixed step from them: inlined, the compiler kept
+// each row's offset apart (shared with the other blocks' rows), some 10 instructions a row.
 template <int rows>
-void swapLanes(float* a, float* b, std::size_t j, std::size_t k) {
+[[gnu::noinline]] void swapLanes(float* a, float* b) {
 #pragma GCC unroll 20
-    for (int r = 0; r < rows; ++r) std::swap(a[4 * r + j], b[4 * r + k]);
+    for (int r = 0; r < rows; ++r) std::swap(a[4 * r], b[4 * r]);
 }
-void swapBit(unsigned& a, unsigned& b, std::size_t j, std::size_t k) {
-    const unsigned bitA = a >> j & 1u, bitB = b >> k & 1u;
-    a = (a & ~(1u << j)) | bitB << j;
-    b = (b & ~(1u << k)) | bitA << k;
+template <int rows>
+[[gnu::noinline]] void copyLanes(const float* a, float* b) {
+#pragma GCC unroll 20
+    for (int r = 0; r < rows; ++r) b[4 * r] = a[4 * r];
+}
+// Bit `aBit` of a and bit `bBit` of b traded (each a single set bit).
+void swapBit(unsigned& a, unsigned& b, unsigned aBit, unsigned bBit) {
+    const bool inA = (a & aBit) != 0, inB = (b & bBit) != 0;
+    a = (a & ~aBit) | (inB ? aBit : 0u);
+    b = (b & ~bBit) | (inA ? bBit : 0u);
 }
 }  // namespace
 
@@ -168,20 +176,21 @@ void BodyStore::swapPlaces(std::size_t a, std::size_t b) {
     Motion& ma = motion(a);
     Motion& mb = motion(b);
     const std::size_t j = a % 4, k = b % 4;
-    swapLanes<19>(ma.x, mb.x, j, k);
-    swapLanes<5>(traitLanes(a).mass, traitLanes(b).mass, j, k);
+    const unsigned bitA = 1u << j, bitB = 1u << k;
+    swapLanes<19>(ma.x + j, mb.x + k);
+    swapLanes<5>(traitLanes(a).mass + j, traitLanes(b).mass + k);
     std::swap(ma.stamps[j], mb.stamps[k]);
-    swapBit(ma.watched, mb.watched, j, k);
-    swapBit(ma.pushed, mb.pushed, j, k);
+    swapBit(ma.watched, mb.watched, bitA, bitB);
+    swapBit(ma.pushed, mb.pushed, bitA, bitB);
     RiderLanes& ra = riders(a);
     RiderLanes& rb = riders(b);
     // Nothing of a rider's where neither has one (a body taking off never has).
-    if (((ra.riding >> j) | (rb.riding >> k)) & 1u) {
-        swapLanes<15>(ra.cx, rb.cx, j, k);
+    if ((ra.riding & bitA) | (rb.riding & bitB)) {
+        swapLanes<15>(ra.cx + j, rb.cx + k);
         std::swap(ra.tags[j], rb.tags[k]);
-        swapBit(ra.riding, rb.riding, j, k);
-        swapBit(ra.seen, rb.seen, j, k);
-        swapBit(ra.forced, rb.forced, j, k);
+        swapBit(ra.riding, rb.riding, bitA, bitB);
+        swapBit(ra.seen, rb.seen, bitA, bitB);
+        swapBit(ra.forced, rb.forced, bitA, bitB);
     }
     Row& rowA = row(a);
     Row& rowB = row(b);
@@ -194,20 +203,16 @@ void BodyStore::moveLane(std::size_t from, std::size_t to) {
     Motion& mf = motion(from);
     Motion& mt = motion(to);
     const std::size_t j = from % 4, k = to % 4;
-    auto copyLanes = [&](const float* a, float* b, int rows) {
-#pragma GCC unroll 20
-        for (int r = 0; r < rows; ++r) b[4 * r + k] = a[4 * r + j];
-    };
     auto copyBit = [&](unsigned a, unsigned& b) { b = (b & ~(1u << k)) | (a >> j & 1u) << k; };
-    copyLanes(mf.x, mt.x, 19);
-    copyLanes(traitLanes(from).mass, traitLanes(to).mass, 5);
+    copyLanes<19>(mf.x + j, mt.x + k);
+    copyLanes<5>(traitLanes(from).mass + j, traitLanes(to).mass + k);
     mt.stamps[k] = mf.stamps[j];
     copyBit(mf.watched, mt.watched);
     copyBit(mf.pushed, mt.pushed);
     RiderLanes& rf = riders(from);
     RiderLanes& rt = riders(to);
     if (rf.riding >> j & 1u) {
-        copyLanes(rf.cx, rt.cx, 15);
+        copyLanes<15>(rf.cx + j, rt.cx + k);
         rt.tags[k] = rf.tags[j];
     }
     copyBit(rf.riding, rt.riding);
@@ -225,6 +230,10 @@ std::vector<std::uint32_t>& BodyStore::grounded() {
 void BodyStore::closeHoles() {
     // Bodies switched off or landed by the hundred: one pass, not a shift each.
     if (!holes_) return;
+    const auto gone = [this](std::uint32_t index) { return slots_[index].place == free; };
+    // Those switched off since they landed (the pieces of a swept set land and go at once) are
+    // dropped before the sort, not merged in and picked out again.
+    std::erase_if(landed_, gone);
     if (!landed_.empty()) {
         std::sort(landed_.begin(), landed_.end());
         const auto middle = static_cast<std::ptrdiff_t>(grounded_.size());
@@ -232,7 +241,7 @@ void BodyStore::closeHoles() {
         std::inplace_merge(grounded_.begin(), grounded_.begin() + middle, grounded_.end());
         landed_.clear();
     }
-    std::erase_if(grounded_, [this](std::uint32_t index) { return slots_[index].place == free; });
+    std::erase_if(grounded_, gone);
     holes_ = false;
 }
 

@@ -23,6 +23,8 @@ constexpr int maxSweepSamples = 64;
 constexpr float penetrationSlop = 0.005f;
 // Nothing in the game moves this fast; a body that does has been blown up by a bad push.
 constexpr float maxSpeed = 1000.0f;
+// Colliders with no body join the grid this many a step at most, unless something may meet them.
+constexpr std::size_t joinsPerStep = 192;
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -131,7 +133,9 @@ void PhysicsWorld::queueKinematic(std::uint32_t slot) {
 
 // --- membership
 
-void PhysicsWorld::add(Collider& collider) {
+// Everything it calls inlined: a set built switches hundreds on in one frame, and the calls
+// of the lists it appends to and the shape it places cost about what their work does.
+[[gnu::flatten]] void PhysicsWorld::add(Collider& collider) {
     leaveGrid();  // the slot taken below may be one still leaving
     std::uint32_t index;
     if (!freeProxies_.empty()) {
@@ -163,11 +167,15 @@ void PhysicsWorld::add(Collider& collider) {
     p.joinedBefore = searches_;
     p.reach = p.bounds;
     joining_.push_back(index);
-    // Not searched yet: nothing known about its pairs.
-    p.settled = false;
-    unsettled_.push_back(index);
-    // Read again before the search: the grid learns then whether it seeks.
-    queue(p, index);
+    // Not searched yet: nothing known about its pairs. One with no body settles as it is put:
+    // its pairs are a mover's, and they start afresh under its new contact id anyway.
+    if (p.body) {
+        p.settled = false;
+        unsettled_.push_back(index);
+    }
+    // Read again before the search: the grid learns then whether it seeks. One with no body
+    // seeks nothing, and its watch, armed above, tells of any move from here on.
+    if (p.body) queue(p, index);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -340,6 +348,7 @@ const WorldShape* PhysicsWorld::keptShape(const Collider& collider) const {
 // --- the step
 
 void PhysicsWorld::refresh(ColliderProxy& p, std::uint32_t index) {
+    if (!p.inGrid) join(p, index);  // waiting still: read again, it is in the grid from now on
     if (!bodyStillValid(p)) resolveBody(index);
     if (p.seeking != (p.body != nullptr)) {
         p.seeking = p.body != nullptr;  // only colliders that move look for contacts
@@ -389,16 +398,50 @@ void PhysicsWorld::leaveGrid() {
     leaving_.clear();
 }
 
+void PhysicsWorld::join(ColliderProxy& p, std::uint32_t index) {
+    grid_.insert(index, p.reach, p.placement);
+    p.inGrid = true;
+    ++inGrid_;
+}
+
 void PhysicsWorld::joinAndLeaveGrid() {
     leaveGrid();
     for (std::uint32_t index : joining_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.inGrid) continue;
-        grid_.insert(index, p.reach, p.placement);
-        p.inGrid = true;
-        ++inGrid_;
+        if (p.body) {
+            join(p, index);
+            continue;
+        }
+        // With no body it seeks nothing: it waits (joinWaiting).
+        if (waitingFrom_ == waiting_.size()) waitingArea_ = p.reach;
+        waiting_.push_back(index);
+        waitingArea_ = waitingArea_.merged(p.reach);
     }
     joining_.clear();
+}
+
+void PhysicsWorld::joinWaiting(std::size_t most) {
+    for (; most > 0 && waitingFrom_ < waiting_.size(); ++waitingFrom_) {
+        const std::uint32_t index = waiting_[waitingFrom_];
+        ColliderProxy& p = proxies_[index];
+        if (!p.collider || p.inGrid) continue;
+        join(p, index);
+        --most;
+    }
+    if (waitingFrom_ == waiting_.size()) {
+        waiting_.clear();
+        waitingFrom_ = 0;
+    }
+}
+
+void PhysicsWorld::joinWaitingNear(const Aabb& area) {
+    if (waitingFrom_ == waiting_.size() || !waitingArea_.overlaps(area)) return;
+    for (std::size_t k = waitingFrom_; k < waiting_.size(); ++k) {
+        const std::uint32_t index = waiting_[k];
+        ColliderProxy& p = proxies_[index];
+        if (p.collider && !p.inGrid && p.reach.overlaps(area)) join(p, index);
+    }
 }
 
 // The step's parts stay out of line: inlined into it, they left the integration around them
@@ -451,6 +494,8 @@ std::optional<ShapeContact> PhysicsWorld::sweptContact(const ColliderProxy& a, c
     touchingNow_.clear();
     restingNow_.clear();
     movers_.assign(moverSet_.begin(), moverSet_.end());
+    // What the seekers may meet is in the grid before it pairs them.
+    if (waitingFrom_ != waiting_.size()) grid_.forEachSeeker([&](const Aabb& area) { joinWaitingNear(area); });
     // Inlined wherever the grid finds a pair: a call per pair costs about what its test does.
     grid_.pairs([&](std::uint32_t x, std::uint32_t y) __attribute__((always_inline)) {
         const ColliderProxy& px = proxies_[x];
@@ -500,12 +545,17 @@ void PhysicsWorld::testPair(const ColliderProxy& a, std::uint32_t ia, const Coll
     for (std::uint32_t index : unsettled_) {
         ColliderProxy& p = proxies_[index];
         if (!p.collider || p.settled) continue;
+        // Put there and not moved since (a whole scene just built): the grid holds these
+        // bounds already, or takes them when it waits no more, and a read would find nothing
+        // to do.
+        const bool asHeld = !p.inGrid || (p.reach.min == p.bounds.min && p.reach.max == p.bounds.max);
         p.sweepFrom = p.shape.center;
         p.reach = p.bounds;
+        p.settled = true;
+        if (asHeld) continue;
         // The grid keeps the wider reach until the next refresh: most that moved move again,
         // and one update then does for both.
         p.gridBehind = true;
-        p.settled = true;
         queue(p, index);
     }
     unsettled_.clear();
@@ -595,6 +645,7 @@ void PhysicsWorld::respond() {
                 continue;
             WorldShape sa = ca.worldShape();
             near.clear();
+            joinWaitingNear(sa.bounds());
             grid_.query(sa.bounds(), [&](std::uint32_t id) { near.push_back(id); });
             sortIds(near);
             for (std::uint32_t id : near) {
@@ -648,6 +699,7 @@ void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f)) return;
     takeKinematicMoves(dt);
     refreshQueued();
+    joinWaiting(joinsPerStep);
     findContacts();
     settle();
     deliver();
@@ -666,6 +718,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     const Aabb area = probe.bounds();
     std::vector<std::uint32_t>& ids = queryIds_;
     ids.clear();
+    joinWaitingNear(area);
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
     sortIds(ids);
     std::vector<Collider*> found;
@@ -688,6 +741,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const Aabb area{glm::min(origin, end), glm::max(origin, end)};
     std::vector<std::uint32_t>& ids = queryIds_;
     ids.clear();
+    joinWaitingNear(area);
     grid_.query(area, [&](std::uint32_t id) { ids.push_back(id); });
     sortIds(ids);
     std::optional<RaycastHit> best;

@@ -112,6 +112,14 @@ private:
         if (!joining_.empty() || !leaving_.empty()) joinAndLeaveGrid();
     }
     void joinAndLeaveGrid();
+    void join(ColliderProxy& proxy, std::uint32_t index);
+    // A collider with no body seeks nothing: the grid pairs it only with a seeker that meets
+    // it, and a query finds it only where it asks. Switched on by the thousand (a scene or a
+    // set built), such colliders join a few hundred a step, in the order they came; one that
+    // a seeker's bounds or a query meets joins before the grid is asked, so that the grid
+    // answers as if all had joined at once.
+    void joinWaiting(std::size_t most);
+    void joinWaitingNear(const Aabb& area);
     // Colliders switched off leave the grid when it is next asked, so that a scene torn down
     // leaves it all at once.
     void leaveGrid();
@@ -147,7 +155,10 @@ private:
     };
     std::vector<Gone> goneInTeardown_;
     std::vector<std::uint32_t> unsettled_;
-    std::vector<std::uint32_t> joining_;    // switched on since the grid was last asked
+    std::vector<std::uint32_t> joining_;  // switched on since the grid was last asked
+    std::vector<std::uint32_t> waiting_;  // with no body, not joined yet from waitingFrom_ on
+    std::size_t waitingFrom_ = 0;
+    Aabb waitingArea_;                      // holds every waiting one's reach
     std::vector<std::uint32_t> leaving_;    // switched off since then, in the order they went
     std::size_t inGrid_ = 0;                // proxies in the grid, leaving_ among them
     std::vector<std::uint32_t> toRefresh_;  // proxies marked queued, in the order they were

@@ -90,6 +90,13 @@ public:
                 }
     }
 
+    // The bounds of every placed seeking entry: all that pairs() pairs anything with.
+    template <class F>
+    void forEachSeeker(F&& visit) const {
+        for (const std::uint32_t id : seekers_)
+            if (entries_[id].placed) visit(entries_[id].bounds);
+    }
+
     // Every pair of entries whose bounds meet, at least one of them seeking, once each, in no
     // particular order. Only cells holding a seeking entry are looked at, and in them only the
     // pairs with a seeker.

@@ -30,13 +30,23 @@ bool sameViews(const std::vector<Camera::Frustum>& a, const std::vector<Camera::
 }
 
 constexpr unsigned blockShift = 2;  // a block is 4 x 4 x 4 groups
+
+// A fresh scene has thousands still after its first pass. At most this many come to rest in
+// one pass; the others wait loose a pass or more, which costs little while they stay still
+// (their transforms' counts of changes tell so), and the work of a build's next frame is
+// shared among the frames after it.
+constexpr std::size_t restPerPass = 1024;
 constexpr std::uint64_t axisMask = (std::uint64_t{1} << 21) - 1;
 
 std::uint64_t cellKey(const glm::vec3& min, const glm::vec3& max, float size) {
     const glm::vec3 c = (min + max) * (0.5f / size);
     auto axis = [](float v) {
-        return static_cast<std::uint64_t>(
-            static_cast<std::int64_t>(std::clamp(std::floor(v), -1048576.0f, 1048575.0f)) + 1048576);
+        // Clamped to whole numbers first, then rounded down by hand: std::floor is a library
+        // call here, paid for every renderer that comes to rest.
+        const float held = std::clamp(v, -1048576.0f, 1048575.0f);
+        const auto toZero = static_cast<std::int64_t>(held);
+        const std::int64_t down = toZero - std::int64_t(static_cast<float>(toZero) > held);
+        return static_cast<std::uint64_t>(down + 1048576);
     };
     return axis(c.x) << 42 | axis(c.y) << 21 | axis(c.z);
 }
@@ -73,7 +83,8 @@ bool VisibilitySystem::registered(const MeshRenderer& renderer) const {
     return h < entries_.size() && entries_[h].live && renderers_[entries_[h].slot] == &renderer;
 }
 
-void VisibilitySystem::add(MeshRenderer& renderer) {
+// Everything it calls inlined, as for a collider switched on: a set built adds hundreds.
+[[gnu::flatten]] void VisibilitySystem::add(MeshRenderer& renderer) {
     if (registered(renderer)) return;
     std::uint32_t h;
     if (freeHandles_.empty()) {
@@ -88,7 +99,8 @@ void VisibilitySystem::add(MeshRenderer& renderer) {
     transforms_.push_back(&renderer.transform());
     bounds_.push_back({});
     movedAt_.push_back(pass_ + 1);  // looked at in the next pass, where the transform then stands
-    watched_.push_back(false);      // read by every pass until it rests
+    readAt_.push_back(0);
+    watched_.push_back(false);  // read by every pass until it rests
     handles_.push_back(h);
     Entry& e = entries_[h];
     e.slot = slot;
@@ -127,16 +139,30 @@ void VisibilitySystem::remove(MeshRenderer& renderer) {
         m.slot = slot;
         if (m.group != riding) (m.group == loose ? loose_[m.place] : groups_[m.group].members[m.place]) = slot;
     }
-    resizeSlots(last);
+    popSlot();
 }
 
-void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
+// Inline: a renderer leaving moves the last one into its place, hundreds a frame as a set is
+// swept.
+[[gnu::always_inline]] inline void VisibilitySystem::moveSlot(std::uint32_t from, std::uint32_t to) {
     renderers_[to] = renderers_[from];
     transforms_[to] = transforms_[from];
     bounds_[to] = bounds_[from];
     movedAt_[to] = movedAt_[from];
+    readAt_[to] = readAt_[from];
     watched_[to] = watched_[from];
     handles_[to] = handles_[from];
+}
+
+void VisibilitySystem::popSlot() {
+    // One at a time, as the blast's renderers go by the thousand: no resize's general path.
+    renderers_.pop_back();
+    transforms_.pop_back();
+    bounds_.pop_back();
+    movedAt_.pop_back();
+    readAt_.pop_back();
+    watched_.pop_back();
+    handles_.pop_back();
 }
 
 void VisibilitySystem::resizeSlots(std::size_t count) {
@@ -144,6 +170,7 @@ void VisibilitySystem::resizeSlots(std::size_t count) {
     transforms_.resize(count);
     bounds_.resize(count);
     movedAt_.resize(count);
+    readAt_.resize(count);
     watched_.resize(count);
     handles_.resize(count);
 }
@@ -299,10 +326,7 @@ void VisibilitySystem::setSeen(Group& g, Seen seen) {
     ++block.count[static_cast<int>(seen)];
 }
 
-void VisibilitySystem::settle(std::uint32_t slot) {
-    leaveLoose(slot);
-    const Bounds& b = bounds_[slot];
-    const std::uint64_t cell = cellKey(b.min, b.max, groupSize_);
+std::uint32_t VisibilitySystem::groupAt(std::uint64_t cell) {
     auto [at, freshGroup] = groupAt_.try_emplace(cell, static_cast<std::uint32_t>(groups_.size()));
     if (freshGroup) {
         auto [blockAt, freshBlock] = blockAt_.try_emplace(blockKey(cell), static_cast<std::uint32_t>(blocks_.size()));
@@ -310,7 +334,47 @@ void VisibilitySystem::settle(std::uint32_t slot) {
         groups_.emplace_back().block = blockAt->second;
         blocks_[blockAt->second].groups.push_back(at->second);
     }
-    const std::uint32_t gi = at->second;
+    return at->second;
+}
+
+void VisibilitySystem::settle(std::uint32_t slot) {
+    const Bounds& b = bounds_[slot];
+    settle(slot, groupAt(cellKey(b.min, b.max, groupSize_)));
+}
+
+// Everything it calls inlined: a fresh scene brings thousands to rest in a pass.
+[[gnu::flatten]] void VisibilitySystem::settleAll(const std::vector<std::uint32_t>& slots) {
+    // A fresh scene brings thousands to rest in one pass: each one's group is found first, so
+    // that every group's list grows once, not by doubling from nothing. Neighbours in the list
+    // mostly share a cell.
+    restGroups_.resize(slots.size());
+    std::uint64_t lastCell = 0;
+    std::uint32_t lastGroup = loose;
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+        const Bounds& b = bounds_[slots[n]];
+        const std::uint64_t cell = cellKey(b.min, b.max, groupSize_);
+        if (lastGroup == loose || cell != lastCell) lastGroup = groupAt(cell), lastCell = cell;
+        restGroups_[n] = lastGroup;
+    }
+    if (slots.size() > 1) {
+        // The counts are kept at zero between passes; only the groups joined are visited.
+        restCounts_.resize(groups_.size(), 0);
+        joined_.clear();
+        for (const std::uint32_t gi : restGroups_)
+            if (restCounts_[gi]++ == 0) joined_.push_back(gi);
+        for (const std::uint32_t gi : joined_) {
+            std::vector<std::uint32_t>& members = groups_[gi].members;
+            const std::size_t needed = members.size() + restCounts_[gi];
+            if (needed > members.capacity()) members.reserve(std::max(needed, 2 * members.capacity()));
+            restCounts_[gi] = 0;
+        }
+    }
+    for (std::size_t n = 0; n < slots.size(); ++n) settle(slots[n], restGroups_[n]);
+}
+
+void VisibilitySystem::settle(std::uint32_t slot, std::uint32_t gi) {
+    leaveLoose(slot);
+    const Bounds& b = bounds_[slot];
     Group& g = groups_[gi];
     Block& block = blocks_[g.block];
     const Seen s = renderers_[slot]->visible_ ? Seen::all : Seen::none;
@@ -543,10 +607,11 @@ void VisibilitySystem::update() {
         Bounds& b = bounds_[slot];
         bool moved = movedAt_[slot] == pass_;
         const bool watched = watched_[slot];
-        if (!watched) {
+        if (!watched && !unchanged(slot)) {
             // Moving: its bounds read every pass cost less than the news of every move.
             Bounds now;
             placedBounds(transforms_[slot]->localToWorld(), r->mesh(), now.min, now.max);
+            readAt_[slot] = transforms_[slot]->changes();
             moved = moved || std::memcmp(&now, &b, sizeof now) != 0;
             b = now;
         }
@@ -573,14 +638,19 @@ void VisibilitySystem::update() {
             ++i;
             continue;
         }
-        // Still for a frame: it rests in its group from now on, told when it moves (the last
-        // loose one takes its place).
-        if (!watched) {
-            r->transform().addWatcher(*this, handles_[slot]);
-            watched_[slot] = true;
+        // Still for a frame: it rests in its group from now on, told when it moves. It leaves
+        // the loose list after the walk, which so meets each one once.
+        if (toRest_.size() < restPerPass) {
+            if (!watched) {
+                r->transform().addWatcher(*this, handles_[slot]);
+                watched_[slot] = true;
+            }
+            toRest_.push_back(slot);
         }
-        settle(slot);
+        ++i;
     }
+    settleAll(toRest_);
+    toRest_.clear();
     // The riders, four at a time in the lanes of the bodies they ride with; the ones still for a
     // frame rest after the walk, as the loose ones do.
     toSettle_.clear();
@@ -700,14 +770,42 @@ void VisibilitySystem::rideBlocks(const PoseBlocks& poses, RiderLanes* lanes, st
         if (still >> k & 1u) toSettle_.push_back(r.tags[k]);
 }
 
+bool VisibilitySystem::unchanged(std::uint32_t slot) const {
+    return movedAt_[slot] != pass_ && transforms_[slot]->changes() == readAt_[slot];
+}
+
+void VisibilitySystem::rest(std::uint32_t slot) {
+    const Bounds& b = bounds_[slot];
+    if (toRest_.size() >= restPerPass || !finite(b.min) || !finite(b.max)) return;
+    // Still for a frame: it rests from now on, once the walk is over.
+    renderers_[slot]->transform().addWatcher(*this, handles_[slot]);
+    watched_[slot] = true;
+    toRest_.push_back(slot);
+}
+
 // The loop of update for four moving renderers, with the same outcome: each one's bounds,
 // compared with the last and kept, and its verdict from every view.
 std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
     std::uint32_t slots[4];
     Float4 low[4], high[4];
+    unsigned read = 0;  // lanes whose bounds are worked out afresh
     for (int k = 0; k < 4; ++k) {
-        slots[k] = loose_[i + k];
-        placedBoundsLanes(transforms_[slots[k]]->localToWorld(), renderers_[slots[k]]->mesh(), low[k], high[k]);
+        const std::uint32_t slot = slots[k] = loose_[i + k];
+        if (unchanged(slot)) {
+            const Bounds& b = bounds_[slot];
+            low[k] = Float4::set(b.min.x, b.min.y, b.min.z, 0.0f);
+            high[k] = Float4::set(b.max.x, b.max.y, b.max.z, 0.0f);
+            continue;
+        }
+        const Transform& t = *transforms_[slot];
+        placedBoundsLanes(t.localToWorld(), renderers_[slot]->mesh(), low[k], high[k]);
+        readAt_[slot] = t.changes();
+        read |= 1u << k;
+    }
+    // Nothing moved and the views stayed: no verdict changes.
+    if (read == 0 && !viewsMoved) {
+        for (int k = 0; k < 4; ++k) rest(slots[k]);
+        return i + 4;
     }
     Float4 lx = low[0], ly = low[1], lz = low[2], lw = low[3];
     Float4 hx = high[0], hy = high[1], hz = high[2], hw = high[3];
@@ -726,19 +824,18 @@ std::size_t VisibilitySystem::passFour(std::size_t i, bool viewsMoved) {
         const Float4 head = Float4::shuffle<0, 1, 0, 2>(low[k], Float4::shuffle<2, 2, 0, 0>(low[k], high[k]));
         const Float4 tail = Float4::shuffle<1, 2, 3, 3>(high[k], high[k]);
         float* at = &b.min.x;
-        const bool same = signs(sameBits(Float4::loadUnaligned(at), head)) == 0xfu &&
-                          (signs(sameBits(Float4::load2(at + 4), tail)) & 0x3u) == 0x3u;
-        head.storeUnaligned(at);
-        tail.store2(at + 4);
+        bool same = true;
+        if (read >> k & 1u) {
+            same = signs(sameBits(Float4::loadUnaligned(at), head)) == 0xfu &&
+                   (signs(sameBits(Float4::load2(at + 4), tail)) & 0x3u) == 0x3u;
+            head.storeUnaligned(at);
+            tail.store2(at + 4);
+        }
         const bool moved = movedAt_[slot] == pass_ || !same;
         MeshRenderer* r = renderers_[slot];
         if (moved || viewsMoved) setSeen(slot, r->enabled() && (held >> k & 1u));
-        if (moved || !finite(b.min) || !finite(b.max)) continue;
-        // Still for a frame: it rests from now on, and the list changed under the ones after it.
-        r->transform().addWatcher(*this, handles_[slot]);
-        watched_[slot] = true;
-        settle(slot);
-        return i + static_cast<std::size_t>(k);
+        if (moved) continue;
+        rest(slot);
     }
     return i + 4;
 }

@@ -115,10 +115,15 @@ private:
     // Every dense per-slot array at once: a renderer's place taken by another, and the length.
     void moveSlot(std::uint32_t from, std::uint32_t to);
     void resizeSlots(std::size_t count);
+    void popSlot();  // the last one's
     void refreshMoved();
     // Four moving renderers from loose_[i] on, held against the views together; returns where
     // the pass goes on.
     std::size_t passFour(std::size_t i, bool viewsMoved);
+    // A loose one, not watched, whose bounds as kept are the ones its transform gives now.
+    bool unchanged(std::uint32_t slot) const;
+    // A loose one still for a frame: watched from now on, and resting after the walk.
+    void rest(std::uint32_t slot);
     using Cuts = std::vector<std::uint8_t>;  // per view: the planes still to be asked
     bool seenThrough(const Bounds& bounds, const Cuts& cuts) const;
     // Bit k: seenThrough of the bounds of slots[k], for four at once; their corners in lanes.
@@ -129,7 +134,11 @@ private:
     void decide(Group& group);
     void walk(Group& group, Verdict verdict, const Cuts& cuts);
     void setSeen(Group& group, Seen seen);
+    std::uint32_t groupAt(std::uint64_t cell);  // made where there is none yet
     void settle(std::uint32_t slot);
+    void settle(std::uint32_t slot, std::uint32_t group);
+    // Every one of `slots` to rest, in that order.
+    void settleAll(const std::vector<std::uint32_t>& slots);
     void leaveGroup(std::uint32_t slot);
     void leaveLoose(std::uint32_t slot);
     void tell();
@@ -142,7 +151,10 @@ private:
     std::vector<const Transform*> transforms_;  // the renderers', read by every pass while they move
     std::vector<Bounds> bounds_;
     std::vector<std::uint32_t> movedAt_;  // the pass that follows its last move
-    std::vector<std::uint8_t> watched_;   // told of its moves; otherwise read by every pass
+    // Its transform's count of changes when a pass last worked its bounds out from it: while
+    // that stays, so do the bounds (no news of a move or a new mesh since: movedAt_).
+    std::vector<std::uint32_t> readAt_;
+    std::vector<std::uint8_t> watched_;  // told of its moves; otherwise read by every pass
     std::vector<std::uint32_t> handles_;
 
     std::vector<Entry> entries_;
@@ -172,6 +184,10 @@ private:
     bool viewsMoved_ = false;                 // in this pass
     const ViewPlanes* collecting_ = nullptr;  // the view the riders are found in, for the draw lists
     std::vector<std::uint32_t> toSettle_;     // riders still for a frame, by handle
+    std::vector<std::uint32_t> toRest_;       // loose ones still for a frame, by slot
+    std::vector<std::uint32_t> restGroups_;   // scratch for settleAll: the group of each
+    std::vector<std::uint32_t> restCounts_;   // and how many join each group, by group
+    std::vector<std::uint32_t> joined_;       // the groups with a count
 };
 
 }  // namespace bd

@@ -263,6 +263,53 @@ TEST_F(CoreTransform, TheChangeCountGoesUpWithAWatcherOrAChildAddedAndNotWithARe
     }
 }
 
+// --- a local pose written at once
+
+// Whatever the transform held before (its own local values, or a world pose whose local values
+// are still to be worked out), both halves at once leave it as the two calls one by one do, to
+// the bit, and tell its watcher once.
+TEST_F(CoreTransform, ALocalPoseWrittenAtOnceIsItsTwoHalvesWrittenOneByOne) {
+    struct Case {
+        const char* name;
+        void (*before)(Transform& t);
+    };
+    const Case cases[] = {
+        {"localValues",
+         [](Transform& t) {
+             t.setLocalPosition({0.5f, 1, 2});
+         }},
+        {"aWorldPose",
+         [](Transform& t) {
+             t.setWorldPose({4.1f, -0.7f, 2.9f}, aroundX(25) * aroundY(-40));
+         }},
+    };
+    const glm::vec3 p{-1.25f, 0.5f, 3.0f};
+    const glm::quat r = aroundY(30) * aroundX(-10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& atOnce = world.createObject("atOnce", &parent);
+        SceneObject& oneByOne = world.createObject("oneByOne", &parent);
+        for (SceneObject* o : {&atOnce, &oneByOne}) {
+            o->transform().setLocalScale({1, 3, 1});
+            c.before(o->transform());
+            (void)o->transform().localToWorld();
+        }
+        MoveLog log;
+        atOnce.transform().addWatcher(log, 1);
+        const std::uint32_t changes = atOnce.transform().changes();
+        atOnce.transform().setLocalPose(p, r);
+        oneByOne.transform().setLocalPosition(p);
+        oneByOne.transform().setLocalRotation(r);
+        EXPECT_EQ(log.moved, std::vector<std::uint32_t>{1});
+        EXPECT_NE(atOnce.transform().changes(), changes);
+        EXPECT_EQ(atOnce.transform().localPosition(), oneByOne.transform().localPosition());
+        EXPECT_EQ(atOnce.transform().localRotation(), oneByOne.transform().localRotation());
+        EXPECT_EQ(atOnce.transform().localToWorld(), oneByOne.transform().localToWorld());
+        EXPECT_EQ(atOnce.transform().rotation(), oneByOne.transform().rotation());
+        atOnce.transform().removeWatcher(log, 1);
+    }
+}
+
 // --- a world pose written at once
 
 void expectNear(const glm::mat4& actual, const glm::mat4& expected) {

@@ -181,6 +181,36 @@ TEST_F(BodyFlight, ABodyThatStopsAndStartsFlyingKeepsItsVelocityExactly) {
     }
 }
 
+// A local pose written at once over one in flight takes it out of flight as the position and
+// rotation written one by one do: the same pose to the bit, velocities kept, and in flight
+// again after a step.
+TEST_F(BodyFlight, ALocalPoseWrittenAtOnceLeavesFlightAsItsTwoHalvesDo) {
+    SceneObject& box = object("box", {0.0f, 1.0f, 0.0f});
+    Rigidbody& atOnce = piece(box, {0.5f, 0.0f, 0.0f});
+    Rigidbody& oneByOne = piece(box, {-0.5f, 0.0f, 0.0f});
+    Rigidbody& bystander = piece(box, {0.0f, 0.5f, 0.0f});
+    step(2);
+    ASSERT_TRUE(flies(atOnce) && flies(oneByOne) && flies(bystander));
+    const glm::vec3 v = atOnce.velocity(), w = atOnce.angularVelocity(), bystanderV = bystander.velocity();
+    const glm::vec3 p{0.0f, -0.25f, 0.0f};
+    const glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
+    atOnce.sceneObject().transform().setLocalPose(p, r);
+    oneByOne.sceneObject().transform().setLocalPosition(p);
+    oneByOne.sceneObject().transform().setLocalRotation(r);
+    EXPECT_FALSE(flies(atOnce));
+    EXPECT_EQ(atOnce.velocity(), v);
+    EXPECT_EQ(atOnce.angularVelocity(), w);
+    EXPECT_EQ(bystander.velocity(), bystanderV);
+    const Transform& a = atOnce.sceneObject().transform();
+    const Transform& b = oneByOne.sceneObject().transform();
+    EXPECT_EQ(a.localPosition(), b.localPosition());
+    EXPECT_EQ(a.localRotation(), b.localRotation());
+    EXPECT_EQ(a.localToWorld(), b.localToWorld());
+    step();
+    EXPECT_TRUE(flies(atOnce));
+    EXPECT_TRUE(flies(bystander));
+}
+
 // A dynamic body anywhere above moves a body with it, so it never flies; a kinematic one or a
 // plain object does not.
 TEST_F(BodyFlight, ABodyUnderADynamicAncestorNeverFlies) {

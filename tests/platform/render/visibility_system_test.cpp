@@ -119,6 +119,8 @@ TEST_F(VisibilityTest, AHandlerThatSwitchesAnotherWaitingObjectOffSparesItTheNew
 // Some are switched off, moved, re-meshed, carried by a moving parent or taken out and back;
 // some switch their own object off when told, as the end-of-level pieces do, and a flock flies
 // (moved every frame, as the pieces of a broken box), which the pass holds four at a time.
+// The larger crowd has more still renderers after its first pass than one pass brings to
+// rest: the others wait loose, and some of them are moved while they wait.
 namespace {
 
 struct tellLog {
@@ -140,9 +142,12 @@ bool seenByRule(const bd::MeshRenderer& r, const std::vector<bd::Camera::Frustum
     return std::any_of(views.begin(), views.end(), [&](const auto& f) { return bd::Camera::inside(f, min, max); });
 }
 
-}  // namespace
+struct crowdCase {
+    int renderers;
+    int frames;
+};
 
-TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
+void runCrowd(const crowdCase& crowd) {
     bd::Screen screen;
     bd::VisibilitySystem visibility(4.0f);
     bd::World world;
@@ -162,7 +167,7 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
     cameras[1]->setEnabled(false);
     std::vector<bd::SceneObject*> holders, objects;
     for (int i = 0; i < 4; ++i) holders.push_back(&world.createObject("holder"));
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < crowd.renderers; ++i) {
         bd::SceneObject& o = world.createObject("box", i % 5 == 0 ? holders[std::size_t(i) % holders.size()] : nullptr);
         o.transform().setPosition({40.0f * unit(random), 30.0f * unit(random), 40.0f * unit(random)});
         o.addComponent<bd::MeshRenderer>(bd::Mesh{bd::MeshKind::box, glm::vec3(0.5f + unit(random) * 0.4f)}, nullptr);
@@ -172,7 +177,7 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
         objects.push_back(&o);
     }
 
-    for (int frame = 0; frame < 240; ++frame) {
+    for (int frame = 0; frame < crowd.frames; ++frame) {
         // The views: a slow turn every other stretch of frames, a jump now and then, the
         // second camera on and off.
         bd::Transform& eye = cameras[0]->transform();
@@ -237,6 +242,17 @@ TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
             if (r->isActiveAndEnabled()) {
                 ASSERT_EQ(r->isVisible(), seen) << "frame " << frame;
             }
+    }
+}
+
+}  // namespace
+
+TEST(VisibilityCrowdTest, SeenAndToldExactlyAsEveryRendererTestedOnItsOwn) {
+    const crowdCase crowds[] = {{400, 240}, {3000, 40}};
+    for (const crowdCase& crowd : crowds) {
+        SCOPED_TRACE(std::to_string(crowd.renderers) + " renderers");
+        runCrowd(crowd);
+        if (HasFatalFailure()) return;
     }
 }
 
